@@ -1,0 +1,70 @@
+# Shared settings and helpers for all three builds (native, win64, win32).
+
+set(TESSALY_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
+set(TESSALY_STB_INCLUDE /usr/include/stb)
+
+if(TESSALY_TARGET STREQUAL "native")
+  set(TESSALY_WINDOWS OFF)
+else()
+  set(TESSALY_WINDOWS ON)
+  # Runtime inside the binary: Windows binaries import only system DLLs.
+  add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+  set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} -static -static-libgcc -static-libstdc++ -municode")
+  set(CMAKE_SHARED_LINKER_FLAGS "${CMAKE_SHARED_LINKER_FLAGS} -static -static-libgcc -static-libstdc++")
+  set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-s")
+  set(CMAKE_SHARED_LINKER_FLAGS_RELEASE "-s")
+endif()
+
+if(TESSALY_FUZZ)
+  set(TESSALY_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${TESSALY_SANITIZE} -g)
+  add_link_options(${TESSALY_SANITIZE})
+endif()
+
+# GoogleTest from Debian's sources, built once per build folder for this target.
+function(tessaly_use_gtest)
+  if(NOT TARGET gtest)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  endif()
+endfunction()
+
+# A native unit test: runs directly.
+function(tessaly_native_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  tessaly_use_gtest()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+endfunction()
+
+# A Windows test program: runs under wine64 (with Xvfb when no display is set) and a timeout.
+# ARGS are passed to the program; TIMEOUT bounds the whole run (default 300 s).
+function(tessaly_wine_test name)
+  cmake_parse_arguments(T "GTEST" "TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  if(T_GTEST)
+    tessaly_use_gtest()
+    list(APPEND T_LIBS gtest gtest_main)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  tessaly_add_wine_run(${name} ${name} TIMEOUT ${T_TIMEOUT} ARGS ${T_ARGS})
+endfunction()
+
+# Registers a CTest entry that runs an already defined Windows target under Wine.
+function(tessaly_add_wine_run testname target)
+  cmake_parse_arguments(T "" "TIMEOUT" "ARGS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_test(NAME ${testname}
+           COMMAND ${TESSALY_ROOT}/scripts/wine-run.sh --timeout ${T_TIMEOUT} $<TARGET_FILE:${target}> ${T_ARGS})
+  set_tests_properties(${testname} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wine.wineprefix")
+endfunction()

@@ -1,0 +1,46 @@
+#pragma once
+// The editing engine behind CRichEditUI. On Windows it is the system's windowless rich-edit
+// text services; native tests use a plain string. The control owns the backend.
+#include <cstdint>
+#include <string>
+
+#include "canvas.h"
+#include "font_desc.h"
+#include "geometry.h"
+
+namespace kit {
+
+// What the backend reports back to its control.
+class EditBackendClient {
+ public:
+  virtual ~EditBackendClient() = default;
+  virtual void OnEditTextChanged() = 0;   // every change, typed or set by code
+  virtual void OnEditInvalidate(const Rect& rect) = 0;  // part of the edit area needs repainting
+};
+
+struct EditOptions {
+  bool multiline = true;
+  bool autoHScroll = false;
+  bool wantReturn = true;      // Enter inserts a line break
+  bool wantCtrlReturn = true;  // Ctrl+Enter inserts a line break
+  int maxLength = 32767;
+  uint32_t textColor = 0xFF000000;
+  FontDesc font;
+};
+
+class EditBackend {
+ public:
+  virtual ~EditBackend() = default;
+  virtual void SetOptions(const EditOptions& options) = 0;
+  virtual void SetText(const std::wstring& text) = 0;
+  virtual std::wstring GetText() const = 0;
+  // The rectangle the text is drawn and edited in, in client coordinates.
+  virtual void SetRect(const Rect& rect) = 0;
+  virtual void SetFocus(bool focused) = 0;
+  virtual void Paint(Canvas& canvas, const Rect& dirty) = 0;
+  // A raw window message for the editor (keys, characters, mouse, IME, timers). Returns true when
+  // the editor consumed it; result receives its result.
+  virtual bool HandleMessage(unsigned message, uintptr_t wParam, intptr_t lParam, intptr_t* result) = 0;
+};
+
+}  // namespace kit

@@ -1,0 +1,22 @@
+#pragma once
+// Decoded images: 32-bit pixels with premultiplied alpha, row by row from the top, each pixel
+// 0xAARRGGBB in a uint32_t (so the bytes in memory are B, G, R, A, as a 32-bit DIB wants them).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+struct DecodedImage {
+  int width = 0;
+  int height = 0;
+  bool hasAlpha = false;  // some pixel is not fully opaque
+  std::vector<uint32_t> pixels;
+};
+
+// Decodes PNG bytes. When hasMask is set, pixels of exactly maskColor (0xRRGGBB compared on the
+// straight colour) become fully transparent. Returns false, with a reason, on any bad input.
+bool DecodeImage(const std::string& bytes, DecodedImage& out, std::string& error, bool hasMask = false,
+                 uint32_t maskColor = 0);
+
+}  // namespace kit

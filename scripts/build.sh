@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Configures and builds one or more targets into build/<target>.
+# Usage: scripts/build.sh [native|win64|win32|fuzz]...   (default: native win64 win32)
+# BUILD_ROOT overrides the folder that holds the build trees (default: build).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_root=${BUILD_ROOT:-$root/build}
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(native win64 win32)
+jobs=$(nproc)
+for t in "${targets[@]}"; do
+  args=(-S "$root" -B "$build_root/$t" -DCMAKE_BUILD_TYPE=Release)
+  case "$t" in
+    native) ;;
+    win64|win32) args+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$t.cmake") ;;
+    fuzz) args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTESSALY_FUZZ=ON) ;;
+    *) echo "build.sh: unknown target $t" >&2; exit 2 ;;
+  esac
+  cmake "${args[@]}" >/dev/null
+  cmake --build "$build_root/$t" -j "$jobs"
+done

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs a Windows program under wine64 with a timeout. Creates the prefix on first use and
+# starts a private Xvfb when no DISPLAY is set. Exit code: the program's, or 124 on timeout.
+# Usage: wine-run.sh [--timeout SECONDS] program.exe [args...]
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+limit=300
+if [ "${1:-}" = "--timeout" ]; then limit=$2; shift 2; fi
+: "${WINEPREFIX:=$PWD/wine.wineprefix}"
+export WINEPREFIX WINEDEBUG=${WINEDEBUG:--all}
+"$here/wine-prefix.sh" || exit 1
+xvfb_pid=""
+if [ -z "${DISPLAY:-}" ]; then
+  read -r DISPLAY xvfb_pid < <("$here/xvfb.sh") || exit 1
+  export DISPLAY
+fi
+timeout --kill-after=10 "$limit" /usr/lib/wine/wine64 "$@"
+rc=$?
+[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+exit $rc
