@@ -1,0 +1,56 @@
+// The three functions hosts call. No C++ exception leaves through them.
+#include <new>
+
+#include "installer_window.h"
+
+using dialoglib::DialogSettings;
+
+extern "C" {
+
+int32_t ShowInstallDialog(CancelInstallCallback onCancel, StartInstallCallback onStartInstall, FinishCallback onFinish,
+                          const wchar_t* installPath, int32_t options, bool showFinishPage, int64_t neededBytes) {
+  try {
+    DialogSettings settings;
+    settings.updateMode = false;
+    settings.cancelCallback = onCancel;
+    settings.startInstallCallback = onStartInstall;
+    settings.finishCallback = onFinish;
+    settings.installPath = installPath;
+    settings.options = options;
+    settings.showFinishPage = showFinishPage;
+    settings.neededBytes = neededBytes;
+    return dialoglib::RunDialog(settings);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_UNEXPECTED;
+  }
+}
+
+int32_t ShowUpdateDialog(StartUpdateCallback onStartUpdate, FinishCallback onFinish, bool showFinishPage) {
+  try {
+    DialogSettings settings;
+    settings.updateMode = true;
+    settings.finishCallback = onFinish;
+    settings.showFinishPage = showFinishPage;
+    settings.startUpdateCallback = onStartUpdate;
+    return dialoglib::RunDialog(settings);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_UNEXPECTED;
+  }
+}
+
+int32_t UpdateProgress(int32_t position, int32_t target) {
+  HWND hwnd = dialoglib::g_dialogHwnd;
+  if (!::IsWindow(hwnd)) return 0;
+  // Sign-extended into wParam; the window reads the low 32 bits back as a signed value.
+  BOOL posted = ::PostMessageW(hwnd, dialoglib::WM_PROGRESS_POS, static_cast<WPARAM>(static_cast<intptr_t>(position)), 0);
+  if (target > position) {
+    posted = ::PostMessageW(hwnd, dialoglib::WM_PROGRESS_TARGET, static_cast<WPARAM>(static_cast<intptr_t>(target)), 0);
+  }
+  return posted;
+}
+
+}  // extern "C"

@@ -1,0 +1,226 @@
+#include "installer_window.h"
+
+#include <shellapi.h>
+
+#include "dialoglib/core/install_path.h"
+#include "dialoglib/core/wizard_texts.h"
+
+namespace dialoglib {
+
+InstallerWindow::InstallerWindow(const DialogSettings& settings)
+    : updateMode(settings.updateMode),
+      cancelCallback(settings.cancelCallback),
+      startInstallCallback(settings.startInstallCallback),
+      finishCallback(settings.finishCallback),
+      installPath(settings.installPath ? settings.installPath : L""),
+      options(settings.options),
+      showFinishPage(settings.showFinishPage),
+      neededBytes(settings.neededBytes),
+      startUpdateCallback(settings.startUpdateCallback) {}
+
+InstallerWindow::~InstallerWindow() {
+  g_dialogHwnd = nullptr;
+  g_dialogWindow = nullptr;
+  ::PostQuitMessage(0);  // ends the dialog's message loop: the Show call returns 0
+}
+
+const wchar_t* InstallerWindow::WindowClassName() const { return L"tessaly_installer"; }
+
+LRESULT InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Nothing may unwind through the system's window procedure frames back into the host.
+  try {
+    return HandleMessageUnguarded(message, wParam, lParam);
+  } catch (...) {
+    return 0;
+  }
+}
+
+LRESULT InstallerWindow::HandleMessageUnguarded(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_TIMER:
+      if (HandleTimer(wParam)) return 0;
+      break;
+    case WM_PROGRESS_POS:
+      ::KillTimer(Hwnd(), TIMER_STEP);
+      SetProgress(static_cast<int32_t>(static_cast<uint32_t>(wParam)));
+      return 0;
+    case WM_PROGRESS_TARGET: {
+      int32_t target = static_cast<int32_t>(static_cast<uint32_t>(wParam));
+      if (target > progressTarget) {
+        progressTarget = target;
+        ::KillTimer(Hwnd(), TIMER_STEP);
+        ::SetTimer(Hwnd(), TIMER_STEP, TIMER_STEP_INTERVAL_MS, nullptr);
+      }
+      return 0;
+    }
+    default:
+      break;
+  }
+  LRESULT result = WindowImplBase::HandleMessage(message, wParam, lParam);
+  // Typing anywhere may have changed the path; the label follows every key release.
+  // (WM_NCDESTROY deletes this inside the base handling, so only WM_KEYUP may touch members.)
+  if (message == WM_KEYUP) RefreshSpaceLabels();
+  return result;
+}
+
+void InstallerWindow::OnFinalMessage(HWND hwnd) {
+  WindowImplBase::OnFinalMessage(hwnd);
+  delete this;
+}
+
+void InstallerWindow::OnInitialize() {
+  if (updateMode) {
+    InitializeUpdateMode();
+  } else {
+    InitializeInstallMode();
+  }
+}
+
+void InstallerWindow::InitializeUpdateMode() {
+  wizardState = Installing;
+  SetControlVisible(L"btn_close", false);
+  SelectPage(1);
+  ::SetTimer(Hwnd(), TIMER_TIP, TIMER_TIP_INTERVAL_MS, nullptr);
+  if (startUpdateCallback) startUpdateCallback();
+}
+
+void InstallerWindow::InitializeInstallMode() {
+  if (auto* box = Find<kit::CCheckBoxUI>(L"checkbox_taskbar_shortcut"))
+    box->SetSelected((options & kOptionTaskbarShortcut) != 0);
+  if (auto* box = Find<kit::CCheckBoxUI>(L"checkbox_startup_shortcut"))
+    box->SetSelected((options & kOptionStartBrowser) != 0);
+  SetControlText(L"richedit_install_path", installPath);
+  RefreshSpaceLabels();
+}
+
+std::wstring InstallerWindow::SkinFolder() const { return L"res"; }
+std::wstring InstallerWindow::SkinFile() const { return L"install.xml"; }
+int InstallerWindow::ResourceKind() const { return kit::kResourceZipResource; }
+std::wstring InstallerWindow::ZipFileName() const { return L"res.zip"; }
+int InstallerWindow::ResourceId() const { return 102; }
+
+LRESULT InstallerWindow::OnDefaultKey(WPARAM key) {
+  if (key == VK_RETURN) {
+    if (wizardState == Configuring) {
+      StartInstall();  // even with the agreement unticked and the install button disabled
+    } else if (wizardState == Finished) {
+      FinishAndClose(true);
+    }
+    return 1;
+  }
+  return key == VK_ESCAPE ? 1 : 0;
+}
+
+LRESULT InstallerWindow::OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+  // The system's own treatment: Alt+F4 closes in any state, without a question or callback.
+  ::DefWindowProcW(Hwnd(), message, wParam, lParam);
+  handled = true;
+  return 0;
+}
+
+LRESULT InstallerWindow::HandleCustomMessage(UINT, WPARAM, LPARAM, bool& handled) {
+  handled = false;
+  return 0;
+}
+
+void InstallerWindow::Notify(kit::TNotifyUI& msg) {
+  if (!msg.sender) return;
+  if (msg.type == L"click") {
+    DispatchClick(msg.sender);
+  } else if (msg.type == L"selectchanged" && msg.sender->Name() == L"checkbox_agreement") {
+    if (auto* agreement = dynamic_cast<kit::COptionUI*>(msg.sender)) {
+      if (auto* install = Find<kit::CControlUI>(L"btn_install")) install->SetEnabled(agreement->IsSelected());
+    }
+  } else if (msg.type == L"textchanged" && msg.sender->Name() == L"richedit_install_path") {
+    RefreshSpaceLabels();
+  }
+}
+
+void InstallerWindow::DispatchClick(kit::CControlUI* sender) {
+  const std::wstring& name = sender->Name();
+  if (name == L"btn_close") {
+    if (wizardState == Configuring) {
+      if (Ask(CancelQuestionText(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        if (cancelCallback) cancelCallback();
+        CloseDialog();
+      }
+    } else if (wizardState == Finished) {
+      FinishAndClose(false);
+    }
+  } else if (name == L"btn_show_more") {
+    ShowMoreOptions(true);
+  } else if (name == L"btn_hide_more") {
+    ShowMoreOptions(false);
+  } else if (name == L"btn_show_agreement") {
+    ::ShellExecuteW(nullptr, L"open", kAgreementUrl, nullptr, nullptr, SW_SHOWNORMAL);
+  } else if (name == L"btn_select_dir") {
+    BrowseInstallFolder();
+  } else if (name == L"btn_install") {
+    StartInstall();
+  } else if (name == L"btn_exec") {
+    FinishAndClose(true);
+  }
+}
+
+void InstallerWindow::FinishAndClose(bool launch) {
+  if (finishCallback) finishCallback(launch);
+  CloseDialog();
+}
+
+void InstallerWindow::StartInstall() {
+  std::wstring path;
+  if (auto* box = Find<kit::CControlUI>(L"richedit_install_path")) path = box->Text();
+  if (!ValidateInstallPath(path, &path)) {
+    Ask(kInvalidPathMessage, MB_OK);
+    return;
+  }
+  if (IsBrowserRunning(path) && Ask(BrowserRunningQuestionText(), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+
+  EnterInstalling();
+  bool startBrowser = IsChecked(L"checkbox_startup_shortcut");
+  if (startInstallCallback) {
+    startInstallCallback(path.c_str(), MakeInstallOptions(IsChecked(L"checkbox_taskbar_shortcut"), startBrowser));
+  }
+  // A user who asked for the browser to start gets no finish page: the window closes at 100.
+  showFinishPage = !startBrowser;
+}
+
+void InstallerWindow::EnterInstalling() {
+  wizardState = Installing;
+  ShowMoreOptions(false);
+  SetControlVisible(L"btn_close", false);
+  SelectPage(1);
+  ::SetTimer(Hwnd(), TIMER_TIP, TIMER_TIP_INTERVAL_MS, nullptr);
+}
+
+void InstallerWindow::ShowMoreOptions(bool show) {
+  SetControlVisible(L"more_config_info", show);
+  SetControlVisible(show ? L"btn_show_more" : L"btn_hide_more", false);
+  SetControlVisible(show ? L"btn_hide_more" : L"btn_show_more", true);
+  RECT rect{};
+  ::GetWindowRect(Hwnd(), &rect);
+  ::MoveWindow(Hwnd(), rect.left, rect.top, kWindowWidth, show ? kWindowHeightWithOptions : kWindowHeight, TRUE);
+}
+
+int InstallerWindow::Ask(const std::wstring& text, UINT flags) {
+  return ::MessageBoxW(Hwnd(), text.c_str(), kProductName, flags);
+}
+
+void InstallerWindow::SetControlText(const wchar_t* name, const std::wstring& text) {
+  if (auto* control = Find<kit::CControlUI>(name)) control->SetText(text);
+}
+
+void InstallerWindow::SetControlVisible(const wchar_t* name, bool visible) {
+  if (auto* control = Find<kit::CControlUI>(name)) control->SetVisible(visible);
+}
+
+bool InstallerWindow::IsChecked(const wchar_t* name) const {
+  auto* box = Find<kit::COptionUI>(name);
+  return box && box->IsSelected();
+}
+
+void InstallerWindow::SelectPage(int index) {
+  if (auto* tab = Find<kit::CTabLayoutUI>(L"wizard_setup_tab")) tab->SelectPage(index);
+}
+
+}  // namespace dialoglib

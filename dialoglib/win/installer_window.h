@@ -1,0 +1,129 @@
+#pragma once
+// The wizard window: install wizard (configuration, installing and finish pages) or update dialog
+// (installing and finish pages). It owns itself from RunDialog to the kit's final message.
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "dialoglib.h"
+#include "kit/win/window_impl_base.h"
+
+namespace dialoglib {
+
+enum WizardState : int32_t { Configuring = 0, Installing = 1, Finished = 2 };
+
+// Bit set 1 | 2 (taskbar shortcut) | 4 (start the browser); see MakeInstallOptions.
+using InstallOptions = int32_t;
+
+// Progress from UpdateProgress: wParam carries the value, sign-extended; only its low 32 bits count.
+constexpr UINT WM_PROGRESS_POS = WM_USER + 1;
+constexpr UINT WM_PROGRESS_TARGET = WM_USER + 2;
+
+// Window timers of the wizard; the kit keeps its own ids at 0x5E00 and above.
+constexpr UINT_PTR TIMER_TIP = 1;
+constexpr UINT TIMER_TIP_INTERVAL_MS = 1000;
+constexpr UINT_PTR TIMER_STEP = 2;
+constexpr UINT TIMER_STEP_INTERVAL_MS = 200;
+
+constexpr int kWindowWidth = 582;
+constexpr int kWindowHeight = 362;
+constexpr int kWindowHeightWithOptions = 462;
+
+// What a Show export hands to RunDialog; lives on the export's stack for the call.
+struct DialogSettings {
+  bool updateMode = false;
+  CancelInstallCallback cancelCallback = nullptr;
+  StartInstallCallback startInstallCallback = nullptr;
+  FinishCallback finishCallback = nullptr;
+  const wchar_t* installPath = nullptr;
+  InstallOptions options = 0;
+  bool showFinishPage = false;
+  int64_t neededBytes = 0;
+  StartUpdateCallback startUpdateCallback = nullptr;
+};
+
+class InstallerWindow : public kit::WindowImplBase {
+ public:
+  explicit InstallerWindow(const DialogSettings& settings);
+  ~InstallerWindow() override;
+
+  bool updateMode;
+  CancelInstallCallback cancelCallback;
+  StartInstallCallback startInstallCallback;
+  FinishCallback finishCallback;
+  std::wstring installPath;
+  InstallOptions options;
+  bool showFinishPage;
+  int64_t neededBytes;
+  StartUpdateCallback startUpdateCallback;
+  WizardState wizardState = Configuring;
+  int32_t progressPos = 0;
+  int32_t progressTarget = 0;
+
+  // Hooks of the kit's window base, in the base's order.
+  const wchar_t* WindowClassName() const override;
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnFinalMessage(HWND hwnd) override;
+  void OnInitialize() override;
+  std::wstring SkinFolder() const override;
+  std::wstring SkinFile() const override;
+  LRESULT OnDefaultKey(WPARAM key) override;
+  int ResourceKind() const override;
+  std::wstring ZipFileName() const override;
+  int ResourceId() const override;
+  LRESULT OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  LRESULT HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  void Notify(kit::TNotifyUI& msg) override;
+
+  // Page flow.
+  void DispatchClick(kit::CControlUI* sender);
+  void StartInstall();
+  void ShowMoreOptions(bool show);
+
+  // Progress.
+  bool HandleTimer(UINT_PTR id);
+  void SetProgress(int32_t value);
+
+  // Install location.
+  void RefreshSpaceLabels();
+  void BrowseInstallFolder();
+
+ private:
+  LRESULT HandleMessageUnguarded(UINT message, WPARAM wParam, LPARAM lParam);
+  void InitializeInstallMode();
+  void InitializeUpdateMode();
+  void EnterInstalling();
+  void FinishAndClose(bool launch);
+  int Ask(const std::wstring& text, UINT flags);
+  template <class Control>
+  Control* Find(const wchar_t* name) const;
+  void SetControlText(const wchar_t* name, const std::wstring& text);
+  void SetControlVisible(const wchar_t* name, bool visible);
+  bool IsChecked(const wchar_t* name) const;
+  void SelectPage(int index);
+};
+
+template <class Control>
+Control* InstallerWindow::Find(const wchar_t* name) const {
+  // A control missing from the skin, or of another class, makes the step that needs it a no-op.
+  return dynamic_cast<Control*>(paintManager_.FindControl(name));
+}
+
+// The one dialog of the process. g_dialogWindow is touched only by the dialog thread;
+// g_dialogHwnd is also read by UpdateProgress on other threads, hence atomic.
+extern InstallerWindow* g_dialogWindow;
+extern std::atomic<HWND> g_dialogHwnd;
+// Dots of the progress tip, 0..3; process-wide so a later dialog continues the cycle.
+extern int32_t g_tipDotCount;
+
+// Runs one dialog on the calling thread: 0 when a window was shown and has closed, a negative
+// HRESULT when COM or the window could not be set up.
+int32_t RunDialog(const DialogSettings& settings);
+// Asks the current wizard window to close (WM_CLOSE, wParam 1); does nothing without one.
+void CloseDialog();
+// Whether a browser installed under the validated path holds its running event right now.
+bool IsBrowserRunning(const std::wstring& installPath);
+
+}  // namespace dialoglib

@@ -1,0 +1,48 @@
+// The options panel's install location: space labels and the folder browser.
+#include <shlobj.h>
+
+#include <vector>
+
+#include "dialoglib/core/wizard_texts.h"
+#include "installer_window.h"
+
+namespace dialoglib {
+
+namespace {
+
+bool QueryFreeBytes(const std::wstring& drive, uint64_t* freeBytes) {
+  ULARGE_INTEGER available{};
+  if (!::GetDiskFreeSpaceExW(drive.c_str(), &available, nullptr, nullptr)) return false;
+  *freeBytes = available.QuadPart;
+  return true;
+}
+
+}  // namespace
+
+void InstallerWindow::RefreshSpaceLabels() {
+  SetControlText(L"label_need_space", NeedSpaceText(neededBytes));
+  std::wstring typed;
+  if (auto* box = Find<kit::CControlUI>(L"richedit_install_path")) typed = box->Text();
+  SetControlText(L"label_available_space", AvailableSpaceLabel(typed, QueryFreeBytes));
+}
+
+void InstallerWindow::BrowseInstallFolder() {
+  std::vector<wchar_t> buffer(4096, L'\0');
+  BROWSEINFOW info{};
+  info.hwndOwner = nullptr;
+  info.pidlRoot = nullptr;
+  info.pszDisplayName = buffer.data();
+  info.lpszTitle = kBrowseFolderTitle;
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
+  PIDLIST_ABSOLUTE item = ::SHBrowseForFolderW(&info);
+  if (!item) return;
+  // An item without a file-system path leaves the path box as it was rather than filling it
+  // with a display name that is no path.
+  bool hasPath = ::SHGetPathFromIDListW(item, buffer.data()) != FALSE;
+  ::CoTaskMemFree(item);
+  if (!hasPath) return;
+  SetControlText(L"richedit_install_path", buffer.data());
+  RefreshSpaceLabels();
+}
+
+}  // namespace dialoglib

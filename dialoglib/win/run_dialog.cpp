@@ -1,0 +1,53 @@
+// One dialog from the Show call to its return, and the process-wide state that names it.
+#include <objbase.h>
+
+#include "installer_window.h"
+
+namespace dialoglib {
+
+InstallerWindow* g_dialogWindow = nullptr;
+std::atomic<HWND> g_dialogHwnd{nullptr};
+
+namespace {
+
+constexpr DWORD kWindowStyle = 0x96C80000;  // popup, visible, clip siblings/children, caption, system menu
+
+// The destructor of a window object always posts a quit message; when no window was ever shown
+// that message would end the host's own loop instead of ours.
+void DropPendingQuit() {
+  MSG msg;
+  ::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+}  // namespace
+
+int32_t RunDialog(const DialogSettings& settings) {
+  HRESULT hr = ::CoInitialize(nullptr);  // never paired with CoUninitialize: the apartment stays
+  if (FAILED(hr)) return hr;
+
+  auto* window = new InstallerWindow(settings);
+  g_dialogWindow = window;
+  HWND hwnd = window->Create(nullptr, L"tessaly_installer", kWindowStyle, 0, 0, 0, 0, 0, nullptr);
+  if (!hwnd) {
+    DWORD error = ::GetLastError();
+    // A window destroyed during creation has already deleted its object (final message);
+    // otherwise nothing else ever will.
+    if (g_dialogWindow == window) delete window;
+    DropPendingQuit();
+    g_dialogWindow = nullptr;
+    g_dialogHwnd = nullptr;
+    HRESULT failure = HRESULT_FROM_WIN32(error);
+    return FAILED(failure) ? failure : E_FAIL;
+  }
+  g_dialogHwnd = hwnd;
+  window->CenterWindow();
+  window->ShowWindow(SW_SHOWNORMAL);
+  return static_cast<int32_t>(kit::CWindowWnd::MessageLoop());
+}
+
+void CloseDialog() {
+  HWND hwnd = g_dialogHwnd;
+  if (hwnd && ::IsWindow(hwnd)) ::PostMessageW(hwnd, WM_CLOSE, 1, 0);
+}
+
+}  // namespace dialoglib
