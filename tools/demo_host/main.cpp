@@ -1,0 +1,186 @@
+// Demo installer host: loads dialoglib.dll from its own folder, shows the install wizard (or the
+// update dialog with --update) and fakes an installation on a worker thread that reports
+// progress. --auto DIR walks through the wizard by itself and saves a picture of every page.
+#include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "dialoglib.h"
+#include "wizard_driver.h"
+
+namespace {
+
+constexpr int64_t kNeededBytes = 350LL * 1024 * 1024;
+
+struct Exports {
+  ShowInstallDialogFunc showInstall = nullptr;
+  ShowUpdateDialogFunc showUpdate = nullptr;
+  UpdateProgressFunc updateProgress = nullptr;
+};
+
+Exports g_exports;
+std::thread g_worker;
+HANDLE g_resumeProgress = nullptr;  // the walk-through holds the bar mid-way for its picture
+HANDLE g_progressDone = nullptr;
+
+std::wstring ModuleFolder() {
+  wchar_t path[MAX_PATH] = {};
+  DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path, length);
+  size_t slash = folder.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? L"." : folder.substr(0, slash);
+}
+
+std::wstring DefaultInstallPath() {
+  PWSTR programFiles = nullptr;
+  std::wstring path = L"C:\\Program Files";
+  if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_ProgramFiles, 0, nullptr, &programFiles))) path = programFiles;
+  ::CoTaskMemFree(programFiles);
+  return path + L"\\Tessaly";
+}
+
+// Stages of a pretend installation: show the position, glide toward the next stage.
+void ReportProgress() {
+  const int stages[] = {3, 25, 40, 60, 85, 100};
+  for (size_t i = 0; i + 1 < sizeof stages / sizeof stages[0]; ++i) {
+    int position = stages[i], target = stages[i + 1];
+    std::printf("progress %d -> %d\n", position, target);
+    g_exports.updateProgress(position, target);
+    ::Sleep(static_cast<DWORD>((target - position) * 200 / 2));  // half the glide, then a jump
+    if (position == 25) ::WaitForSingleObject(g_resumeProgress, 20000);
+  }
+  g_exports.updateProgress(100, 100);
+  std::printf("progress 100\n");
+  ::SetEvent(g_progressDone);
+}
+
+void OnCancel() { std::printf("host: installation cancelled\n"); }
+
+void OnStartInstall(const wchar_t* path, int32_t options) {
+  std::printf("host: install to %ls with options %d\n", path, options);
+  g_worker = std::thread(ReportProgress);
+}
+
+void OnStartUpdate() {
+  std::printf("host: update started\n");
+  // The dialog's window handle is stored only after this returns; the worker starts a moment later.
+  g_worker = std::thread([] {
+    ::Sleep(300);
+    ReportProgress();
+  });
+}
+
+void OnFinish(bool launch) { std::printf("host: finished, launch browser: %s\n", launch ? "yes" : "no"); }
+
+// The walk-through: every wait is bounded; a step that does not happen ends the walk with an error.
+class Walkthrough {
+ public:
+  Walkthrough(std::wstring folder, bool update) : folder_(std::move(folder)), update_(update) {}
+
+  int Run() {
+    HWND wizard = wizard_driver::WaitForWizard(20000);
+    if (!wizard) return Fail("the wizard did not appear");
+    ::Sleep(800);  // first paint
+    if (!update_) {
+      if (!Save(wizard, L"page0.png")) return 1;
+      wizard_driver::Click(wizard, wizard_driver::kShowMoreButton);
+      if (!wizard_driver::WaitUntil([&] { return wizard_driver::ClientSize(wizard).cy == 462; }, 5000))
+        return Fail("the options panel did not open");
+      ::Sleep(500);
+      if (!Save(wizard, L"page0_options.png")) return 1;
+      wizard_driver::Click(wizard, wizard_driver::kInstallButton);
+    }
+    wizard_driver::Picture picture;
+    bool moving = wizard_driver::WaitUntil(
+        [&] { return wizard_driver::CaptureClient(wizard, &picture) && wizard_driver::ProgressBarFill(picture) > 0; },
+        10000, 100);
+    if (!moving) return Fail("the progress bar did not move");
+    ::Sleep(1500);  // let the tip gain a dot or two
+    if (!Save(wizard, update_ ? L"update_installing.png" : L"page1_installing.png")) return 1;
+    ::SetEvent(g_resumeProgress);
+    if (::WaitForSingleObject(g_progressDone, 30000) != WAIT_OBJECT_0) return Fail("the progress did not end");
+    ::Sleep(800);
+    if (!Save(wizard, update_ ? L"update_finish.png" : L"page2_finish.png")) return 1;
+    wizard_driver::Click(wizard, wizard_driver::kFinishButton);
+    if (!wizard_driver::WaitUntil([&] { return !::IsWindow(wizard); }, 5000)) return Fail("the wizard did not close");
+    return 0;
+  }
+
+ private:
+  bool Save(HWND wizard, const wchar_t* name) {
+    wizard_driver::Picture picture;
+    std::wstring path = folder_ + L"\\" + name;
+    if (!wizard_driver::CaptureClient(wizard, &picture) || !wizard_driver::SavePng(picture, path)) {
+      Fail("a picture could not be saved");
+      return false;
+    }
+    std::printf("saved %ls (%dx%d)\n", path.c_str(), picture.width, picture.height);
+    return true;
+  }
+
+  int Fail(const char* what) {
+    std::fprintf(stderr, "demo_host --auto: %s\n", what);
+    HWND wizard = wizard_driver::FindWizard();
+    if (wizard) ::PostMessageW(wizard, WM_SYSCOMMAND, SC_CLOSE, 0);  // let the dialog end
+    ::SetEvent(g_resumeProgress);
+    return 1;
+  }
+
+  std::wstring folder_;
+  bool update_;
+};
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  bool update = false;
+  std::wstring autoFolder;
+  for (int i = 1; i < argc; ++i) {
+    std::wstring arg = argv[i];
+    if (arg == L"--update") {
+      update = true;
+    } else if (arg == L"--auto" && i + 1 < argc) {
+      autoFolder = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: demo_host [--update] [--auto DIR]\n");
+      return 2;
+    }
+  }
+
+  std::wstring libraryPath = ModuleFolder() + L"\\dialoglib.dll";
+  HMODULE library = ::LoadLibraryW(libraryPath.c_str());
+  if (!library) {
+    std::fprintf(stderr, "cannot load %ls (error %lu)\n", libraryPath.c_str(), ::GetLastError());
+    return 1;
+  }
+  g_exports.showInstall = reinterpret_cast<ShowInstallDialogFunc>(::GetProcAddress(library, "ShowInstallDialog"));
+  g_exports.showUpdate = reinterpret_cast<ShowUpdateDialogFunc>(::GetProcAddress(library, "ShowUpdateDialog"));
+  g_exports.updateProgress = reinterpret_cast<UpdateProgressFunc>(::GetProcAddress(library, "UpdateProgress"));
+  if (!g_exports.showInstall || !g_exports.showUpdate || !g_exports.updateProgress) {
+    std::fprintf(stderr, "dialoglib.dll lacks an export\n");
+    return 1;
+  }
+
+  g_resumeProgress = ::CreateEventW(nullptr, TRUE, autoFolder.empty(), nullptr);
+  g_progressDone = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<int> walkResult{0};
+  std::thread walker;
+  if (!autoFolder.empty()) {
+    ::CreateDirectoryW(autoFolder.c_str(), nullptr);
+    walker = std::thread([&] { walkResult = Walkthrough(autoFolder, update).Run(); });
+  }
+
+  int32_t result = update ? g_exports.showUpdate(OnStartUpdate, OnFinish, true)
+                          : g_exports.showInstall(OnCancel, OnStartInstall, OnFinish, DefaultInstallPath().c_str(),
+                                                  DIALOGLIB_OPTION_TASKBAR_SHORTCUT, true, kNeededBytes);
+  std::printf("dialog returned %d\n", result);
+  ::SetEvent(g_resumeProgress);
+  if (g_worker.joinable()) g_worker.join();
+  if (walker.joinable()) walker.join();
+  return result != 0 ? 1 : walkResult.load();
+}

@@ -1,0 +1,150 @@
+#include "wizard_driver.h"
+
+#include <objbase.h>
+
+namespace wizard_driver {
+
+namespace {
+
+LPARAM ClientPoint(POINT at) { return MAKELPARAM(at.x, at.y); }
+
+struct BoxSearch {
+  HWND owner;
+  DWORD threadId;
+  HWND found;
+};
+
+BOOL CALLBACK MatchDialogBox(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<BoxSearch*>(param);
+  wchar_t className[16] = {};
+  ::GetClassNameW(hwnd, className, 16);
+  if (std::wstring(className) != L"#32770" || !::IsWindowVisible(hwnd)) return TRUE;
+  if (::GetWindow(hwnd, GW_OWNER) != search->owner) return TRUE;
+  if (search->threadId && ::GetWindowThreadProcessId(hwnd, nullptr) != search->threadId) return TRUE;
+  search->found = hwnd;
+  return FALSE;
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& cond, DWORD timeoutMs, DWORD pollMs) {
+  DWORD start = ::GetTickCount();
+  for (;;) {
+    if (cond()) return true;
+    if (::GetTickCount() - start >= timeoutMs) return cond();
+    ::Sleep(pollMs);
+  }
+}
+
+HWND FindWizard() {
+  HWND hwnd = ::FindWindowW(L"tessaly_installer", L"tessaly_installer");
+  return hwnd && ::IsWindowVisible(hwnd) ? hwnd : nullptr;
+}
+
+HWND WaitForWizard(DWORD timeoutMs) {
+  HWND hwnd = nullptr;
+  WaitUntil([&] { return (hwnd = FindWizard()) != nullptr; }, timeoutMs);
+  return hwnd;
+}
+
+void Click(HWND wizard, POINT at) {
+  ::PostMessageW(wizard, WM_MOUSEMOVE, 0, ClientPoint(at));
+  ::PostMessageW(wizard, WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(at));
+  ::PostMessageW(wizard, WM_LBUTTONUP, 0, ClientPoint(at));
+}
+
+void PressKey(HWND wizard, UINT virtualKey) {
+  UINT scan = ::MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+  ::PostMessageW(wizard, WM_KEYDOWN, virtualKey, 1 | (scan << 16));
+  ::PostMessageW(wizard, WM_KEYUP, virtualKey, 1 | (scan << 16) | (1u << 30) | (1u << 31));
+}
+
+void TypeText(HWND wizard, const std::wstring& text) {
+  for (wchar_t c : text) {
+    ::PostMessageW(wizard, WM_CHAR, c, 1);
+    ::PostMessageW(wizard, WM_KEYUP, 0, 1 | (1u << 30) | (1u << 31));
+  }
+}
+
+HWND FindDialogBox(HWND owner, DWORD threadId) {
+  BoxSearch search{owner, threadId, nullptr};
+  ::EnumWindows(MatchDialogBox, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND WaitForDialogBox(HWND owner, DWORD timeoutMs, DWORD threadId) {
+  HWND box = nullptr;
+  WaitUntil([&] { return (box = FindDialogBox(owner, threadId)) != nullptr; }, timeoutMs);
+  return box;
+}
+
+std::wstring MessageBoxText(HWND box) {
+  wchar_t text[512] = {};
+  ::GetDlgItemTextW(box, 0xFFFF, text, 512);
+  return text;
+}
+
+void PressDialogButton(HWND box, int id) {
+  ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, id)));
+}
+
+SIZE ClientSize(HWND hwnd) {
+  RECT rect{};
+  ::GetClientRect(hwnd, &rect);
+  return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+RECT WindowRect(HWND hwnd) {
+  RECT rect{};
+  ::GetWindowRect(hwnd, &rect);
+  return rect;
+}
+
+bool CaptureClient(HWND hwnd, Picture* picture) {
+  SIZE size = ClientSize(hwnd);
+  if (size.cx <= 0 || size.cy <= 0) return false;
+  HDC windowDc = ::GetDC(hwnd);
+  if (!windowDc) return false;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = size.cx;
+  info.bmiHeader.biHeight = -size.cy;  // top-down rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memoryDc = ::CreateCompatibleDC(windowDc);
+  bool ok = false;
+  if (bitmap && memoryDc) {
+    HGDIOBJ old = ::SelectObject(memoryDc, bitmap);
+    ok = ::BitBlt(memoryDc, 0, 0, size.cx, size.cy, windowDc, 0, 0, SRCCOPY) != FALSE;
+    ::GdiFlush();
+    if (ok) {
+      picture->width = size.cx;
+      picture->height = size.cy;
+      const auto* source = static_cast<const uint32_t*>(bits);
+      picture->pixels.assign(source, source + static_cast<size_t>(size.cx) * size.cy);
+      for (uint32_t& p : picture->pixels) p &= 0x00FFFFFF;
+    }
+    ::SelectObject(memoryDc, old);
+  }
+  if (memoryDc) ::DeleteDC(memoryDc);
+  if (bitmap) ::DeleteObject(bitmap);
+  ::ReleaseDC(hwnd, windowDc);
+  return ok;
+}
+
+int ProgressBarFill(const Picture& picture) {
+  if (picture.height <= kProgressTrackY || picture.width < kProgressTrackLeft + kProgressTrackWidth) return -1;
+  int fill = 0;
+  for (int x = kProgressTrackLeft; x < kProgressTrackLeft + kProgressTrackWidth; ++x) {
+    uint32_t p = picture.At(x, kProgressTrackY);
+    int r = (p >> 16) & 0xFF, b = p & 0xFF;
+    if (b - r < 80) break;  // the bar is a clear blue; the track is grey
+    ++fill;
+  }
+  return fill;
+}
+
+}  // namespace wizard_driver

@@ -1,0 +1,65 @@
+#pragma once
+// Drives a running Tessaly wizard from another thread of the same process, the way a person
+// would: clicks and keys at the skin's coordinates, answers to its message boxes, and pictures
+// of its window. Used by the demo host's walk-through and by the end-to-end tests.
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace wizard_driver {
+
+// Client coordinates (centres) of the controls the walk-throughs use, from the skin's layout.
+constexpr POINT kCloseButton{566, 13};
+constexpr POINT kInstallButton{291, 261};
+constexpr POINT kAgreementBox{22, 348};
+constexpr POINT kTermsLink{160, 348};
+constexpr POINT kShowMoreButton{523, 348};  // also the hide button, which takes its place
+constexpr POINT kPathBox{296, 405};         // window opened to 582 x 462
+constexpr POINT kSelectDirButton{526, 405};
+constexpr POINT kTaskbarBox{37, 441};
+constexpr POINT kStartBrowserBox{312, 441};
+constexpr POINT kFinishButton{291, 276};
+// A row of pixels through the middle of the progress track, x from 26 to 555.
+constexpr int kProgressTrackY = 313;
+constexpr int kProgressTrackLeft = 26;
+constexpr int kProgressTrackWidth = 530;
+
+// Polls cond every pollMs until it holds or timeoutMs pass; returns its last answer.
+bool WaitUntil(const std::function<bool()>& cond, DWORD timeoutMs, DWORD pollMs = 20);
+
+HWND FindWizard();                      // the visible wizard window, or null
+HWND WaitForWizard(DWORD timeoutMs);
+
+// Posted input at client coordinates: move, left down, left up.
+void Click(HWND wizard, POINT at);
+// Posted key down and up (no modifiers).
+void PressKey(HWND wizard, UINT virtualKey);
+// Posted characters, each followed by a key release, as typing into the focused control does.
+void TypeText(HWND wizard, const std::wstring& text);
+
+// A "#32770" dialog box owned by owner (null finds unowned ones of the given thread).
+HWND FindDialogBox(HWND owner, DWORD threadId = 0);
+HWND WaitForDialogBox(HWND owner, DWORD timeoutMs, DWORD threadId = 0);
+std::wstring MessageBoxText(HWND box);  // the static text, id 0xFFFF
+void PressDialogButton(HWND box, int id);  // IDOK, IDYES, IDNO, IDCANCEL
+
+SIZE ClientSize(HWND hwnd);
+RECT WindowRect(HWND hwnd);
+
+// The window's client area as 0x00RRGGBB pixels, rows top to bottom.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+bool CaptureClient(HWND hwnd, Picture* picture);
+bool SavePng(const Picture& picture, const std::wstring& path);
+
+// How many pixels of the progress track, from its left end, show the bar's colour.
+int ProgressBarFill(const Picture& picture);
+
+}  // namespace wizard_driver
