@@ -144,7 +144,7 @@ cp "$out/process_bottom.png" "$out/uninst_process_top.png"
 rounded_button 180 40 4 "#3A97EE" "$blue" "$blue_dark" white "立即安装" 18 btn_installation_normal.png
 rounded_button 180 40 4 "#5FB0F7" "#3E9BEE" "#2F86DA" white "立即安装" 18 btn_installation_hovered.png
 rounded_button 180 40 4 "#1F74CC" "#1A64B2" "#14549A" "#E8F1FB" "立即安装" 18 btn_installation_pressed.png
-rounded_button 180 40 4 "#D3D6DA" "#C6C9CE" "#BDC0C5" "#F7F7F7" "立即安装" 18 btn_installation_disable.png
+rounded_button 180 40 4 "#C9CDD2" "#BBBFC5" "#B1B5BB" "#FAFAFA" "立即安装" 18 btn_installation_disable.png
 
 # --- Finish button ------------------------------------------------------------------------
 rounded_button 160 50 4 "#74CC3B" "$green" "$green_dark" white "立即体验" 18 finish.png
