@@ -14,6 +14,10 @@ struct DecodedImage {
   std::vector<uint32_t> pixels;
 };
 
+// Largest image accepted, checked on the PNG header before any pixel memory is reserved.
+constexpr int kMaxImageSide = 8192;
+constexpr long long kMaxImagePixels = 16LL * 1024 * 1024;
+
 // Decodes PNG bytes. When hasMask is set, pixels of exactly maskColor (0xRRGGBB compared on the
 // straight colour) become fully transparent. Returns false, with a reason, on any bad input.
 bool DecodeImage(const std::string& bytes, DecodedImage& out, std::string& error, bool hasMask = false,

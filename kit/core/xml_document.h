@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "utf8.h"  // Utf8ToWide, WideToUtf8
+
 namespace kit {
 
 struct XmlAttribute {
@@ -27,8 +29,8 @@ struct XmlElement {
 // up to 49 characters of the text where parsing stopped (e.g. "Expected start tag at: ...").
 bool ParseXmlDocument(std::string_view utf8, XmlElement& root, std::string& error);
 
-// UTF-8 to UTF-16 (on Windows) / UTF-32 (natively) wide text; invalid sequences become U+FFFD.
-std::wstring Utf8ToWide(std::string_view utf8);
-std::string WideToUtf8(std::wstring_view wide);
+// Deepest element nesting accepted (the root is level 1); deeper documents fail with
+// "Elements nested too deeply", so a hostile document cannot exhaust the stack.
+constexpr int kMaxXmlDepth = 256;
 
 }  // namespace kit

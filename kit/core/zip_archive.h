@@ -1,6 +1,12 @@
 #pragma once
 // A read-only ZIP archive over bytes in memory (stored and deflated entries, CRC-32 checked,
 // names matched ignoring ASCII letter case). The bytes must outlive the archive.
+//
+// The archive is treated as untrusted input: Open checks the whole structure up front (every
+// entry and its local header must lie inside the archive, before the central directory and
+// apart from every other entry; no ZIP64, no multi-disk archives), and Read trusts no declared
+// size: it checks the limit before inflating, never produces more than the declared size and
+// requires the size and the CRC-32 to match.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,6 +14,9 @@
 #include <vector>
 
 namespace kit {
+
+// Largest layout document the reader accepts (4 MiB); whoever reads documents passes it to Read.
+constexpr size_t kMaxDocumentBytes = 4194304;
 
 struct ZipEntryInfo {
   std::string name;
@@ -25,17 +34,24 @@ class ZipArchive {
   bool Contains(const std::wstring& name) const;
 
   // Reads a whole entry. Fails with "Could not find ziped file", "File is empty",
-  // "File too large" (above maxSize) or "Could not unzip file".
+  // "File too large" (above maxSize) or "Could not unzip file" (also for entries that are
+  // encrypted or use a method other than stored and deflated).
   bool Read(const std::wstring& name, std::string& out, std::string& error, size_t maxSize) const;
 
  private:
-  struct Entry;
+  struct Entry {
+    uint32_t crc = 0;
+    uint16_t flags = 0;
+    uint64_t dataOffset = 0;  // first byte of the entry's data, past its local header
+  };
   ZipArchive() = default;
+  // Index into entries_ of the first entry named like name (ignoring ASCII case), or -1.
+  long Find(const std::wstring& name) const;
+
   const uint8_t* data_ = nullptr;
   size_t size_ = 0;
   std::vector<ZipEntryInfo> entries_;
-  std::vector<uint64_t> localOffsets_;
-  std::vector<uint32_t> crcs_;
+  std::vector<Entry> details_;  // parallel to entries_
 };
 
 }  // namespace kit

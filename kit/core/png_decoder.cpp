@@ -1,0 +1,148 @@
+// PNG decoding on stb_image. stb_image trusts the sizes a file declares, so the header and every
+// chunk's length are checked here first, and stb's allocations are capped: a hostile file can
+// neither make it reserve memory for data that is not there nor inflate its image data without
+// bound.
+#include <cstdlib>
+#include <cstring>
+
+#include "kit/core/image.h"
+
+namespace {
+
+// The largest single allocation a valid image within the limits needs is its inflated data:
+// 16-bit RGBA, 8 bytes a pixel plus one filter byte a row, about 128 MiB.
+constexpr size_t kMaxDecoderAllocation = 160u * 1024 * 1024;
+
+void* CappedMalloc(size_t size) { return size > kMaxDecoderAllocation ? nullptr : std::malloc(size); }
+void* CappedRealloc(void* p, size_t size) { return size > kMaxDecoderAllocation ? nullptr : std::realloc(p, size); }
+
+}  // namespace
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STBI_MALLOC(size) CappedMalloc(size)
+#define STBI_REALLOC(p, size) CappedRealloc(p, size)
+#define STBI_FREE(p) std::free(p)
+#define STBI_MAX_DIMENSIONS kit::kMaxImageSide
+#if defined(__GNUC__) || defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__) || defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace kit {
+namespace {
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+uint32_t ReadBigEndian32(const unsigned char* p) {
+  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+         (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
+}
+
+// Checks the signature, the IHDR dimensions against the limits, and that every chunk up to IEND
+// lies inside the bytes.
+bool CheckPngStructure(const unsigned char* data, size_t size, std::string& error) {
+  if (size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0) {
+    error = "Not a PNG image";
+    return false;
+  }
+  size_t pos = sizeof kPngSignature;
+  bool first = true;
+  while (pos < size) {
+    if (size - pos < 12) {
+      error = "Truncated PNG chunk";
+      return false;
+    }
+    uint32_t length = ReadBigEndian32(data + pos);
+    const unsigned char* type = data + pos + 4;
+    if (length > size - pos - 12) {
+      error = "PNG chunk longer than the image data";
+      return false;
+    }
+    if (first) {
+      if (std::memcmp(type, "IHDR", 4) != 0 || length != 13) {
+        error = "PNG image without header";
+        return false;
+      }
+      uint32_t width = ReadBigEndian32(data + pos + 8);
+      uint32_t height = ReadBigEndian32(data + pos + 12);
+      if (width == 0 || height == 0 || width > static_cast<uint32_t>(kMaxImageSide) ||
+          height > static_cast<uint32_t>(kMaxImageSide) ||
+          static_cast<long long>(width) * height > kMaxImagePixels) {
+        error = "Image too large";
+        return false;
+      }
+      first = false;
+    }
+    pos += 12 + static_cast<size_t>(length);
+    if (std::memcmp(type, "IEND", 4) == 0) break;
+  }
+  if (first) {
+    error = "PNG image without header";
+    return false;
+  }
+  return true;
+}
+
+// Exact rounding of c * a / 255 for c, a in 0..255.
+inline uint32_t MultiplyAlpha(uint32_t c, uint32_t a) {
+  uint32_t t = c * a + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+}  // namespace
+
+bool DecodeImage(const std::string& bytes, DecodedImage& out, std::string& error, bool hasMask, uint32_t maskColor) {
+  out = DecodedImage();
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+    error = "Image too large";
+    return false;
+  }
+  if (!CheckPngStructure(data, bytes.size(), error)) return false;
+  const int length = static_cast<int>(bytes.size());
+  int width = 0, height = 0, channels = 0;
+  if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
+    error = std::string("Could not decode image: ") + stbi_failure_reason();
+    return false;
+  }
+  unsigned char* rgba = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+  if (rgba == nullptr) {
+    error = std::string("Could not decode image: ") + stbi_failure_reason();
+    return false;
+  }
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(count);
+  const uint32_t mask = maskColor & 0xFFFFFF;
+  bool hasAlpha = false;
+  const unsigned char* p = rgba;
+  for (size_t i = 0; i < count; ++i, p += 4) {
+    uint32_t r = p[0], g = p[1], b = p[2], a = p[3];
+    if (hasMask && ((r << 16) | (g << 8) | b) == mask) a = 0;
+    uint32_t pixel;
+    if (a == 255) {
+      pixel = 0xFF000000u | (r << 16) | (g << 8) | b;
+    } else {
+      hasAlpha = true;
+      pixel = (a << 24) | (MultiplyAlpha(r, a) << 16) | (MultiplyAlpha(g, a) << 8) | MultiplyAlpha(b, a);
+    }
+    out.pixels[i] = pixel;
+  }
+  out.hasAlpha = hasAlpha;
+  stbi_image_free(rgba);
+  error.clear();
+  return true;
+}
+
+}  // namespace kit

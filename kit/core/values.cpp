@@ -1,0 +1,118 @@
+#include "kit/core/values.h"
+
+#include <climits>
+
+namespace kit {
+namespace {
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
+
+wchar_t AsciiLower(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+
+int HexDigit(wchar_t c) {
+  if (c >= L'0' && c <= L'9') return c - L'0';
+  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+  return -1;
+}
+
+// Reads an integer at pos like strtol: optional blanks and sign, then decimal digits. Without
+// digits nothing is consumed and the result is 0. Values beyond int saturate.
+int ReadInt(std::wstring_view text, size_t& pos) {
+  size_t i = pos;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
+    negative = text[i] == L'-';
+    ++i;
+  }
+  if (i >= text.size() || text[i] < L'0' || text[i] > L'9') return 0;
+  long long value = 0;
+  for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+    if (value <= static_cast<long long>(INT_MAX) + 1) value = value * 10 + (text[i] - L'0');
+  }
+  pos = i;
+  if (negative) return value > static_cast<long long>(INT_MAX) + 1 ? INT_MIN : static_cast<int>(-value);
+  return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+// Reads count numbers, each after exactly one separator character; missing ones stay 0.
+void ReadNumbers(std::wstring_view text, int* numbers, int count) {
+  size_t pos = 0;
+  for (int n = 0; n < count; ++n) {
+    if (n > 0) {
+      if (pos >= text.size()) return;
+      ++pos;  // the separator, whatever character it is
+    }
+    numbers[n] = ReadInt(text, pos);
+  }
+}
+
+}  // namespace
+
+int ParseInt(std::wstring_view text) {
+  size_t pos = 0;
+  return ReadInt(text, pos);
+}
+
+bool ParseControlBool(std::wstring_view text) { return text == L"true"; }
+
+bool ParseBoolIgnoreCase(std::wstring_view text) { return EqualsIgnoreCase(text, L"true"); }
+
+uint32_t ParseColor(std::wstring_view text, bool allowLeadingBlanks) {
+  size_t pos = 0;
+  if (allowLeadingBlanks) {
+    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+  }
+  if (pos < text.size() && text[pos] == L'#') ++pos;
+  if (pos + 2 < text.size() && text[pos] == L'0' && AsciiLower(text[pos + 1]) == L'x' && HexDigit(text[pos + 2]) >= 0) {
+    pos += 2;
+  }
+  uint64_t value = 0;
+  for (; pos < text.size() && HexDigit(text[pos]) >= 0; ++pos) {
+    value = (value << 4) | static_cast<uint64_t>(HexDigit(text[pos]));
+    if (value > 0xFFFFFFFFull) value = 0x1FFFFFFFFull;  // saturate like strtoul with a 32-bit long
+  }
+  return value > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(value);
+}
+
+Rect ParseRect(std::wstring_view text) {
+  int n[4] = {0, 0, 0, 0};
+  ReadNumbers(text, n, 4);
+  return Rect{n[0], n[1], n[2], n[3]};
+}
+
+Size ParseSize(std::wstring_view text) {
+  int n[2] = {0, 0};
+  ReadNumbers(text, n, 2);
+  return Size{n[0], n[1]};
+}
+
+std::vector<std::pair<std::wstring, std::wstring>> ParseAttributeList(std::wstring_view text) {
+  std::vector<std::pair<std::wstring, std::wstring>> pairs;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t equals = text.find(L'=', pos);
+    if (equals == std::wstring_view::npos || equals + 1 >= text.size() || text[equals + 1] != L'"') break;
+    size_t valueStart = equals + 2;
+    size_t closing = text.find(L'"', valueStart);
+    if (closing == std::wstring_view::npos) break;
+    pairs.emplace_back(std::wstring(text.substr(pos, equals - pos)),
+                       std::wstring(text.substr(valueStart, closing - valueStart)));
+    pos = closing + 1;
+    if (pos >= text.size()) break;
+    if (!IsBlank(text[pos])) break;
+    ++pos;  // exactly one blank; a second one would start the next name
+  }
+  return pairs;
+}
+
+bool EqualsIgnoreCase(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace kit

@@ -1,0 +1,105 @@
+#include "kit/core/values.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/core/xml_document.h"
+
+namespace {
+
+TEST(Values, Integers) {
+  const std::pair<const wchar_t*, int> cases[] = {
+      {L"12", 12},   {L"  -7", -7}, {L"+3", 3},  {L"42px", 42}, {L"", 0},
+      {L"x1", 0},    {L"- 1", 0},   {L"0", 0},   {L"99999999999", 2147483647},
+      {L"-99999999999", -2147483647 - 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kit::ParseInt(c.first), c.second) << c.first;
+}
+
+TEST(Values, Booleans) {
+  EXPECT_TRUE(kit::ParseControlBool(L"true"));
+  for (const wchar_t* no : {L"True", L"TRUE", L"1", L"true ", L" true", L"", L"yes"})
+    EXPECT_FALSE(kit::ParseControlBool(no)) << no;
+  for (const wchar_t* yes : {L"true", L"True", L"TRUE", L"tRuE"}) EXPECT_TRUE(kit::ParseBoolIgnoreCase(yes)) << yes;
+  for (const wchar_t* no : {L"false", L"1", L"truee", L" true", L""}) EXPECT_FALSE(kit::ParseBoolIgnoreCase(no)) << no;
+}
+
+TEST(Values, ColorsInEverySpelling) {
+  for (const wchar_t* spelling : {L"#FF333333", L"0xFF333333", L"FF333333", L"#0xff333333", L"0XFF333333"})
+    EXPECT_EQ(kit::ParseColor(spelling), 0xFF333333u) << spelling;
+  const std::pair<const wchar_t*, uint32_t> cases[] = {
+      {L"0xFF2786e4", 0xFF2786E4u}, {L"#00FFFFFF", 0x00FFFFFFu}, {L"0", 0u},      {L"", 0u},
+      {L"#", 0u},                   {L"#FFFFFF", 0x00FFFFFFu},   {L"#FFz", 0xFFu}, {L"0x", 0u},
+      {L"123456789", 0xFFFFFFFFu},  {L" #FF000000", 0u},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kit::ParseColor(c.first), c.second) << c.first;
+  // Background colours also allow blanks before the "#".
+  EXPECT_EQ(kit::ParseColor(L"  #FFD8D8D8", true), 0xFFD8D8D8u);
+  EXPECT_EQ(kit::ParseColor(L"\t0xFFD8D8D8", true), 0xFFD8D8D8u);
+}
+
+TEST(Values, RectanglesAndPairs) {
+  struct Case {
+    const wchar_t* text;
+    kit::Rect rect;
+  };
+  const Case cases[] = {
+      {L"0,0,582,32", {0, 0, 582, 32}},
+      {L"10, 20, 30, 40", {10, 20, 30, 40}},  // strtol-like numbers skip blanks
+      {L"1;2 3x4", {1, 2, 3, 4}},              // any single separator
+      {L"5,5", {5, 5, 0, 0}},                  // missing numbers read 0
+      {L"", {0, 0, 0, 0}},
+      {L"1,,3,4", {1, 0, 3, 4}},
+      {L"-1,-2,-3,-4", {-1, -2, -3, -4}},
+      {L"1,2,3,4,5", {1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kit::ParseRect(c.text), c.rect) << c.text;
+  EXPECT_EQ(kit::ParseSize(L"582,362"), (kit::Size{582, 362}));
+  EXPECT_EQ(kit::ParseSize(L"330"), (kit::Size{330, 0}));
+  EXPECT_EQ(kit::ParseSize(L"0,0"), (kit::Size{0, 0}));
+}
+
+TEST(Values, DefaultAttributeListAsWrittenInTheScrollBarDefaults) {
+  // The list arrives through the XML reader, its double quotes written as &quot;.
+  const std::string document =
+      "<ScrollbarConfig><Default name=\"VScrollBar\" value=\"width=&quot;8&quot; showbutton1=&quot;true&quot; "
+      "thumbnormalimage=&quot;file='scroll.png' source='0,8,8,25' corner='5,5,5,5' &quot; "
+      "bknormalimage=&quot;file='scroll1.png' source='0,0,8,33' corner='4,14,4,14'&quot;\"/></ScrollbarConfig>";
+  kit::XmlElement root;
+  std::string error;
+  ASSERT_TRUE(kit::ParseXmlDocument(document, root, error)) << error;
+  auto pairs = kit::ParseAttributeList(*root.children.at(0).Attribute(L"value"));
+  ASSERT_EQ(pairs.size(), 4u);
+  EXPECT_EQ(pairs[0], (std::pair<std::wstring, std::wstring>{L"width", L"8"}));
+  EXPECT_EQ(pairs[1], (std::pair<std::wstring, std::wstring>{L"showbutton1", L"true"}));
+  EXPECT_EQ(pairs[2].first, L"thumbnormalimage");
+  EXPECT_EQ(pairs[2].second, L"file='scroll.png' source='0,8,8,25' corner='5,5,5,5' ");
+  EXPECT_EQ(pairs[3].second, L"file='scroll1.png' source='0,0,8,33' corner='4,14,4,14'");
+}
+
+TEST(Values, AttributeListStopsAtTheFirstMisfit) {
+  using Pairs = std::vector<std::pair<std::wstring, std::wstring>>;
+  const std::pair<const wchar_t*, Pairs> cases[] = {
+      {L"", {}},
+      {L"a=\"1\"", {{L"a", L"1"}}},
+      {L"a=\"\" b=\"2\"", {{L"a", L""}, {L"b", L"2"}}},
+      {L"a=\"1\"b=\"2\"", {{L"a", L"1"}}},               // no blank between pairs
+      {L"a=\"1\"  b=\"2\"", {{L"a", L"1"}, {L" b", L"2"}}},  // a second blank is part of the next name
+      {L"a=1 b=\"2\"", {}},                             // "=" not followed by a quote
+      {L"a = \"1\"", {}},
+      {L"a=\"1\" b=\"2", {{L"a", L"1"}}},              // unterminated value
+      {L"a=\"1\" b", {{L"a", L"1"}}},                  // name without "="
+      {L"a=\"1\" ", {{L"a", L"1"}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kit::ParseAttributeList(c.first), c.second) << c.first;
+}
+
+TEST(Values, NamesCompareIgnoringAsciiCase) {
+  EXPECT_TRUE(kit::EqualsIgnoreCase(L"VScrollBar", L"vscrollbar"));
+  EXPECT_TRUE(kit::EqualsIgnoreCase(L"", L""));
+  EXPECT_FALSE(kit::EqualsIgnoreCase(L"Window", L"Windows"));
+  EXPECT_FALSE(kit::EqualsIgnoreCase(L"a", L"b"));
+  EXPECT_FALSE(kit::EqualsIgnoreCase(L"\u00C9", L"\u00E9"));  // ASCII only
+  EXPECT_FALSE(kit::EqualsIgnoreCase(L"@", L"`"));
+}
+
+}  // namespace
