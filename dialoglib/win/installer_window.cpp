@@ -168,8 +168,7 @@ void InstallerWindow::FinishAndClose(bool launch) {
 }
 
 void InstallerWindow::StartInstall() {
-  std::wstring path;
-  if (auto* box = Find<kit::CControlUI>(L"richedit_install_path")) path = box->Text();
+  std::wstring path = ControlText(L"richedit_install_path");
   if (!ValidateInstallPath(path, &path)) {
     Ask(kInvalidPathMessage, MB_OK);
     return;
@@ -204,6 +203,11 @@ void InstallerWindow::ShowMoreOptions(bool show) {
 
 int InstallerWindow::Ask(const std::wstring& text, UINT flags) {
   return ::MessageBoxW(Hwnd(), text.c_str(), kProductName, flags);
+}
+
+std::wstring InstallerWindow::ControlText(const wchar_t* name) const {
+  auto* control = Find<kit::CControlUI>(name);
+  return control ? control->Text() : std::wstring();
 }
 
 void InstallerWindow::SetControlText(const wchar_t* name, const std::wstring& text) {

@@ -90,6 +90,10 @@ class InstallerWindow : public kit::WindowImplBase {
   void RefreshSpaceLabels();
   void BrowseInstallFolder();
 
+  // Text of a control of the skin; empty when the skin lacks it.
+  std::wstring ControlText(const wchar_t* name) const;
+  bool IsChecked(const wchar_t* name) const;
+
  private:
   LRESULT HandleMessageUnguarded(UINT message, WPARAM wParam, LPARAM lParam);
   void InitializeInstallMode();
@@ -101,7 +105,6 @@ class InstallerWindow : public kit::WindowImplBase {
   Control* Find(const wchar_t* name) const;
   void SetControlText(const wchar_t* name, const std::wstring& text);
   void SetControlVisible(const wchar_t* name, bool visible);
-  bool IsChecked(const wchar_t* name) const;
   void SelectPage(int index);
 };
 

@@ -21,9 +21,7 @@ bool QueryFreeBytes(const std::wstring& drive, uint64_t* freeBytes) {
 
 void InstallerWindow::RefreshSpaceLabels() {
   SetControlText(L"label_need_space", NeedSpaceText(neededBytes));
-  std::wstring typed;
-  if (auto* box = Find<kit::CControlUI>(L"richedit_install_path")) typed = box->Text();
-  SetControlText(L"label_available_space", AvailableSpaceLabel(typed, QueryFreeBytes));
+  SetControlText(L"label_available_space", AvailableSpaceLabel(ControlText(L"richedit_install_path"), QueryFreeBytes));
 }
 
 void InstallerWindow::BrowseInstallFolder() {

@@ -1,0 +1,217 @@
+// The wizard linked into the test program with its skin resource, so the test can read the
+// window's members and control texts on the dialog thread while driving it with real input.
+// Tests run in file order: the first one relies on being the first dialog of the process.
+#include <gtest/gtest.h>
+
+#include "host_harness.h"
+#include "installer_window.h"
+
+using namespace e2e;
+namespace wd = wizard_driver;
+using dialoglib::g_dialogWindow;
+using dialoglib::InstallerWindow;
+
+namespace {
+
+// Runs work on the dialog thread between two of its messages; false when it did not run in time.
+bool OnDialogThread(DWORD threadId, HWND wizard, const std::function<void()>& work) {
+  static const UINT kRun = ::RegisterWindowMessageW(L"tessaly_e2e_run");
+  static const std::function<void()>* pending = nullptr;
+  static std::atomic<bool> done{false};
+  pending = &work;
+  done = false;
+  HOOKPROC hook = [](int code, WPARAM removal, LPARAM lParam) -> LRESULT {
+    MSG* msg = reinterpret_cast<MSG*>(lParam);
+    if (code == HC_ACTION && removal == PM_REMOVE && msg->message == kRun && pending) {
+      (*pending)();
+      pending = nullptr;
+      msg->message = WM_NULL;
+      done = true;
+    }
+    return ::CallNextHookEx(nullptr, code, removal, lParam);
+  };
+  HHOOK handle = ::SetWindowsHookExW(WH_GETMESSAGE, hook, nullptr, threadId);
+  if (!handle) return false;
+  ::PostMessageW(wizard, kRun, 0, 0);
+  bool ran = wd::WaitUntil([] { return done.load(); }, 5000, 5);
+  ::UnhookWindowsHookEx(handle);
+  pending = nullptr;
+  return ran;
+}
+
+struct Snapshot {
+  int state = -1;
+  int pos = -1;
+  int target = -1;
+  bool showFinishPage = false;
+  std::wstring tip, needSpace, availableSpace, path;
+};
+
+class Inside : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { kit::CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr)); }
+  void SetUp() override { Log().Reset(); }
+
+  Snapshot Look(DialogRun& run, HWND wizard) {
+    Snapshot s;
+    bool ran = OnDialogThread(run.ThreadId(), wizard, [&] {
+      InstallerWindow* w = g_dialogWindow;
+      if (!w) return;
+      s.state = w->wizardState;
+      s.pos = w->progressPos;
+      s.target = w->progressTarget;
+      s.showFinishPage = w->showFinishPage;
+      s.tip = w->ControlText(L"progress_tip");
+      s.needSpace = w->ControlText(L"label_need_space");
+      s.availableSpace = w->ControlText(L"label_available_space");
+      s.path = w->ControlText(L"richedit_install_path");
+    });
+    EXPECT_TRUE(ran) << "the dialog thread did not take the look";
+    return s;
+  }
+
+  Exports api{&ShowInstallDialog, &ShowUpdateDialog, &UpdateProgress};
+};
+
+TEST_F(Inside, FirstUpdateDialogTipGainsItsFirstDotAfterOneSecond) {
+  DialogRun run(UpdateDialog(api, false));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  Snapshot start = Look(run, wizard);
+  EXPECT_EQ(start.state, dialoglib::Installing);
+  EXPECT_EQ(start.tip, L"正在安装") << "the skin's text until the first tick";
+  ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).tip != L"正在安装"; }, 3000));
+  EXPECT_EQ(Look(run, wizard).tip, L"正在升级 .");
+  api.updateProgress(100, 100);
+  ASSERT_TRUE(run.WaitForReturn(10000));
+}
+
+TEST_F(Inside, TipCyclesAndASecondDialogContinuesTheCycle) {
+  const std::wstring cycle[] = {L"正在安装", L"正在安装 .", L"正在安装 . .", L"正在安装 . . ."};
+  auto indexOf = [&](const std::wstring& tip) {
+    for (int i = 0; i < 4; ++i)
+      if (cycle[i] == tip) return i;
+    return -1;
+  };
+  int lastDots = -1;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Log().Reset();
+    DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+    HWND wizard = run.Window();
+    ASSERT_NE(wizard, nullptr);
+    wd::PressKey(wizard, VK_RETURN);
+    ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+    std::vector<int> seen;  // successive tip texts as cycle positions
+    wd::WaitUntil([&] {
+      int index = indexOf(Look(run, wizard).tip);
+      EXPECT_GE(index, 0);
+      if (seen.empty() || seen.back() != index) seen.push_back(index);
+      return seen.size() >= 6;
+    }, 9000, 100);
+    ASSERT_GE(seen.size(), 6u);
+    // The skin's text first, then one step a second around the cycle.
+    EXPECT_EQ(seen[0], 0);
+    if (round == 1) EXPECT_EQ(seen[1], (lastDots + 1) % 4) << "the second dialog goes on from the first";
+    for (size_t i = 2; i < seen.size(); ++i) EXPECT_EQ(seen[i], (seen[i - 1] + 1) % 4);
+    lastDots = seen.back();
+    api.updateProgress(100, 100);  // stops the tip timer: the count stays where it is
+    ::Sleep(300);
+    lastDots = indexOf(Look(run, wizard).tip);
+    wd::PressKey(wizard, VK_RETURN);
+    ASSERT_TRUE(run.WaitForReturn(10000));
+  }
+}
+
+TEST_F(Inside, SpaceLabelsFollowThePathBox) {
+  DialogRun run(InstallDialog(api, L"c:\\abc", 0, true, 350LL << 20));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  Snapshot s = Look(run, wizard);
+  EXPECT_EQ(s.path, L"c:\\abc");
+  EXPECT_EQ(s.needSpace, L"所需空间：350.00MB，");
+  EXPECT_EQ(s.availableSpace.rfind(L"可用空间（C盘）：", 0), 0u) << "drive C measured, letter upper-cased";
+  EXPECT_NE(s.availableSpace, L"可用空间（C盘）：0 Byte");
+
+  wd::Click(wizard, wd::kShowMoreButton);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == 462; }, 5000));
+  wd::Click(wizard, wd::kPathBox);
+  wd::PressKey(wizard, VK_END);
+  for (int i = 0; i < 6; ++i) wd::PressKey(wizard, VK_BACK);
+  wd::TypeText(wizard, L"Q:\\x");  // a letter with no drive behind it
+  ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).path == L"Q:\\x"; }, 5000));
+  s = Look(run, wizard);
+  EXPECT_EQ(s.availableSpace, L"可用空间：无效路径或磁盘不可用");
+  EXPECT_EQ(s.needSpace, L"所需空间：350.00MB，");
+
+  for (int i = 0; i < 4; ++i) wd::PressKey(wizard, VK_BACK);
+  wd::TypeText(wizard, L"C:");
+  ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).path == L"C:"; }, 5000));
+  EXPECT_EQ(Look(run, wizard).availableSpace.rfind(L"可用空间（C盘）：", 0), 0u);
+
+  wd::PressKey(wizard, VK_HOME);
+  wd::TypeText(wizard, L" ");  // a leading blank is no drive letter
+  ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).path == L" C:"; }, 5000));
+  EXPECT_EQ(Look(run, wizard).availableSpace, L"可用空间：无效路径或磁盘不可用");
+}
+
+TEST_F(Inside, NoNeededSpaceAndNoPath) {
+  DialogRun run(InstallDialog(api, nullptr, 0, true, 0));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  Snapshot s = Look(run, wizard);
+  EXPECT_EQ(s.path, L"");
+  EXPECT_EQ(s.needSpace, L"所需空间：0 Byte，");
+  EXPECT_EQ(s.availableSpace, L"可用空间：无效路径或磁盘不可用");
+}
+
+TEST_F(Inside, ProgressMembersFollowTheMessages) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 4, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  wd::PressKey(wizard, VK_RETURN);
+  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+  Snapshot s = Look(run, wizard);
+  EXPECT_EQ(s.state, dialoglib::Installing);
+  EXPECT_FALSE(s.showFinishPage) << "the user asked for the browser to start";
+
+  api.updateProgress(30, 50);
+  ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).pos == 50; }, 10000));
+  ::Sleep(1000);
+  s = Look(run, wizard);
+  EXPECT_EQ(s.pos, 50);
+  EXPECT_EQ(s.target, 50);
+
+  api.updateProgress(45, 70);  // the position is ignored, the raised target glides on from 50
+  ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).pos >= 52; }, 5000));
+  api.updateProgress(60, 60);  // a jump, which stops the glide
+  ::Sleep(800);
+  s = Look(run, wizard);
+  EXPECT_EQ(s.pos, 60);
+  EXPECT_EQ(s.target, 70);
+  EXPECT_EQ(s.state, dialoglib::Installing);
+
+  api.updateProgress(250, 250);  // above 100: taken, shown full, and the end
+  ASSERT_TRUE(run.WaitForReturn(10000)) << "start-browser ticked: closes by itself at 100";
+  EXPECT_EQ(Log().finishes, 0);
+}
+
+TEST_F(Inside, CancelledFolderBrowserChangesNothing) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  wd::Click(wizard, wd::kShowMoreButton);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == 462; }, 5000));
+  Snapshot before = Look(run, wizard);
+  wd::Click(wizard, wd::kSelectDirButton);
+  HWND browser = wd::WaitForDialogBox(nullptr, 10000, run.ThreadId());
+  ASSERT_NE(browser, nullptr) << "the folder browser has no owner";
+  wd::PressDialogButton(browser, IDCANCEL);
+  ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(browser); }, 5000));
+  Snapshot after = Look(run, wizard);
+  EXPECT_EQ(after.path, before.path);
+  EXPECT_EQ(after.availableSpace, before.availableSpace);
+  EXPECT_EQ(after.needSpace, before.needSpace);
+}
+
+}  // namespace

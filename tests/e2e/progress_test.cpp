@@ -1,0 +1,268 @@
+// Progress through the real dialoglib.dll: the bar as drawn on screen, the finish page, the
+// running-browser question, and UpdateProgress from many threads at once.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "host_harness.h"
+
+using namespace e2e;
+namespace wd = wizard_driver;
+
+namespace {
+
+class Progress : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log().Reset();
+    ASSERT_NE(LibraryExports().showInstall, nullptr) << "dialoglib.dll did not load";
+  }
+
+  // An install dialog already on its installing page.
+  HWND StartInstalling(DialogRun& run) {
+    HWND wizard = run.Window();
+    if (!wizard) return nullptr;
+    wd::PressKey(wizard, VK_RETURN);
+    if (!wd::WaitUntil([] { return Log().starts == 1; }, 5000)) return nullptr;
+    return wizard;
+  }
+
+  // The bar's shown value, sampled until it has been stable for stableMs (bounded).
+  int SettledProgress(HWND wizard, DWORD stableMs, DWORD timeoutMs) {
+    int last = ShownProgress(wizard);
+    DWORD since = ::GetTickCount(), start = since;
+    while (::GetTickCount() - start < timeoutMs) {
+      ::Sleep(50);
+      int now = ShownProgress(wizard);
+      if (now != last) {
+        last = now;
+        since = ::GetTickCount();
+      } else if (::GetTickCount() - since >= stableMs) {
+        break;
+      }
+    }
+    return last;
+  }
+
+  const Exports& api = LibraryExports();
+};
+
+TEST_F(Progress, GlideClimbsToTheTargetAndStops) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = StartInstalling(run);
+  ASSERT_NE(wizard, nullptr);
+  EXPECT_EQ(SettledProgress(wizard, 300, 2000), 0);
+
+  api.updateProgress(30, 50);
+  std::vector<int> seen;
+  wd::WaitUntil([&] {
+    int shown = ShownProgress(wizard);
+    if (seen.empty() || seen.back() != shown) seen.push_back(shown);
+    return shown >= 50;
+  }, 15000, 30);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_LE(seen.front(), 32) << "the position shows at once, before the glide";
+  EXPECT_GE(seen.front(), 30);
+  EXPECT_GE(seen.size(), 5u) << "the bar climbs in steps, not in one jump";
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
+  EXPECT_EQ(SettledProgress(wizard, 1200, 5000), 50) << "the glide stops at its target";
+  EXPECT_TRUE(::IsWindow(wizard));
+}
+
+TEST_F(Progress, LowerPositionStopsTheGlideUntilAHigherTarget) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = StartInstalling(run);
+  ASSERT_NE(wizard, nullptr);
+  api.updateProgress(20, 90);
+  ASSERT_TRUE(wd::WaitUntil([&] { return ShownProgress(wizard) >= 24; }, 10000));
+  api.updateProgress(10, 10);  // ignored, but it stops the glide
+  int held = SettledProgress(wizard, 1200, 5000);
+  EXPECT_GE(held, 24);
+  EXPECT_LT(held, 40);
+  api.updateProgress(10, 90);  // the same target does not restart it
+  EXPECT_EQ(SettledProgress(wizard, 1200, 5000), held);
+  api.updateProgress(5, 95);  // a higher one does, from where the bar stands
+  ASSERT_TRUE(wd::WaitUntil([&] { return ShownProgress(wizard) >= held + 3; }, 10000));
+}
+
+TEST_F(Progress, GlideToHundredReachesTheFinishPage) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, false));
+  HWND wizard = StartInstalling(run);
+  ASSERT_NE(wizard, nullptr);
+  api.updateProgress(90, 100);
+  ASSERT_TRUE(wd::WaitUntil([&] { return ShownProgress(wizard) == 100; }, 15000));
+  ::Sleep(300);
+  wd::Click(wizard, wd::kFinishButton);
+  ASSERT_TRUE(run.WaitForReturn(10000));
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(Log().finishes, 1);
+  EXPECT_EQ(Log().lastLaunch, 1);
+}
+
+TEST_F(Progress, HundredWhileConfiguringFinishesAsTheHostAsked) {
+  for (bool showFinishPage : {true, false}) {
+    SCOPED_TRACE(showFinishPage);
+    Log().Reset();
+    DialogRun run(InstallDialog(api, L"C:\\Tessaly", 4, showFinishPage));
+    HWND wizard = run.Window();
+    ASSERT_NE(wizard, nullptr);
+    api.updateProgress(100, 100);
+    if (showFinishPage) {
+      ::Sleep(500);
+      ASSERT_TRUE(::IsWindow(wizard));
+      wd::PressKey(wizard, VK_RETURN);
+      ASSERT_TRUE(run.WaitForReturn(10000));
+      EXPECT_EQ(Log().finishes, 1);
+    } else {
+      ASSERT_TRUE(run.WaitForReturn(10000));
+      EXPECT_EQ(Log().finishes, 0);
+    }
+    EXPECT_EQ(run.Result(), 0);
+    EXPECT_EQ(Log().starts, 0);
+  }
+}
+
+TEST_F(Progress, UpdateDialogShowsProgressFromTheStart) {
+  DialogRun run(UpdateDialog(api, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  EXPECT_EQ(Log().updates, 1);
+  EXPECT_FALSE(Log().wizardShownAtStartUpdate) << "onStartUpdate comes before the window shows";
+  EXPECT_EQ(wd::ClientSize(wizard).cy, 362);
+  wd::Click(wizard, wd::kCloseButton);  // hidden from the start: nothing to click
+  ::Sleep(500);
+  EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
+  EXPECT_TRUE(::IsWindow(wizard));
+  api.updateProgress(60, 60);
+  EXPECT_TRUE(wd::WaitUntil([&] { return ShownProgress(wizard) == 60; }, 5000));
+  api.updateProgress(100, 100);
+  ::Sleep(300);
+  wd::Click(wizard, wd::kFinishButton);
+  ASSERT_TRUE(run.WaitForReturn(10000));
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(Log().updates, 1);
+  EXPECT_EQ(Log().finishes, 1);
+
+  Log().Reset();
+  DialogRun closing(UpdateDialog(api, false));
+  ASSERT_NE(closing.Window(), nullptr);
+  api.updateProgress(100, 100);
+  ASSERT_TRUE(closing.WaitForReturn(10000));
+  EXPECT_EQ(Log().finishes, 0);
+}
+
+// Holds a kernel object of the probe name in a second process.
+class HeldObject {
+ public:
+  HeldObject(const wchar_t* kind, const std::wstring& name) {
+    ready_ = ::CreateEventW(nullptr, TRUE, FALSE, L"tessaly_e2e_holder_ready");
+    release_ = ::CreateEventW(nullptr, TRUE, FALSE, L"tessaly_e2e_holder_release");
+    wchar_t path[MAX_PATH] = {};
+    std::wstring exe(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
+    exe.resize(exe.find_last_of(L"\\/") + 1);
+    std::wstring command = L"\"" + exe + L"e2e_object_holder.exe\" " + kind + L" \"" + name +
+                           L"\" tessaly_e2e_holder_ready tessaly_e2e_holder_release";
+    STARTUPINFOW startup{sizeof startup};
+    if (::CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) {
+      HANDLE waits[] = {ready_, process_.hProcess};
+      held_ = ::WaitForMultipleObjects(2, waits, FALSE, 10000) == WAIT_OBJECT_0;
+    }
+  }
+  ~HeldObject() {
+    ::SetEvent(release_);
+    if (process_.hProcess) {
+      if (::WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) ::TerminateProcess(process_.hProcess, 1);
+      ::CloseHandle(process_.hProcess);
+      ::CloseHandle(process_.hThread);
+    }
+    ::CloseHandle(ready_);
+    ::CloseHandle(release_);
+  }
+  bool held() const { return held_; }
+
+ private:
+  HANDLE ready_, release_;
+  PROCESS_INFORMATION process_{};
+  bool held_ = false;
+};
+
+TEST_F(Progress, RunningBrowserEventAsksBeforeInstalling) {
+  HeldObject browser(L"event", L"Global\\c:!probe test!tessaly!tessaly.exe");
+  ASSERT_TRUE(browser.held());
+  DialogRun run(InstallDialog(api, L"C:\\Probe Test\\ ", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+
+  wd::Click(wizard, wd::kInstallButton);
+  EXPECT_EQ(AnswerMessageBox(wizard, IDNO), L"Tessaly 正在运行！\n是否关闭并继续安装？");
+  ::Sleep(500);
+  EXPECT_EQ(Log().starts, 0);
+  EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
+
+  wd::PressKey(wizard, VK_RETURN);
+  EXPECT_EQ(AnswerMessageBox(wizard, IDYES), L"Tessaly 正在运行！\n是否关闭并继续安装？");
+  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+  EXPECT_EQ(Log().Path(), L"C:\\Probe Test\\");
+}
+
+TEST_F(Progress, OtherPathsAndOtherObjectKindsAreNotARunningBrowser) {
+  HeldObject mutex(L"mutex", L"Global\\c:!mutex!tessaly!tessaly.exe");
+  ASSERT_TRUE(mutex.held());
+  HeldObject elsewhere(L"event", L"Global\\c:!elsewhere!tessaly!tessaly.exe");
+  for (const wchar_t* path : {L"C:\\Mutex", L"C:\\Other"}) {
+    SCOPED_TRACE(testing::Message() << path);
+    Log().Reset();
+    DialogRun run(InstallDialog(api, path, 0, true));
+    HWND wizard = run.Window();
+    ASSERT_NE(wizard, nullptr);
+    wd::Click(wizard, wd::kInstallButton);
+    ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+    EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
+  }
+  // The probe looked without creating: no event of an unheld name was left behind.
+  HANDLE leftover = ::OpenEventW(SYNCHRONIZE, FALSE, L"Global\\c:!other!tessaly!tessaly.exe");
+  EXPECT_EQ(leftover, nullptr);
+  if (leftover) ::CloseHandle(leftover);
+}
+
+TEST_F(Progress, ManyThreadsReportingWhileClicking) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = StartInstalling(run);
+  ASSERT_NE(wizard, nullptr);
+
+  constexpr int kThreads = 8, kCallsEach = 12500;
+  std::atomic<bool> go{false};
+  std::vector<std::thread> reporters;
+  for (int t = 0; t < kThreads; ++t) {
+    reporters.emplace_back([&, t] {
+      std::mt19937 random(t);
+      while (!go) std::this_thread::yield();
+      for (int i = 0; i < kCallsEach; ++i) {
+        int position = i * 99 / kCallsEach + static_cast<int>(random() % 3) - 1;
+        api.updateProgress(position, position + static_cast<int>(random() % 4));
+      }
+    });
+  }
+  go = true;
+  std::vector<int> shown;
+  std::mt19937 random(99);
+  for (int i = 0; i < 40; ++i) {
+    wd::Click(wizard, POINT{static_cast<LONG>(random() % 582), static_cast<LONG>(random() % 362)});
+    int value = ShownProgress(wizard);
+    if (value >= 0) shown.push_back(value);
+    ::Sleep(25);
+  }
+  for (std::thread& reporter : reporters) reporter.join();
+  for (size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i], shown[i - 1]) << "the bar only rises";
+  EXPECT_EQ(SettledProgress(wizard, 800, 20000), 100) << "the last glides end at 100";
+  EXPECT_TRUE(::IsWindow(wizard)) << "the finish page waits";
+  api.updateProgress(100, 100);  // Finished is not entered again
+  ::Sleep(300);
+  wd::PressKey(wizard, VK_RETURN);
+  ASSERT_TRUE(run.WaitForReturn(10000));
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(Log().finishes, 1);
+  EXPECT_EQ(Log().cancels, 0);
+}
+
+}  // namespace

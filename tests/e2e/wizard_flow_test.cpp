@@ -1,0 +1,350 @@
+// The install wizard through the real dialoglib.dll: clicks and keys at the skin's coordinates,
+// message boxes answered as a user would, and what reaches the host's callbacks.
+#include <objbase.h>
+
+#include <gtest/gtest.h>
+
+#include "host_harness.h"
+
+using namespace e2e;
+namespace wd = wizard_driver;
+
+namespace {
+
+constexpr DWORD kQuiet = 700;  // how long "nothing happens" is watched for
+
+class WizardFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log().Reset();
+    ASSERT_NE(LibraryExports().showInstall, nullptr) << "dialoglib.dll did not load";
+  }
+  const Exports& api = LibraryExports();
+};
+
+// Waits for the dialog to end by itself and checks the export's result.
+void ExpectClosedWithZero(DialogRun& run) {
+  ASSERT_TRUE(run.WaitForReturn(10000)) << "the dialog did not end";
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(wd::FindWizard(), nullptr);
+}
+
+TEST_F(WizardFlow, OpensCentredOnTheConfigurationPage) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  SIZE client = wd::ClientSize(wizard);
+  EXPECT_EQ(client.cx, 582);
+  EXPECT_EQ(client.cy, 362);
+  RECT work{}, window = wd::WindowRect(wizard);
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_NEAR(window.left - work.left, work.right - window.right, 1);
+  EXPECT_NEAR(window.top - work.top, work.bottom - window.bottom, 1);
+  LONG style = ::GetWindowLongW(wizard, GWL_STYLE);
+  EXPECT_EQ(style & WS_CAPTION, 0) << "the skin draws its own title strip";
+  EXPECT_EQ(::GetWindow(wizard, GW_OWNER), nullptr);
+
+  // Page 0 is the one with the install button: clicking it starts the installation.
+  wd::Click(wizard, wd::kInstallButton);
+  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+  EXPECT_EQ(Log().Path(), L"C:\\Tessaly");
+  EXPECT_EQ(Log().lastOptions, 1);
+}
+
+TEST_F(WizardFlow, CancelAsksAndOnlyYesCloses) {
+  DialogRun run(InstallDialog(api, nullptr, 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+
+  wd::Click(wizard, wd::kCloseButton);
+  HWND box = wd::WaitForDialogBox(wizard, 5000);
+  ASSERT_NE(box, nullptr);
+  wchar_t caption[64] = {};
+  ::GetWindowTextW(box, caption, 64);
+  EXPECT_STREQ(caption, L"Tessaly");
+  EXPECT_EQ(wd::MessageBoxText(box), L"您确定要取消安装 Tessaly 吗？");
+  EXPECT_NE(::GetDlgItem(box, IDYES), nullptr);
+  EXPECT_NE(::GetDlgItem(box, IDNO), nullptr);
+  wd::PressDialogButton(box, IDNO);
+  ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(box); }, 5000));
+  ::Sleep(kQuiet);
+  EXPECT_TRUE(::IsWindow(wizard));
+  EXPECT_EQ(Log().cancels, 0);
+
+  wd::Click(wizard, wd::kCloseButton);
+  EXPECT_EQ(AnswerMessageBox(wizard, IDYES), L"您确定要取消安装 Tessaly 吗？");
+  ExpectClosedWithZero(run);
+  EXPECT_EQ(Log().cancels, 1);
+  EXPECT_EQ(Log().starts, 0);
+  EXPECT_EQ(Log().finishes, 0);
+}
+
+// Option boxes start from the host's options and follow the user's clicks; the host gets 1, 3, 5
+// or 7, and the start-browser box decides between the finish page and closing at 100.
+TEST_F(WizardFlow, OptionCombinationsReachTheHost) {
+  struct Case {
+    int32_t options;
+    bool clickTaskbar;
+    bool clickStartBrowser;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {0, false, false, 1},
+      {1, true, false, 3},            // bit 1 on input means nothing
+      {6, true, false, 5},            // both ticked from the options, the user unticks one
+      {6 | 8 | 0x100, false, false, 7},  // higher bits are ignored
+      {2, true, true, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "options " << c.options);
+    Log().Reset();
+    // The host asks for the finish page exactly when the user will not get it, so the outcome
+    // shows that the start-browser box decides.
+    bool startBrowser = ((c.expected & 4) != 0);
+    DialogRun run(InstallDialog(api, L"C:\\Tessaly \t ", c.options, startBrowser));
+    HWND wizard = run.Window();
+    ASSERT_NE(wizard, nullptr);
+    if (c.clickTaskbar || c.clickStartBrowser) {
+      wd::Click(wizard, wd::kShowMoreButton);
+      ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == 462; }, 5000));
+      if (c.clickTaskbar) wd::Click(wizard, wd::kTaskbarBox);
+      if (c.clickStartBrowser) wd::Click(wizard, wd::kStartBrowserBox);
+    }
+    wd::Click(wizard, wd::kInstallButton);
+    ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+    EXPECT_EQ(Log().lastOptions, c.expected);
+    EXPECT_EQ(Log().Path(), L"C:\\Tessaly") << "trailing blanks and tabs are trimmed";
+    EXPECT_EQ(wd::ClientSize(wizard).cy, 362) << "starting the installation closes the options panel";
+
+    EXPECT_NE(api.updateProgress(100, 100), 0);
+    if (startBrowser) {
+      ExpectClosedWithZero(run);
+      EXPECT_EQ(Log().finishes, 0);
+    } else {
+      ::Sleep(300);
+      ASSERT_TRUE(::IsWindow(wizard)) << "the finish page waits for the user";
+      wd::Click(wizard, wd::kFinishButton);
+      ExpectClosedWithZero(run);
+      EXPECT_EQ(Log().finishes, 1);
+      EXPECT_EQ(Log().lastLaunch, 1);
+    }
+  }
+}
+
+TEST_F(WizardFlow, AgreementGatesTheButtonButNotEnter) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+
+  wd::Click(wizard, wd::kAgreementBox);  // untick: the install button is disabled
+  ::Sleep(200);
+  wd::Click(wizard, wd::kInstallButton);
+  ::Sleep(kQuiet);
+  EXPECT_EQ(Log().starts, 0);
+  EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
+
+  wd::Click(wizard, wd::kAgreementBox);  // tick again: enabled
+  wd::Click(wizard, wd::kAgreementBox);  // and off once more for the Enter key
+  ::Sleep(200);
+
+  wd::PressKey(wizard, VK_ESCAPE);  // Escape does nothing on any page
+  ::Sleep(kQuiet);
+  EXPECT_TRUE(::IsWindow(wizard));
+  EXPECT_EQ(Log().starts + Log().cancels + Log().finishes, 0);
+  EXPECT_EQ(wd::ClientSize(wizard).cy, 362);
+
+  wd::PressKey(wizard, VK_RETURN);
+  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000)) << "Enter installs even without agreement";
+
+  // Installing: Enter and Escape change nothing; the close button is hidden.
+  wd::PressKey(wizard, VK_RETURN);
+  wd::PressKey(wizard, VK_ESCAPE);
+  wd::Click(wizard, wd::kCloseButton);
+  ::Sleep(kQuiet);
+  EXPECT_EQ(Log().starts, 1);
+  EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
+  EXPECT_TRUE(::IsWindow(wizard));
+
+  // Finished: Escape still nothing, Enter is the finish button.
+  api.updateProgress(100, 100);
+  ::Sleep(300);
+  wd::PressKey(wizard, VK_ESCAPE);
+  ::Sleep(kQuiet);
+  EXPECT_TRUE(::IsWindow(wizard));
+  wd::PressKey(wizard, VK_RETURN);
+  ExpectClosedWithZero(run);
+  EXPECT_EQ(Log().finishes, 1);
+  EXPECT_EQ(Log().lastLaunch, 1);
+}
+
+TEST_F(WizardFlow, CloseButtonOnTheFinishPageDeclinesTheLaunch) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, false));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  wd::PressKey(wizard, VK_RETURN);
+  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+  api.updateProgress(100, 100);  // the host said no finish page, but the user did not ask for a launch
+  ::Sleep(300);
+  ASSERT_TRUE(::IsWindow(wizard));
+  wd::Click(wizard, wd::kCloseButton);
+  ExpectClosedWithZero(run);
+  EXPECT_EQ(Log().finishes, 1);
+  EXPECT_EQ(Log().lastLaunch, 0);
+  EXPECT_EQ(Log().cancels, 0);
+}
+
+TEST_F(WizardFlow, RejectedPathChangesNothing) {
+  DialogRun run(InstallDialog(api, L"C:\\a\\\\b", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  wd::Click(wizard, wd::kShowMoreButton);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == 462; }, 5000));
+  RECT before = wd::WindowRect(wizard);
+
+  wd::Click(wizard, wd::kInstallButton);
+  HWND box = wd::WaitForDialogBox(wizard, 5000);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(wd::MessageBoxText(box), L"请输入有效的安装路径！");
+  EXPECT_NE(::GetDlgItem(box, IDOK), nullptr);
+  EXPECT_EQ(::GetDlgItem(box, IDNO), nullptr);
+  wd::PressDialogButton(box, IDOK);
+  ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(box); }, 5000));
+  ::Sleep(kQuiet);
+  EXPECT_EQ(Log().starts, 0);
+  RECT after = wd::WindowRect(wizard);
+  EXPECT_TRUE(::EqualRect(&before, &after)) << "the options panel stays open";
+
+  // Enter goes the same way.
+  wd::PressKey(wizard, VK_RETURN);
+  EXPECT_EQ(AnswerMessageBox(wizard, IDOK), L"请输入有效的安装路径！");
+  EXPECT_EQ(Log().starts, 0);
+}
+
+TEST_F(WizardFlow, OptionsPanelKeepsTheTopLeftCorner) {
+  DialogRun run(InstallDialog(api, L"D:\\", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  ::SetWindowPos(wizard, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  wd::Click(wizard, wd::kShowMoreButton);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == 462; }, 5000));
+  RECT open = wd::WindowRect(wizard);
+  EXPECT_EQ(open.left, 40);
+  EXPECT_EQ(open.top, 30);
+  EXPECT_EQ(open.right - open.left, 582);
+  EXPECT_EQ(open.bottom - open.top, 462);
+
+  wd::Click(wizard, wd::kShowMoreButton);  // the hide button stands in the same place
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == 362; }, 5000));
+  RECT closed = wd::WindowRect(wizard);
+  EXPECT_EQ(closed.left, 40);
+  EXPECT_EQ(closed.top, 30);
+
+  wd::Click(wizard, wd::kShowMoreButton);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == 462; }, 5000));
+  wd::Click(wizard, wd::kInstallButton);
+  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+  EXPECT_EQ(Log().Path(), L"D:\\");
+  EXPECT_EQ(wd::ClientSize(wizard).cy, 362);
+}
+
+TEST_F(WizardFlow, SystemCloseEndsAnyStateWithoutCallbacks) {
+  for (bool installing : {false, true}) {
+    SCOPED_TRACE(installing ? "installing" : "configuring");
+    Log().Reset();
+    DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+    HWND wizard = run.Window();
+    ASSERT_NE(wizard, nullptr);
+    if (installing) {
+      wd::PressKey(wizard, VK_RETURN);
+      ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+    }
+    ::PostMessageW(wizard, WM_SYSCOMMAND, SC_CLOSE, 0);  // what Alt+F4 sends
+    ExpectClosedWithZero(run);
+    EXPECT_EQ(Log().cancels + Log().finishes, 0);
+    EXPECT_EQ(wd::FindDialogBox(nullptr, run.ThreadId()), nullptr);
+    EXPECT_EQ(api.updateProgress(10, 20), 0) << "no dialog any more";
+  }
+}
+
+TEST_F(WizardFlow, ShowOnAMultithreadedApartmentThreadFailsAtOnce) {
+  int32_t result = 1;
+  std::thread mta([&] {
+    ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    result = api.showInstall(OnCancel, OnStartInstall, OnFinish, L"C:\\x", 0, true, 0);
+    ::CoUninitialize();
+  });
+  mta.join();
+  EXPECT_EQ(result, static_cast<int32_t>(RPC_E_CHANGED_MODE));
+  EXPECT_EQ(wd::FindWizard(), nullptr);
+  EXPECT_EQ(Log().starts + Log().cancels + Log().finishes, 0);
+
+  // The library is still usable afterwards, from a proper thread.
+  DialogRun run(InstallDialog(api, L"C:\\x", 0, true));
+  ASSERT_NE(run.Window(), nullptr);
+}
+
+TEST_F(WizardFlow, UpdateProgressPostsPositionThenRaisingTarget) {
+  EXPECT_EQ(api.updateProgress(40, 60), 0) << "no dialog yet";
+
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  using Seen = std::vector<std::pair<UINT, WPARAM>>;
+  struct Case { int32_t position, target; Seen expected; };
+  const Case cases[] = {
+      {40, 40, Seen{{WM_USER + 1, 40}}},
+      {40, 60, Seen{{WM_USER + 1, 40}, {WM_USER + 2, 60}}},
+      {60, 40, Seen{{WM_USER + 1, 60}}},
+      {-3, -1, Seen{{WM_USER + 1, static_cast<WPARAM>(static_cast<intptr_t>(-3))},
+                    {WM_USER + 2, static_cast<WPARAM>(static_cast<intptr_t>(-1))}}},
+  };
+  for (const Case& c : cases) {
+    QueueRecorder recorder(run.ThreadId(), WM_USER + 1, WM_USER + 2);
+    EXPECT_NE(api.updateProgress(c.position, c.target), 0);
+    wd::WaitUntil([&] { return recorder.Seen().size() >= c.expected.size(); }, 3000);
+    ::Sleep(100);
+    EXPECT_EQ(recorder.Seen(), c.expected) << c.position << "," << c.target;
+  }
+  ::PostMessageW(wizard, WM_SYSCOMMAND, SC_CLOSE, 0);
+  ExpectClosedWithZero(run);
+  EXPECT_EQ(api.updateProgress(40, 60), 0) << "the dialog is gone";
+}
+
+TEST_F(WizardFlow, TwoDialogsOneAfterTheOther) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Log().Reset();
+    DialogRun run(InstallDialog(api, L"C:\\Tessaly", 2, true));
+    HWND wizard = run.Window();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(wd::ClientSize(wizard).cx, 582);
+    wd::Click(wizard, wd::kInstallButton);
+    ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+    EXPECT_EQ(Log().lastOptions, 3);
+    api.updateProgress(100, 100);
+    ::Sleep(300);
+    wd::Click(wizard, wd::kFinishButton);
+    ExpectClosedWithZero(run);
+    EXPECT_EQ(Log().lastLaunch, 1);
+  }
+}
+
+TEST_F(WizardFlow, HostMessageBoxInsideACallbackLeavesTheWizardWorking) {
+  Log().onStart = [] { ::MessageBoxW(nullptr, L"host question", L"host", MB_OK); };
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  wd::Click(wizard, wd::kInstallButton);
+  HWND hostBox = wd::WaitForDialogBox(nullptr, 5000, run.ThreadId());
+  ASSERT_NE(hostBox, nullptr);
+  EXPECT_EQ(wd::MessageBoxText(hostBox), L"host question");
+  wd::PressDialogButton(hostBox, IDOK);
+  ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(hostBox); }, 5000));
+  EXPECT_NE(api.updateProgress(100, 100), 0);
+  ::Sleep(300);
+  wd::PressKey(wizard, VK_RETURN);
+  ExpectClosedWithZero(run);
+  EXPECT_EQ(Log().finishes, 1);
+}
+
+}  // namespace
