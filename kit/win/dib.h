@@ -1,0 +1,74 @@
+#pragma once
+// 32-bit top-down DIB sections: the window's back buffer and the bitmaps made from decoded
+// images. Pixels are 0xAARRGGBB (bytes B, G, R, A), the layout DecodedImage already has.
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "kit/core/geometry.h"
+#include "kit/core/image.h"
+
+namespace kit {
+
+// A top-down 32-bit DIB section of the given size; bits receives its pixels. Null on failure
+// or for an empty size.
+HBITMAP CreateDib32(int width, int height, uint32_t** bits);
+
+// The off-screen surface a window paints into before copying it to the screen in one blit, so
+// nothing flickers. Keeps its DIB while the size stays the same.
+class BackBuffer {
+ public:
+  BackBuffer();
+  ~BackBuffer();
+  BackBuffer(const BackBuffer&) = delete;
+  BackBuffer& operator=(const BackBuffer&) = delete;
+
+  // Makes the buffer width x height. The contents are undefined after a change of size.
+  bool Resize(int width, int height);
+  HDC DC() const { return dc_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // The pixels, row by row from the top; pending GDI drawing is flushed first.
+  uint32_t* Bits() const;
+  uint32_t Pixel(int x, int y) const;  // 0 outside the buffer
+  // Copies the area (in buffer coordinates) to the same place on target.
+  void Present(HDC target, const Rect& area) const;
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ originalBitmap_ = nullptr;
+  uint32_t* bits_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+// Bitmaps made from decoded images, one per image, kept until the cache goes. Keyed by the
+// image's address: the images live in the window's image table at least as long as this.
+class ImageDibCache {
+ public:
+  ImageDibCache() = default;
+  ~ImageDibCache();
+  ImageDibCache(const ImageDibCache&) = delete;
+  ImageDibCache& operator=(const ImageDibCache&) = delete;
+
+  // The bitmap holding the image's pixels, owned by the cache; null for an empty image.
+  HBITMAP Get(const DecodedImage& image);
+  void Forget(const DecodedImage& image);
+
+ private:
+  struct Entry {
+    const DecodedImage* image;
+    const uint32_t* pixels;  // detects an image whose pixels were replaced at the same address
+    int width;
+    int height;
+    HBITMAP bitmap;
+  };
+  std::vector<Entry> entries_;
+};
+
+// A DIB section with a copy of the image's pixels; the caller deletes it.
+HBITMAP CreateImageDib(const DecodedImage& image);
+
+}  // namespace kit

@@ -1,0 +1,47 @@
+#include "kit/win/font_cache.h"
+
+#include <algorithm>
+
+namespace kit {
+namespace {
+
+constexpr size_t kMaxFaceLength = LF_FACESIZE - 1;  // 31 characters and the terminator
+constexpr LONG kBoldExtraWeight = 700;
+constexpr LONG kMaxWeight = 1000;  // the top of the range CreateFontIndirectW documents
+
+HFONT DefaultGuiFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+
+}  // namespace
+
+FontCache::~FontCache() {
+  for (auto& entry : fonts_) DeleteObject(entry.second);
+}
+
+LOGFONTW FontCache::Describe(const FontDesc& desc) {
+  LOGFONTW lf{};
+  GetObjectW(DefaultGuiFont(), sizeof(lf), &lf);
+  if (desc.systemDefault) return lf;
+  const size_t length = std::min(desc.face.size(), kMaxFaceLength);
+  std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), L'\0');
+  std::copy_n(desc.face.c_str(), length, lf.lfFaceName);
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfHeight = -desc.size;
+  if (desc.bold) lf.lfWeight = std::min(lf.lfWeight + kBoldExtraWeight, kMaxWeight);
+  lf.lfUnderline = desc.underline ? TRUE : FALSE;
+  lf.lfItalic = desc.italic ? TRUE : FALSE;
+  return lf;
+}
+
+HFONT FontCache::Get(const FontDesc& desc) {
+  if (desc.systemDefault) return DefaultGuiFont();
+  for (const auto& entry : fonts_) {
+    if (entry.first == desc) return entry.second;
+  }
+  const LOGFONTW lf = Describe(desc);
+  HFONT font = CreateFontIndirectW(&lf);
+  if (!font) return DefaultGuiFont();
+  fonts_.emplace_back(desc, font);
+  return font;
+}
+
+}  // namespace kit

@@ -1,0 +1,33 @@
+#pragma once
+// Real GDI fonts for the skin's font descriptions: one HFONT per distinct description, created
+// on first use and deleted with the cache. Lives as long as the window that draws with it.
+#include <windows.h>
+
+#include <utility>
+#include <vector>
+
+#include "kit/core/font_desc.h"
+
+namespace kit {
+
+class FontCache {
+ public:
+  FontCache() = default;
+  ~FontCache();
+  FontCache(const FontCache&) = delete;
+  FontCache& operator=(const FontCache&) = delete;
+
+  // The font for this description; the system's default GUI font for systemDefault, and as the
+  // fallback when a font cannot be created. The cache owns the handle.
+  HFONT Get(const FontDesc& desc);
+
+  // The LOGFONT a description turns into: the default GUI font's description with the face
+  // replaced (at most 31 characters), the default character set, a height of -size, the GUI
+  // weight + 700 when bold (at most 1000), underline and italic as asked.
+  static LOGFONTW Describe(const FontDesc& desc);
+
+ private:
+  std::vector<std::pair<FontDesc, HFONT>> fonts_;
+};
+
+}  // namespace kit

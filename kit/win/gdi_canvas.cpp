@@ -1,0 +1,206 @@
+#include "kit/win/gdi_canvas.h"
+
+#include <algorithm>
+
+namespace kit {
+namespace {
+
+// The image part actually available: all zero means the whole image; right and bottom are cut
+// to the image, left and top kept inside it.
+Rect CutToImage(const Rect& source, const DecodedImage& image) {
+  const Rect whole{0, 0, image.width, image.height};
+  if (source == Rect{}) return whole;
+  return source.Intersect(whole);
+}
+
+// One of the three spans along an axis of a nine-grid: [begin, end).
+struct Span {
+  int begin;
+  int end;
+};
+
+// Splits a source span and a destination span into head, middle and tail. The head and tail keep
+// their source length, shrunk only when the destination is too small to hold them.
+void SplitSpans(int srcBegin, int srcEnd, int head, int tail, int dstBegin, int dstEnd, Span src[3], Span dst[3]) {
+  const int srcLength = srcEnd - srcBegin;
+  const int dstLength = dstEnd - dstBegin;
+  const int srcHead = std::clamp(head, 0, srcLength);
+  const int srcTail = std::clamp(tail, 0, srcLength - srcHead);
+  const int dstHead = std::min(srcHead, dstLength);
+  const int dstTail = std::min(srcTail, dstLength - dstHead);
+  src[0] = {srcBegin, srcBegin + srcHead};
+  src[1] = {srcBegin + srcHead, srcEnd - srcTail};
+  src[2] = {srcEnd - srcTail, srcEnd};
+  dst[0] = {dstBegin, dstBegin + dstHead};
+  dst[1] = {dstBegin + dstHead, dstEnd - dstTail};
+  dst[2] = {dstEnd - dstTail, dstEnd};
+}
+
+bool IsEmptySpan(const Span& s) { return s.end <= s.begin; }
+
+// The rectangle with elliptic corners of the given size. A round-rectangle region leaves out its
+// last column and row; one more keeps the same straight edges as a plain rectangle region.
+HRGN RoundRectRegion(const Rect& rect, int roundCx, int roundCy) {
+  return CreateRoundRectRgn(rect.left, rect.top, rect.right + 1, rect.bottom + 1, roundCx, roundCy);
+}
+
+}  // namespace
+
+GdiCanvas::GdiCanvas(HDC dc, FontCache& fonts, ImageDibCache* images)
+    : dc_(dc),
+      fonts_(fonts),
+      images_(images),
+      sourceDc_(CreateCompatibleDC(dc)),
+      sourceOriginal_(GetCurrentObject(sourceDc_, OBJ_BITMAP)),
+      originalFont_(GetCurrentObject(dc, OBJ_FONT)) {}
+
+GdiCanvas::~GdiCanvas() {
+  while (!savedClips_.empty()) PopClip();
+  SelectObject(dc_, originalFont_);
+  SelectObject(sourceDc_, sourceOriginal_);
+  DeleteDC(sourceDc_);
+}
+
+void GdiCanvas::FillOpaque(const Rect& rect, COLORREF color) {
+  const RECT r{rect.left, rect.top, rect.right, rect.bottom};
+  const COLORREF previous = SetDCBrushColor(dc_, color);
+  ::FillRect(dc_, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  SetDCBrushColor(dc_, previous);
+}
+
+void GdiCanvas::Blend(HBITMAP bitmap, const Rect& source, const Rect& dest, bool sourceAlpha,
+                      uint8_t constantAlpha) {
+  if (source.IsEmpty() || dest.IsEmpty()) return;
+  HGDIOBJ previous = SelectObject(sourceDc_, bitmap);
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, constantAlpha, static_cast<BYTE>(sourceAlpha ? AC_SRC_ALPHA : 0)};
+  // gdi32's own export: no need for msimg32, which is not a known DLL.
+  GdiAlphaBlend(dc_, dest.left, dest.top, dest.Width(), dest.Height(), sourceDc_, source.left, source.top,
+                source.Width(), source.Height(), blend);
+  SelectObject(sourceDc_, previous);
+}
+
+void GdiCanvas::FillRect(const Rect& rect, uint32_t argb) {
+  const uint8_t alpha = argb >> 24;
+  if (alpha == 0 || rect.IsEmpty()) return;
+  if (alpha == 0xFF) {
+    FillOpaque(rect, ToColorRef(argb));
+    return;
+  }
+  // Constant-alpha blend of a one-pixel bitmap stretched over the rectangle: the result depends
+  // only on the destination's colour, never on its alpha (text drawing zeroes that).
+  uint32_t* bits = nullptr;
+  HBITMAP pixel = CreateDib32(1, 1, &bits);
+  if (!pixel) return;
+  bits[0] = argb | 0xFF000000u;
+  Blend(pixel, Rect{0, 0, 1, 1}, rect, false, alpha);
+  DeleteObject(pixel);
+}
+
+void GdiCanvas::DrawImage(const DecodedImage& image, const Rect& source, const Rect& dest, const Rect& corners,
+                          uint8_t fade) {
+  if (fade == 0 || dest.IsEmpty()) return;
+  const Rect part = CutToImage(source, image);
+  if (part.IsEmpty()) return;
+  HBITMAP owned = nullptr;
+  HBITMAP bitmap = images_ ? images_->Get(image) : (owned = CreateImageDib(image));
+  if (!bitmap) return;
+
+  if (corners == Rect{}) {
+    Blend(bitmap, part, dest, image.hasAlpha, fade);
+  } else {
+    Span srcX[3], dstX[3], srcY[3], dstY[3];
+    SplitSpans(part.left, part.right, corners.left, corners.right, dest.left, dest.right, srcX, dstX);
+    SplitSpans(part.top, part.bottom, corners.top, corners.bottom, dest.top, dest.bottom, srcY, dstY);
+    for (int row = 0; row < 3; ++row) {
+      for (int col = 0; col < 3; ++col) {
+        if (IsEmptySpan(srcX[col]) || IsEmptySpan(srcY[row]) || IsEmptySpan(dstX[col]) || IsEmptySpan(dstY[row])) {
+          continue;
+        }
+        Blend(bitmap, Rect{srcX[col].begin, srcY[row].begin, srcX[col].end, srcY[row].end},
+              Rect{dstX[col].begin, dstY[row].begin, dstX[col].end, dstY[row].end}, image.hasAlpha, fade);
+      }
+    }
+  }
+  if (owned) DeleteObject(owned);
+}
+
+void GdiCanvas::DrawText(const Rect& rect, const std::wstring& text, const FontDesc& font, uint32_t argb,
+                         unsigned style) {
+  if (text.empty() || rect.IsEmpty()) return;
+  SelectObject(dc_, fonts_.Get(font));
+  const int previousMode = SetBkMode(dc_, TRANSPARENT);
+  const COLORREF previousColor = SetTextColor(dc_, ToColorRef(argb));
+  // Always clipped to the rectangle, never measuring only, and "&" is an ordinary character.
+  const UINT flags = (style & ~static_cast<UINT>(DT_NOCLIP | DT_CALCRECT)) | DT_NOPREFIX;
+  RECT r{rect.left, rect.top, rect.right, rect.bottom};
+  ::DrawTextW(dc_, text.c_str(), static_cast<int>(text.size()), &r, flags);
+  SetTextColor(dc_, previousColor);
+  SetBkMode(dc_, previousMode);
+}
+
+void GdiCanvas::DrawBorder(const Rect& rect, const Rect& widths, uint32_t argb, int roundCx, int roundCy) {
+  if (rect.IsEmpty()) return;
+  const COLORREF color = ToColorRef(argb);
+  const int left = std::max(widths.left, 0), top = std::max(widths.top, 0);
+  const int right = std::max(widths.right, 0), bottom = std::max(widths.bottom, 0);
+  const bool sameWidths = left == top && left == right && left == bottom;
+  if (sameWidths && left > 0 && (roundCx > 0 || roundCy > 0)) {
+    // The ring between the rounded clip shape and the same shape inset by the width: the outline
+    // covers exactly the pixels a rounded clip of rect keeps at its edge.
+    HRGN ring = RoundRectRegion(rect, roundCx, roundCy);
+    const Rect inner{rect.left + left, rect.top + left, rect.right - left, rect.bottom - left};
+    if (ring && !inner.IsEmpty()) {
+      HRGN hole = RoundRectRegion(inner, std::max(roundCx - 2 * left, 0), std::max(roundCy - 2 * left, 0));
+      if (hole) {
+        CombineRgn(ring, ring, hole, RGN_DIFF);
+        DeleteObject(hole);
+      }
+    }
+    if (ring) {
+      const COLORREF previous = SetDCBrushColor(dc_, color);
+      FillRgn(dc_, ring, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+      SetDCBrushColor(dc_, previous);
+      DeleteObject(ring);
+    }
+    return;
+  }
+  if (left > 0) FillOpaque(Rect{rect.left, rect.top, std::min(rect.left + left, rect.right), rect.bottom}, color);
+  if (top > 0) FillOpaque(Rect{rect.left, rect.top, rect.right, std::min(rect.top + top, rect.bottom)}, color);
+  if (right > 0) FillOpaque(Rect{std::max(rect.right - right, rect.left), rect.top, rect.right, rect.bottom}, color);
+  if (bottom > 0) FillOpaque(Rect{rect.left, std::max(rect.bottom - bottom, rect.top), rect.right, rect.bottom}, color);
+}
+
+void GdiCanvas::SaveClip() {
+  HRGN saved = CreateRectRgn(0, 0, 0, 0);
+  if (GetClipRgn(dc_, saved) != 1) {  // 0: the DC has no clip region
+    DeleteObject(saved);
+    saved = nullptr;
+  }
+  savedClips_.push_back(saved);
+}
+
+void GdiCanvas::PushClip(const Rect& rect) {
+  SaveClip();
+  IntersectClipRect(dc_, rect.left, rect.top, rect.right, rect.bottom);
+}
+
+void GdiCanvas::PushRoundClip(const Rect& rect, int roundCx, int roundCy) {
+  SaveClip();
+  HRGN round = RoundRectRegion(rect, roundCx, roundCy);
+  if (!round) {
+    IntersectClipRect(dc_, rect.left, rect.top, rect.right, rect.bottom);
+    return;
+  }
+  ExtSelectClipRgn(dc_, round, RGN_AND);
+  DeleteObject(round);
+}
+
+void GdiCanvas::PopClip() {
+  if (savedClips_.empty()) return;
+  HRGN saved = savedClips_.back();
+  savedClips_.pop_back();
+  SelectClipRgn(dc_, saved);  // null removes the clip again
+  if (saved) DeleteObject(saved);
+}
+
+}  // namespace kit
