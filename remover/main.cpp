@@ -1,0 +1,18 @@
+// Uninstall launcher: no window, no message, no arguments read; the exit code is always 0.
+#include <windows.h>
+#include <objbase.h>
+
+#include "remover/launcher.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  const HRESULT com = CoInitialize(nullptr);
+  try {
+    remover::RunLauncher();
+  } catch (...) {
+    // Out of memory is the only way here; there is nobody to tell, and the exit code stays 0.
+  }
+  if (SUCCEEDED(com)) {
+    CoUninitialize();
+  }
+  return 0;
+}

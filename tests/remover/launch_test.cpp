@@ -1,0 +1,342 @@
+// The launcher run as a program under Wine, on folder trees built here. The launcher runs in a
+// job object, so the number of processes it started is known exactly once the job is empty;
+// the fake setup program records its command line and current folder beside itself.
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "remover/version_name.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr DWORD kRunLimitMs = 20000;
+
+enum class SetupKind { None, Program, TextFile, Folder };
+
+std::wstring FullPath(const fs::path& path) {
+  wchar_t buffer[4096];
+  const DWORD length = GetFullPathNameW(path.c_str(), 4096, buffer, nullptr);
+  return std::wstring(buffer, length);
+}
+
+std::wstring ScratchFolder() {
+  wchar_t temp[MAX_PATH + 1];
+  GetTempPathW(MAX_PATH + 1, temp);
+  return FullPath(fs::path(temp) / (L"remover-" + std::to_wstring(GetCurrentProcessId())));
+}
+
+std::wstring ExpectedCommandLine(const std::wstring& launcherDir, const std::wstring& version) {
+  return L"\"" + launcherDir + L"\\" + version + L"\\Installer\\setup.exe\" --uninstall --system-level";
+}
+
+// Entry names as FindFirstFileW/FindNextFileW deliver them, without "." and "..".
+std::vector<std::wstring> ListingOrder(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW entry{};
+  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) {
+    return names;
+  }
+  do {
+    const std::wstring name = entry.cFileName;
+    if (name != L"." && name != L"..") {
+      names.push_back(name);
+    }
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  return names;
+}
+
+void PlaceSetup(const fs::path& versionFolder, SetupKind kind) {
+  const fs::path installer = versionFolder / L"Installer";
+  fs::create_directories(installer);
+  switch (kind) {
+    case SetupKind::None:
+      break;
+    case SetupKind::Program:
+      fs::copy_file(FAKE_SETUP_EXE, installer / L"setup.exe");
+      break;
+    case SetupKind::TextFile:
+      std::ofstream(installer / L"setup.exe") << "not a program\r\n";
+      break;
+    case SetupKind::Folder:
+      fs::create_directory(installer / L"setup.exe");
+      break;
+  }
+}
+
+// Deletes a folder and all below it; the "\\?\" form of the path reaches past MAX_PATH.
+void RemoveTree(const std::wstring& folder) {
+  WIN32_FIND_DATAW entry{};
+  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = entry.cFileName;
+      if (name == L"." || name == L"..") {
+        continue;
+      }
+      const std::wstring path = folder + L"\\" + name;
+      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(path);
+      } else {
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+  }
+  RemoveDirectoryW(folder.c_str());
+}
+
+struct Record {
+  bool present = false;
+  std::wstring commandLine;
+  std::wstring currentFolder;
+};
+
+Record ReadRecord(const fs::path& folder) {
+  Record record;
+  std::ifstream in(folder / L"started.txt", std::ios::binary);
+  if (!in) {
+    return record;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
+  std::copy(bytes.begin(), bytes.begin() + text.size() * sizeof(wchar_t), reinterpret_cast<char*>(&text[0]));
+  record.present = true;
+  const size_t first = text.find(L'\n');
+  record.commandLine = text.substr(0, first);
+  if (first != std::wstring::npos) {
+    record.currentFolder = text.substr(first + 1, text.find(L'\n', first + 1) - first - 1);
+  }
+  return record;
+}
+
+struct RunResult {
+  bool finished = false;
+  DWORD exitCode = 0xFFFFFFFF;
+  DWORD processesStarted = 0;  // by the launcher, itself not counted
+};
+
+// Runs the launcher and waits, bounded, until it and everything it started have ended.
+RunResult RunRemover(const std::wstring& exe, const std::wstring& arguments, const std::wstring& workingFolder) {
+  RunResult result;
+  const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  if (!job) {
+    ADD_FAILURE() << "CreateJobObjectW failed: " << GetLastError();
+    return result;
+  }
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+
+  std::wstring commandLine = L"\"" + exe + L"\"" + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                      workingFolder.c_str(), &startup, &process)) {
+    ADD_FAILURE() << "cannot start the launcher: " << GetLastError();
+    CloseHandle(job);
+    return result;
+  }
+  EXPECT_TRUE(AssignProcessToJobObject(job, process.hProcess));
+  ResumeThread(process.hThread);
+  const ULONGLONG deadline = GetTickCount64() + kRunLimitMs;
+  if (WaitForSingleObject(process.hProcess, kRunLimitMs) == WAIT_OBJECT_0) {
+    GetExitCodeProcess(process.hProcess, &result.exitCode);
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+    for (;;) {
+      QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting, sizeof(accounting), nullptr);
+      if (accounting.ActiveProcesses == 0) {
+        result.finished = true;
+        break;
+      }
+      if (GetTickCount64() > deadline) {
+        break;
+      }
+      Sleep(50);
+    }
+    result.processesStarted = accounting.TotalProcesses - 1;
+  } else {
+    TerminateProcess(process.hProcess, 1);
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  CloseHandle(job);
+  EXPECT_TRUE(result.finished) << "the launcher or what it started did not end in time";
+  return result;
+}
+
+class LauncherRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scratch_ = ScratchFolder();
+    RemoveScratch();
+    fs::create_directories(scratch_);
+  }
+  void TearDown() override { RemoveScratch(); }
+
+  void RemoveScratch() { RemoveTree(L"\\\\?\\" + scratch_); }
+
+  // A launcher folder below the scratch folder, with the launcher copied into it.
+  std::wstring MakeLauncherFolder(const std::wstring& relative) {
+    const std::wstring folder = FullPath(fs::path(scratch_) / relative);
+    fs::create_directories(folder);
+    fs::copy_file(REMOVER_EXE, fs::path(folder) / L"remover.exe");
+    return folder;
+  }
+
+  RunResult Run(const std::wstring& launcherDir, const std::wstring& arguments = L"") {
+    return RunRemover(launcherDir + L"\\remover.exe", arguments, scratch_);
+  }
+
+  std::wstring scratch_;
+};
+
+std::wstring Join(const std::vector<std::wstring>& names) {
+  std::wstring text;
+  for (const auto& n : names) {
+    text += (text.empty() ? L"" : L", ") + n;
+  }
+  return text;
+}
+
+TEST_F(LauncherRun, StartsTheLastListedVersionFolderWhateverTheNumbers) {
+  const std::wstring dir = MakeLauncherFolder(L"Browser");
+  for (const wchar_t* version : {L"10.0.0.1", L"9.0.0.1", L"30.1.1.1", L"1.2.3.4", L"2.0.0.0", L"9.10.0.2"}) {
+    PlaceSetup(fs::path(dir) / version, SetupKind::Program);
+  }
+  std::vector<std::wstring> versions = ListingOrder(dir);
+  versions.erase(std::remove(versions.begin(), versions.end(), L"remover.exe"), versions.end());
+  ASSERT_EQ(versions.size(), 6u);
+  // Informational: whether this file system happens to list in name order.
+  std::vector<std::wstring> sorted = versions;
+  std::sort(sorted.begin(), sorted.end());
+  std::wcout << L"listing order: " << Join(versions) << (sorted == versions ? L" (sorted)" : L" (unsorted)")
+             << std::endl;
+
+  // Arguments given to the launcher change nothing.
+  for (const std::wstring arguments : {L"", L" --foo \"bar baz\" /S 1.2.3.4"}) {
+    SCOPED_TRACE(std::string(arguments.begin(), arguments.end()));
+    const RunResult run = Run(dir, arguments);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.processesStarted, 1u);
+    for (size_t i = 0; i < versions.size(); ++i) {
+      const Record record = ReadRecord(fs::path(dir) / versions[i] / L"Installer");
+      if (i + 1 == versions.size()) {
+        ASSERT_TRUE(record.present) << "last listed: " << fs::path(versions[i]).string();
+        EXPECT_EQ(record.commandLine, ExpectedCommandLine(dir, versions[i]));
+        EXPECT_EQ(record.currentFolder, scratch_);  // the launcher's own current folder
+        fs::remove(fs::path(dir) / versions[i] / L"Installer" / L"started.txt");
+      } else {
+        EXPECT_FALSE(record.present) << fs::path(versions[i]).string();
+      }
+    }
+  }
+}
+
+TEST_F(LauncherRun, MissingSetupFallsBackToThePreviousFolderOnly) {
+  const std::wstring dir = MakeLauncherFolder(L"Browser");
+  for (const wchar_t* version : {L"1.0.0.1", L"1.0.0.2", L"1.0.0.3"}) {
+    fs::create_directories(fs::path(dir) / version);
+  }
+  std::vector<std::wstring> versions = ListingOrder(dir);
+  versions.erase(std::remove(versions.begin(), versions.end(), L"remover.exe"), versions.end());
+  ASSERT_EQ(versions.size(), 3u);
+  PlaceSetup(fs::path(dir) / versions[0], SetupKind::Program);
+  PlaceSetup(fs::path(dir) / versions[1], SetupKind::Program);
+  PlaceSetup(fs::path(dir) / versions[2], SetupKind::None);  // Installer folder without setup.exe
+
+  const RunResult run = Run(dir);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_EQ(run.processesStarted, 1u);
+  const Record started = ReadRecord(fs::path(dir) / versions[1] / L"Installer");
+  ASSERT_TRUE(started.present);
+  EXPECT_EQ(started.commandLine, ExpectedCommandLine(dir, versions[1]));
+  EXPECT_FALSE(ReadRecord(fs::path(dir) / versions[0] / L"Installer").present);
+}
+
+TEST_F(LauncherRun, SetupThatCannotStartEndsTheWalk) {
+  // Present is present, whatever the entry is: a file that is no program, or even a folder.
+  for (SetupKind broken : {SetupKind::TextFile, SetupKind::Folder}) {
+    SCOPED_TRACE(broken == SetupKind::TextFile ? "text file" : "folder");
+    const std::wstring dir = MakeLauncherFolder(broken == SetupKind::TextFile ? L"Text" : L"Folder");
+    for (const wchar_t* version : {L"1.0.0.1", L"1.0.0.2", L"1.0.0.3"}) {
+      fs::create_directories(fs::path(dir) / version);
+    }
+    std::vector<std::wstring> versions = ListingOrder(dir);
+    versions.erase(std::remove(versions.begin(), versions.end(), L"remover.exe"), versions.end());
+    ASSERT_EQ(versions.size(), 3u);
+    PlaceSetup(fs::path(dir) / versions[0], SetupKind::Program);
+    PlaceSetup(fs::path(dir) / versions[1], SetupKind::Program);
+    PlaceSetup(fs::path(dir) / versions[2], broken);
+
+    const RunResult run = Run(dir);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.processesStarted, 0u);
+    EXPECT_FALSE(ReadRecord(fs::path(dir) / versions[0] / L"Installer").present);
+    EXPECT_FALSE(ReadRecord(fs::path(dir) / versions[1] / L"Installer").present);
+  }
+}
+
+TEST_F(LauncherRun, PathWithSpacesIsQuotedSoNoPrefixProgramRuns) {
+  // Unquoted and without an application name, "<scratch>\Browser App\..." would first be
+  // tried as "<scratch>\Browser.exe".
+  const std::wstring dir = MakeLauncherFolder(L"Browser App\\Program Files");
+  fs::copy_file(FAKE_SETUP_EXE, fs::path(scratch_) / L"Browser.exe");
+  PlaceSetup(fs::path(dir) / L"1.2.3.4", SetupKind::Program);
+
+  const RunResult run = Run(dir);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_EQ(run.processesStarted, 1u);
+  const Record started = ReadRecord(fs::path(dir) / L"1.2.3.4" / L"Installer");
+  ASSERT_TRUE(started.present);
+  EXPECT_EQ(started.commandLine, ExpectedCommandLine(dir, L"1.2.3.4"));
+  EXPECT_FALSE(ReadRecord(scratch_).present);
+}
+
+TEST_F(LauncherRun, NothingQualifyingStartsNothing) {
+  const std::wstring empty = MakeLauncherFolder(L"Empty");
+  const std::wstring lookalikes = MakeLauncherFolder(L"Lookalikes");
+  for (const wchar_t* name : {L"1.2.3", L"10.0.1", L"ver1.2.3.4", L"1.2.3.4 old", L"1..2.3.4"}) {
+    PlaceSetup(fs::path(lookalikes) / name, SetupKind::Program);
+  }
+  std::ofstream(fs::path(lookalikes) / L"9.9.9.9") << "a file named like a version";
+  // Would be reached if "." passed the rule.
+  PlaceSetup(lookalikes, SetupKind::Program);
+
+  for (const std::wstring& dir : {empty, lookalikes}) {
+    SCOPED_TRACE(fs::path(dir).string());
+    const RunResult run = Run(dir);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.processesStarted, 0u);
+  }
+}
+
+// Run by with_spare_drive.sh, which maps a free drive letter to an empty folder and names it in
+// REMOVER_TEST_DRIVE.
+TEST(LauncherInDriveRoot, RootOfDriveGivesADoubledBackslash) {
+  wchar_t drive[8] = {};
+  ASSERT_EQ(GetEnvironmentVariableW(L"REMOVER_TEST_DRIVE", drive, 8), 2u) << "no spare drive mapped";
+  const std::wstring root = std::wstring(drive) + L"\\";
+  fs::copy_file(REMOVER_EXE, root + L"remover.exe");
+  PlaceSetup(root + L"1.2.3.4", SetupKind::Program);
+
+  const RunResult run = RunRemover(root + L"remover.exe", L"", root);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_EQ(run.processesStarted, 1u);
+  const Record started = ReadRecord(root + L"1.2.3.4\\Installer");
+  ASSERT_TRUE(started.present);
+  EXPECT_EQ(started.commandLine, L"\"" + std::wstring(drive) + L"\\\\1.2.3.4\\Installer\\setup.exe\" --uninstall --system-level");
+}
+
+}  // namespace
