@@ -1,0 +1,326 @@
+#include "kit/core/ui/container.h"
+
+#include <algorithm>
+
+#include "kit/core/ui/paint_manager.h"
+#include "kit/core/values.h"
+
+namespace kit {
+
+namespace {
+
+int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
+
+// One axis of a linear layout. "Main" is the axis children are stacked along.
+struct Axis {
+  bool horizontal;
+  int Main(Size s) const { return horizontal ? s.cx : s.cy; }
+  int Fixed(const CControlUI* c) const { return horizontal ? c->FixedWidth() : c->FixedHeight(); }
+  int CrossFixed(const CControlUI* c) const { return horizontal ? c->FixedHeight() : c->FixedWidth(); }
+  int MinMain(const CControlUI* c) const { return horizontal ? c->MinWidth() : c->MinHeight(); }
+  int MaxMain(const CControlUI* c) const { return horizontal ? c->MaxWidth() : c->MaxHeight(); }
+  int MinCross(const CControlUI* c) const { return horizontal ? c->MinHeight() : c->MinWidth(); }
+  int MaxCross(const CControlUI* c) const { return horizontal ? c->MaxHeight() : c->MaxWidth(); }
+  int PadBefore(const Rect& p) const { return horizontal ? p.left : p.top; }
+  int PadAfter(const Rect& p) const { return horizontal ? p.right : p.bottom; }
+  int CrossPadBefore(const Rect& p) const { return horizontal ? p.top : p.left; }
+  int CrossPadAfter(const Rect& p) const { return horizontal ? p.bottom : p.right; }
+};
+
+// The shared rule of vertical and horizontal layouts: measure the fixed part, share the rest
+// among the flexible children (truncated), the last flexible child taking what remains.
+void LinearLayout(const std::vector<CControlUI*>& items, const Rect& inner, int childPadding, ChildAlign crossAlign,
+                  bool horizontal, CContainerUI* owner) {
+  Axis axis{horizontal};
+  const int mainSpace = horizontal ? inner.Width() : inner.Height();
+  const int crossSpace = horizontal ? inner.Height() : inner.Width();
+  const Size available{inner.Width(), inner.Height()};
+
+  struct Measure {
+    bool flexible = false;
+    int size = 0;
+  };
+  std::vector<Measure> measured(items.size());
+  int count = 0, flexible = 0, fixedTotal = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    CControlUI* child = items[i];
+    if (!child->IsVisible() || child->IsFloat()) continue;
+    Size estimate = child->EstimateSize(available);
+    int main = axis.Main(estimate);
+    bool isFlexible = main == 0 || (horizontal && axis.Fixed(child) == 0);
+    measured[i].flexible = isFlexible;
+    if (isFlexible) {
+      ++flexible;
+    } else {
+      measured[i].size = Clamp(main, axis.MinMain(child), axis.MaxMain(child));
+      fixedTotal += measured[i].size;
+    }
+    const Rect& pad = child->Padding();
+    fixedTotal += axis.PadBefore(pad) + axis.PadAfter(pad);
+    ++count;
+  }
+  if (count > 1) fixedTotal += (count - 1) * childPadding;
+  int share = flexible > 0 ? std::max(0, (mainSpace - fixedTotal) / flexible) : 0;
+
+  int position = horizontal ? inner.left : inner.top;
+  int remaining = mainSpace;
+  int fixedRemaining = fixedTotal;
+  int flexibleSeen = 0, placed = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    CControlUI* child = items[i];
+    if (!child->IsVisible()) continue;
+    if (child->IsFloat()) {
+      owner->PlaceFloating(child);
+      continue;
+    }
+    const Rect& pad = child->Padding();
+    remaining -= axis.PadBefore(pad);
+    fixedRemaining -= axis.PadBefore(pad) + axis.PadAfter(pad);
+    if (placed > 0) fixedRemaining -= childPadding;
+    int main;
+    if (measured[i].flexible) {
+      ++flexibleSeen;
+      main = share;
+      if (flexibleSeen == flexible) main = std::max(0, remaining - axis.PadAfter(pad) - fixedRemaining);
+      main = Clamp(main, axis.MinMain(child), axis.MaxMain(child));
+    } else {
+      main = measured[i].size;
+      fixedRemaining -= main;
+    }
+    int cross = axis.CrossFixed(child);
+    if (cross == 0) cross = axis.MaxCross(child);
+    cross = std::min(cross, crossSpace - axis.CrossPadBefore(pad) - axis.CrossPadAfter(pad));
+    cross = std::max(cross, axis.MinCross(child));
+    int crossStart = horizontal ? inner.top : inner.left;
+    int crossEnd = horizontal ? inner.bottom : inner.right;
+    int crossPos;
+    switch (crossAlign) {
+      case ChildAlign::kCenter:
+        crossPos = crossStart + axis.CrossPadBefore(pad) +
+                   (crossSpace - axis.CrossPadBefore(pad) - axis.CrossPadAfter(pad) - cross) / 2;
+        break;
+      case ChildAlign::kEnd:
+        crossPos = crossEnd - axis.CrossPadAfter(pad) - cross;
+        break;
+      default:
+        crossPos = crossStart + axis.CrossPadBefore(pad);
+    }
+    int mainPos = position + axis.PadBefore(pad);
+    Rect rect = horizontal ? Rect{mainPos, crossPos, mainPos + main, crossPos + cross}
+                           : Rect{crossPos, mainPos, crossPos + cross, mainPos + main};
+    child->SetPos(rect);
+    position += main + childPadding + axis.PadBefore(pad) + axis.PadAfter(pad);
+    remaining -= main + childPadding + axis.PadAfter(pad);
+    ++placed;
+  }
+}
+
+}  // namespace
+
+CContainerUI::~CContainerUI() {
+  for (CControlUI* child : items_) delete child;
+}
+
+bool CContainerUI::Add(CControlUI* control) {
+  if (control == nullptr) return false;
+  items_.push_back(control);
+  control->SetManager(manager_, this);
+  if (!IsVisible()) control->SetInternVisible(false);
+  NeedUpdate();
+  return true;
+}
+
+bool CContainerUI::Remove(CControlUI* control) {
+  auto it = std::find(items_.begin(), items_.end(), control);
+  if (it == items_.end()) return false;
+  items_.erase(it);
+  delete control;
+  NeedUpdate();
+  return true;
+}
+
+CControlUI* CContainerUI::ItemAt(int index) const {
+  if (index < 0 || index >= Count()) return nullptr;
+  return items_[static_cast<size_t>(index)];
+}
+
+int CContainerUI::IndexOf(const CControlUI* control) const {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i] == control) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void CContainerUI::SetAttribute(const std::wstring& name, const std::wstring& value) {
+  if (name == L"inset") {
+    inset_ = ParseRect(value);
+    NeedUpdate();
+  } else if (name == L"childpadding") {
+    childPadding_ = ParseInt(value);
+    NeedUpdate();
+  } else if (name == L"childalign") {
+    if (value == L"left") childAlign_ = ChildAlign::kStart;
+    if (value == L"center") childAlign_ = ChildAlign::kCenter;
+    if (value == L"right") childAlign_ = ChildAlign::kEnd;
+    NeedUpdate();
+  } else if (name == L"childvalign") {
+    if (value == L"top") childVAlign_ = ChildAlign::kStart;
+    if (value == L"vcenter") childVAlign_ = ChildAlign::kCenter;
+    if (value == L"bottom") childVAlign_ = ChildAlign::kEnd;
+    NeedUpdate();
+  } else {
+    CControlUI::SetAttribute(name, value);
+  }
+}
+
+Rect CContainerUI::InnerRect() const {
+  Rect r{pos_.left + inset_.left, pos_.top + inset_.top, pos_.right - inset_.right, pos_.bottom - inset_.bottom};
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
+void CContainerUI::SetPos(const Rect& rect) {
+  CControlUI::SetPos(rect);
+  LayoutChildren(InnerRect());
+}
+
+void CContainerUI::PlaceFloating(CControlUI* child) {
+  Point xy = child->FixedXY();
+  int left = pos_.left + xy.x, top = pos_.top + xy.y;
+  child->SetPos(Rect{left, top, left + child->FixedWidth(), top + child->FixedHeight()});
+}
+
+void CContainerUI::LayoutChildren(const Rect& inner) {
+  for (CControlUI* child : items_) {
+    if (!child->IsVisible()) continue;
+    if (child->IsFloat()) {
+      PlaceFloating(child);
+      continue;
+    }
+    int w = Clamp(inner.Width(), child->MinWidth(), child->MaxWidth());
+    int h = Clamp(inner.Height(), child->MinHeight(), child->MaxHeight());
+    child->SetPos(Rect{inner.left, inner.top, inner.left + w, inner.top + h});
+  }
+}
+
+void CContainerUI::SetVisible(bool visible) {
+  if (visible_ == visible) return;
+  CControlUI::SetVisible(visible);
+  for (CControlUI* child : items_) child->SetInternVisible(IsVisible());
+}
+
+void CContainerUI::SetInternVisible(bool visible) {
+  CControlUI::SetInternVisible(visible);
+  for (CControlUI* child : items_) child->SetInternVisible(IsVisible());
+}
+
+void CContainerUI::SetManager(CPaintManagerUI* manager, CControlUI* parent) {
+  CControlUI::SetManager(manager, parent);
+  for (CControlUI* child : items_) child->SetManager(manager, this);
+}
+
+CControlUI* CContainerUI::FindByName(const std::wstring& name) {
+  if (name_ == name) return this;
+  for (CControlUI* child : items_) {
+    if (CControlUI* found = child->FindByName(name)) return found;
+  }
+  return nullptr;
+}
+
+CControlUI* CContainerUI::HitTest(Point p) {
+  if (!IsVisible() || !pos_.Contains(p)) return nullptr;
+  Rect inner = InnerRect();
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    CControlUI* child = *it;
+    if (!child->IsFloat() && !inner.Contains(p)) continue;
+    if (CControlUI* found = child->HitTest(p)) return found;
+  }
+  return mouse_ ? this : nullptr;
+}
+
+void CContainerUI::Paint(Canvas& canvas, const Rect& dirty) {
+  if (!IsVisible() || !pos_.Intersects(dirty)) return;
+  bool round = borderRound_.cx > 0 && borderRound_.cy > 0;
+  if (round) canvas.PushRoundClip(pos_, borderRound_.cx, borderRound_.cy);
+  PaintBkColor(canvas);
+  PaintBkImage(canvas, dirty);
+  PaintStatusImage(canvas, dirty);
+  PaintText(canvas);
+  PaintBorder(canvas);
+  Rect inner = InnerRect();
+  Rect innerDirty = inner.Intersect(dirty);
+  Rect wholeDirty = pos_.Intersect(dirty);
+  bool innerClip = false, wholeClip = false;
+  for (CControlUI* child : items_) {
+    if (!child->IsVisible()) continue;
+    bool floating = child->IsFloat();
+    const Rect& clip = floating ? pos_ : inner;
+    const Rect& childDirty = floating ? wholeDirty : innerDirty;
+    if (!child->Pos().Intersects(childDirty)) continue;
+    bool& pushed = floating ? wholeClip : innerClip;
+    bool& other = floating ? innerClip : wholeClip;
+    if (other) {
+      canvas.PopClip();
+      other = false;
+    }
+    if (!pushed) {
+      canvas.PushClip(clip);
+      pushed = true;
+    }
+    child->Paint(canvas, childDirty);
+  }
+  if (innerClip || wholeClip) canvas.PopClip();
+  if (round) canvas.PopClip();
+}
+
+void CVerticalLayoutUI::LayoutChildren(const Rect& inner) {
+  LinearLayout(items_, inner, childPadding_, childAlign_, false, this);
+}
+
+void CHorizontalLayoutUI::LayoutChildren(const Rect& inner) {
+  LinearLayout(items_, inner, childPadding_, childVAlign_, true, this);
+}
+
+bool CTabLayoutUI::Add(CControlUI* control) {
+  if (!CContainerUI::Add(control)) return false;
+  if (selected_ < 0 && control->IsVisible()) {
+    selected_ = Count() - 1;
+  } else {
+    control->SetVisible(false);
+  }
+  return true;
+}
+
+bool CTabLayoutUI::SelectPage(int index, bool notify) {
+  if (index < 0 || index >= Count() || index == selected_) return false;
+  int old = selected_;
+  selected_ = index;
+  for (int i = 0; i < Count(); ++i) items_[static_cast<size_t>(i)]->SetVisible(i == index);
+  if (manager_ != nullptr) {
+    manager_->SetFocus(items_[static_cast<size_t>(index)]);
+    manager_->NeedLayout();
+    if (notify) manager_->SendNotify(this, L"tabselect", static_cast<uintptr_t>(index), old);
+  }
+  return true;
+}
+
+void CTabLayoutUI::LayoutChildren(const Rect& inner) {
+  for (CControlUI* child : items_) {
+    if (!child->IsVisible()) continue;
+    if (child->IsFloat()) {
+      PlaceFloating(child);
+      continue;
+    }
+    const Rect& pad = child->Padding();
+    Size estimate = child->EstimateSize(Size{inner.Width(), inner.Height()});
+    int w = estimate.cx != 0 ? estimate.cx : std::max(0, inner.Width() - pad.left - pad.right);
+    int h = estimate.cy != 0 ? estimate.cy : std::max(0, inner.Height() - pad.top - pad.bottom);
+    w = Clamp(w, child->MinWidth(), child->MaxWidth());
+    h = Clamp(h, child->MinHeight(), child->MaxHeight());
+    int left = inner.left + pad.left, top = inner.top + pad.top;
+    child->SetPos(Rect{left, top, left + w, top + h});
+  }
+}
+
+}  // namespace kit

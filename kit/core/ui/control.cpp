@@ -1,0 +1,227 @@
+#include "kit/core/ui/control.h"
+
+#include <algorithm>
+
+#include "kit/core/ui/paint_manager.h"
+#include "kit/core/values.h"
+
+namespace kit {
+
+CControlUI::CControlUI() = default;
+
+CControlUI::~CControlUI() {
+  if (manager_ != nullptr) manager_->ControlRemoved(this);
+}
+
+void CControlUI::SetText(const std::wstring& text) {
+  if (text_ == text) return;
+  text_ = text;
+  Invalidate();
+}
+
+void CControlUI::SetVisible(bool visible) {
+  if (visible_ == visible) return;
+  bool wasVisible = IsVisible();
+  if (wasVisible) Invalidate();
+  visible_ = visible;
+  if (wasVisible && !IsVisible() && manager_ != nullptr) manager_->ControlHidden(this);
+  NeedParentUpdate();
+  Invalidate();
+}
+
+void CControlUI::SetInternVisible(bool visible) {
+  bool wasVisible = IsVisible();
+  internVisible_ = visible;
+  if (wasVisible && !IsVisible() && manager_ != nullptr) manager_->ControlHidden(this);
+}
+
+void CControlUI::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  Invalidate();
+}
+
+void CControlUI::SetPos(const Rect& rect) {
+  Rect normalized = rect;
+  if (normalized.right < normalized.left) normalized.right = normalized.left;
+  if (normalized.bottom < normalized.top) normalized.bottom = normalized.top;
+  if (normalized == pos_) return;
+  Rect old = pos_;
+  pos_ = normalized;
+  if (manager_ != nullptr) {
+    manager_->Invalidate(old);
+    manager_->Invalidate(pos_);
+  }
+}
+
+Size CControlUI::EstimateSize(Size) { return Size{fixedWidth_, fixedHeight_}; }
+
+void CControlUI::SetFixedWidth(int width) {
+  if (width < 0 || width == fixedWidth_) return;
+  fixedWidth_ = width;
+  NeedParentUpdate();
+}
+
+void CControlUI::SetFixedHeight(int height) {
+  if (height < 0 || height == fixedHeight_) return;
+  fixedHeight_ = height;
+  NeedParentUpdate();
+}
+
+void CControlUI::SetAttribute(const std::wstring& name, const std::wstring& value) {
+  if (name == L"name") {
+    name_ = value;
+  } else if (name == L"text") {
+    SetText(value);
+  } else if (name == L"width") {
+    SetFixedWidth(ParseInt(value));
+  } else if (name == L"height") {
+    SetFixedHeight(ParseInt(value));
+  } else if (name == L"minwidth") {
+    minWidth_ = std::max(0, ParseInt(value));
+  } else if (name == L"minheight") {
+    minHeight_ = std::max(0, ParseInt(value));
+  } else if (name == L"maxwidth") {
+    maxWidth_ = std::max(0, ParseInt(value));
+  } else if (name == L"maxheight") {
+    maxHeight_ = std::max(0, ParseInt(value));
+  } else if (name == L"pos") {
+    Rect r = ParseRect(value);
+    fixedXY_ = Point{r.left, r.top};
+    fixedWidth_ = std::max(0, r.right - r.left);
+    fixedHeight_ = std::max(0, r.bottom - r.top);
+    NeedParentUpdate();
+  } else if (name == L"float") {
+    // The fractional form ("a,b,c,d") also makes the control float; its fractions are not used.
+    float_ = value.find(L',') != std::wstring::npos ? true : ParseControlBool(value);
+    NeedParentUpdate();
+  } else if (name == L"padding") {
+    padding_ = ParseRect(value);
+    NeedParentUpdate();
+  } else if (name == L"visible") {
+    SetVisible(ParseControlBool(value));
+  } else if (name == L"enabled") {
+    SetEnabled(ParseControlBool(value));
+  } else if (name == L"mouse") {
+    SetMouseEnabled(ParseControlBool(value));
+  } else if (name == L"bkcolor") {
+    bkColor_ = ParseColor(value, true);
+    Invalidate();
+  } else if (name == L"bkimage") {
+    bkImage_.Set(value);
+    Invalidate();
+  } else if (name == L"bordersize") {
+    if (value.find(L',') != std::wstring::npos) {
+      borderWidths_ = ParseRect(value);
+    } else {
+      int w = ParseInt(value);
+      borderWidths_ = Rect{w, w, w, w};
+    }
+    Invalidate();
+  } else if (name == L"bordercolor") {
+    borderColor_ = ParseColor(value);
+    Invalidate();
+  } else if (name == L"borderround") {
+    borderRound_ = ParseSize(value);
+    Invalidate();
+  } else {
+    for (const auto& entry : recorded_) {
+      if (entry.first == name) return;  // the first value stays
+    }
+    recorded_.emplace_back(name, value);
+  }
+}
+
+void CControlUI::ApplyAttributeList(const std::wstring& list) {
+  for (const auto& [name, value] : ParseAttributeList(list)) SetAttribute(name, value);
+}
+
+const std::wstring* CControlUI::RecordedAttribute(const std::wstring& name) const {
+  for (const auto& entry : recorded_) {
+    if (entry.first == name) return &entry.second;
+  }
+  return nullptr;
+}
+
+void CControlUI::SetManager(CPaintManagerUI* manager, CControlUI* parent) {
+  manager_ = manager;
+  parent_ = parent;
+}
+
+CControlUI* CControlUI::FindByName(const std::wstring& name) { return name_ == name ? this : nullptr; }
+
+CControlUI* CControlUI::HitTest(Point p) {
+  if (!IsVisible() || !mouse_ || !pos_.Contains(p)) return nullptr;
+  return this;
+}
+
+void CControlUI::DoEvent(UiEvent&) {}
+
+void CControlUI::Paint(Canvas& canvas, const Rect& dirty) {
+  if (!IsVisible() || !pos_.Intersects(dirty)) return;
+  bool round = borderRound_.cx > 0 && borderRound_.cy > 0;
+  if (round) canvas.PushRoundClip(pos_, borderRound_.cx, borderRound_.cy);
+  PaintBkColor(canvas);
+  PaintBkImage(canvas, dirty);
+  PaintStatusImage(canvas, dirty);
+  PaintText(canvas);
+  PaintBorder(canvas);
+  if (round) canvas.PopClip();
+}
+
+void CControlUI::PaintBkColor(Canvas& canvas) {
+  if (bkColor_ > 0x00FFFFFF) canvas.FillRect(pos_, bkColor_);
+}
+
+void CControlUI::PaintBkImage(Canvas& canvas, const Rect& dirty) {
+  if (!bkImage_.IsEmpty()) DrawImage(canvas, bkImage_, dirty);
+}
+
+void CControlUI::PaintStatusImage(Canvas&, const Rect&) {}
+void CControlUI::PaintText(Canvas&) {}
+
+void CControlUI::PaintBorder(Canvas& canvas) {
+  if (borderColor_ == 0) return;
+  const Rect& w = borderWidths_;
+  if (w.left <= 0 && w.top <= 0 && w.right <= 0 && w.bottom <= 0) return;
+  canvas.DrawBorder(pos_, w, borderColor_, borderRound_.cx, borderRound_.cy);
+}
+
+bool CControlUI::DrawImage(Canvas& canvas, const ImageAttr& image, const Rect& dirty) {
+  if (manager_ == nullptr || image.parsed.file.empty()) return false;
+  const DecodedImage* decoded = manager_->Image(image.parsed.file);
+  if (decoded == nullptr || decoded->width <= 0 || decoded->height <= 0) return false;
+  const ImageString& s = image.parsed;
+  Rect dest = pos_;
+  if (s.dest != Rect{}) {
+    dest = s.dest.Offset(pos_.left, pos_.top);
+    dest.right = std::min(dest.right, pos_.right);
+    dest.bottom = std::min(dest.bottom, pos_.bottom);
+  }
+  if (!dest.Intersects(pos_) || !dest.Intersects(dirty)) return false;
+  Rect source = s.source;
+  if (source == Rect{}) source = Rect{0, 0, decoded->width, decoded->height};
+  source.right = std::min(source.right, decoded->width);
+  source.bottom = std::min(source.bottom, decoded->height);
+  if (source.IsEmpty()) return false;
+  canvas.DrawImage(*decoded, source, dest, s.corner, s.fade);
+  return true;
+}
+
+void CControlUI::SendNotify(const std::wstring& type, uintptr_t wParam, intptr_t lParam) {
+  if (manager_ != nullptr) manager_->SendNotify(this, type, wParam, lParam);
+}
+
+void CControlUI::Invalidate() {
+  if (manager_ != nullptr && IsVisible()) manager_->Invalidate(pos_);
+}
+
+void CControlUI::NeedParentUpdate() {
+  if (manager_ != nullptr) manager_->NeedLayout();
+}
+
+void CControlUI::NeedUpdate() {
+  if (manager_ != nullptr) manager_->NeedLayout();
+}
+
+}  // namespace kit

@@ -1,0 +1,162 @@
+#pragma once
+// The base of every control: properties shared by all classes, the attribute chain, estimated
+// size, painting in a fixed order, and the input events the paint manager delivers.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kit/core/canvas.h"
+#include "kit/core/geometry.h"
+#include "kit/core/image_string.h"
+
+namespace kit {
+
+class CControlUI;
+class CPaintManagerUI;
+
+struct TNotifyUI {
+  std::wstring type;
+  CControlUI* sender = nullptr;
+  uintptr_t wParam = 0;
+  intptr_t lParam = 0;
+};
+
+class INotifyUI {
+ public:
+  virtual ~INotifyUI() = default;
+  virtual void Notify(TNotifyUI& msg) = 0;
+};
+
+// Virtual-key codes the controls react to (the Win32 values).
+enum : unsigned { kKeyReturn = 0x0D, kKeySpace = 0x20, kKeyEscape = 0x1B };
+
+enum class UiEventType { kMouseEnter, kMouseLeave, kMouseMove, kButtonDown, kButtonUp, kKeyDown, kSetFocus, kKillFocus };
+
+struct UiEvent {
+  UiEventType type = UiEventType::kMouseMove;
+  Point point;
+  unsigned key = 0;
+  bool ctrl = false;
+};
+
+// An image attribute as written, with its parsed form kept so painting does not re-parse.
+struct ImageAttr {
+  std::wstring text;
+  ImageString parsed;
+  void Set(const std::wstring& value) {
+    text = value;
+    parsed = ParseImageString(value);
+  }
+  bool IsEmpty() const { return text.empty(); }
+};
+
+class CControlUI {
+ public:
+  CControlUI();
+  virtual ~CControlUI();
+  CControlUI(const CControlUI&) = delete;
+  CControlUI& operator=(const CControlUI&) = delete;
+
+  virtual const wchar_t* ClassName() const { return L"Control"; }
+
+  const std::wstring& Name() const { return name_; }
+  void SetName(const std::wstring& name) { name_ = name; }
+  virtual std::wstring Text() const { return text_; }
+  virtual void SetText(const std::wstring& text);
+
+  // Visible means shown by its own flag and not inside a hidden container.
+  bool IsVisible() const { return visible_ && internVisible_; }
+  virtual void SetVisible(bool visible);
+  virtual void SetInternVisible(bool visible);
+  bool IsEnabled() const { return enabled_; }
+  virtual void SetEnabled(bool enabled);
+  bool IsMouseEnabled() const { return mouse_; }
+  void SetMouseEnabled(bool enabled) { mouse_ = enabled; }
+  bool IsFloat() const { return float_; }
+  bool IsFocused() const { return focused_; }
+
+  const Rect& Pos() const { return pos_; }
+  // Places the control (and, for containers, its children) at rect in client pixels.
+  virtual void SetPos(const Rect& rect);
+  // The size a layout asks of the control; 0 on an axis means "no preference" (flexible).
+  virtual Size EstimateSize(Size available);
+
+  int FixedWidth() const { return fixedWidth_; }
+  int FixedHeight() const { return fixedHeight_; }
+  void SetFixedWidth(int width);
+  void SetFixedHeight(int height);
+  Point FixedXY() const { return fixedXY_; }
+  int MinWidth() const { return minWidth_; }
+  int MinHeight() const { return minHeight_; }
+  int MaxWidth() const { return maxWidth_; }
+  int MaxHeight() const { return maxHeight_; }
+  const Rect& Padding() const { return padding_; }
+  uint32_t BkColor() const { return bkColor_; }
+
+  // Applies one layout attribute; names are case-sensitive. Unknown names are recorded.
+  virtual void SetAttribute(const std::wstring& name, const std::wstring& value);
+  void ApplyAttributeList(const std::wstring& list);
+  // The value of an attribute no class knew, or null.
+  const std::wstring* RecordedAttribute(const std::wstring& name) const;
+
+  CControlUI* Parent() const { return parent_; }
+  CPaintManagerUI* Manager() const { return manager_; }
+  virtual void SetManager(CPaintManagerUI* manager, CControlUI* parent);
+
+  virtual CControlUI* FindByName(const std::wstring& name);
+  // Topmost visible control taking the mouse at p (this one or a descendant), enabled or not.
+  virtual CControlUI* HitTest(Point p);
+
+  virtual void DoEvent(UiEvent& event);
+  virtual bool WantsHandCursor() const { return false; }
+  // Controls that take keys (buttons, check boxes, rich edits) can hold the focus.
+  virtual bool AcceptsFocus() const { return false; }
+  void SetFocusedFlag(bool focused) { focused_ = focused; }
+
+  // Paints the control (and children) where it overlaps dirty.
+  virtual void Paint(Canvas& canvas, const Rect& dirty);
+
+  void Invalidate();
+  // Asks for the parent's layout to be redone (size or visibility changed).
+  void NeedParentUpdate();
+  void NeedUpdate();
+
+ protected:
+  virtual void PaintBkColor(Canvas& canvas);
+  virtual void PaintBkImage(Canvas& canvas, const Rect& dirty);
+  virtual void PaintStatusImage(Canvas& canvas, const Rect& dirty);
+  virtual void PaintText(Canvas& canvas);
+  virtual void PaintBorder(Canvas& canvas);
+  // Draws an image attribute into this control; false when nothing could be drawn.
+  bool DrawImage(Canvas& canvas, const ImageAttr& image, const Rect& dirty);
+  void SendNotify(const std::wstring& type, uintptr_t wParam = 0, intptr_t lParam = 0);
+
+  std::wstring name_;
+  std::wstring text_;
+  Rect pos_;
+  Point fixedXY_;
+  int fixedWidth_ = 0;
+  int fixedHeight_ = 0;
+  int minWidth_ = 0;
+  int minHeight_ = 0;
+  int maxWidth_ = 9999;
+  int maxHeight_ = 9999;
+  Rect padding_;
+  bool float_ = false;
+  bool visible_ = true;
+  bool internVisible_ = true;
+  bool enabled_ = true;
+  bool mouse_ = true;
+  bool focused_ = false;
+  uint32_t bkColor_ = 0;
+  ImageAttr bkImage_;
+  Rect borderWidths_;  // per side; all equal when given as one number
+  uint32_t borderColor_ = 0;
+  Size borderRound_;
+  std::vector<std::pair<std::wstring, std::wstring>> recorded_;
+  CControlUI* parent_ = nullptr;
+  CPaintManagerUI* manager_ = nullptr;
+};
+
+}  // namespace kit

@@ -1,0 +1,167 @@
+#include "kit/core/ui/dialog_builder.h"
+
+#include <algorithm>
+
+#include "kit/core/ui/container.h"
+#include "kit/core/ui/label.h"
+#include "kit/core/ui/paint_manager.h"
+#include "kit/core/ui/rich_edit.h"
+#include "kit/core/values.h"
+
+namespace kit {
+
+namespace {
+
+bool IsResourceElement(const std::wstring& name) {
+  return EqualsIgnoreCase(name, L"Font") || EqualsIgnoreCase(name, L"Default") || EqualsIgnoreCase(name, L"Image") ||
+         EqualsIgnoreCase(name, L"MultiLanguage");
+}
+
+std::wstring Cut(const std::wstring* value) {
+  if (value == nullptr) return std::wstring();
+  return value->substr(0, CDialogBuilder::kMaxIncludeValue);
+}
+
+}  // namespace
+
+CControlUI* CreateControlByElementName(const std::wstring& name) {
+  if (EqualsIgnoreCase(name, L"Control")) return new CControlUI;
+  if (EqualsIgnoreCase(name, L"Container")) return new CContainerUI;
+  if (EqualsIgnoreCase(name, L"VerticalLayout")) return new CVerticalLayoutUI;
+  if (EqualsIgnoreCase(name, L"HorizontalLayout")) return new CHorizontalLayoutUI;
+  if (EqualsIgnoreCase(name, L"TabLayout")) return new CTabLayoutUI;
+  if (EqualsIgnoreCase(name, L"Label")) return new CLabelUI;
+  if (EqualsIgnoreCase(name, L"Text")) return new CTextUI;
+  if (EqualsIgnoreCase(name, L"Button")) return new CButtonUI;
+  if (EqualsIgnoreCase(name, L"Option")) return new COptionUI;
+  if (EqualsIgnoreCase(name, L"CheckBox")) return new CCheckBoxUI;
+  if (EqualsIgnoreCase(name, L"RichEdit")) return new CRichEditUI;
+  if (EqualsIgnoreCase(name, L"Progress")) return new CProgressUI;
+  if (EqualsIgnoreCase(name, L"Slider")) return new CSliderUI;
+  return nullptr;
+}
+
+CControlUI* CDialogBuilder::Create(const std::wstring& nameOrXml, DocumentSource& source,
+                                   IDialogBuilderCallback* callback, CPaintManagerUI* manager, CControlUI* parent) {
+  source_ = &source;
+  callback_ = callback;
+  manager_ = manager;
+  building_.clear();
+  repeats_ = 0;
+  error_.clear();
+  if (manager_ != nullptr) manager_->SetBuilding(true);
+  CControlUI* result = BuildDocument(nameOrXml, parent);
+  if (manager_ != nullptr) manager_->SetBuilding(false);
+  return result;
+}
+
+CControlUI* CDialogBuilder::BuildDocument(const std::wstring& nameOrXml, CControlUI* parent) {
+  std::string bytes;
+  bool isText = !nameOrXml.empty() && nameOrXml[0] == L'<';
+  if (isText) {
+    bytes = WideToUtf8(nameOrXml);
+  } else if (!source_->Read(nameOrXml, bytes, error_)) {
+    return nullptr;
+  }
+  XmlElement root;
+  if (!ParseXmlDocument(bytes, root, error_)) return nullptr;
+  if (!isText) building_.push_back(nameOrXml);
+  if (manager_ != nullptr) {
+    RegisterResources(root);
+    if (EqualsIgnoreCase(root.name, L"Window")) {
+      for (const XmlAttribute& a : root.attributes) manager_->SetWindowAttribute(a.name, a.value);
+    }
+  }
+  CControlUI* result = BuildChildren(root, parent);
+  if (!isText) building_.pop_back();
+  return result;
+}
+
+void CDialogBuilder::RegisterResources(const XmlElement& root) {
+  for (const XmlElement& element : root.children) {
+    auto get = [&element](const wchar_t* name) -> const std::wstring* {
+      for (const XmlAttribute& a : element.attributes) {
+        if (EqualsIgnoreCase(a.name, name)) return &a.value;
+      }
+      return nullptr;
+    };
+    const std::wstring* shared = get(L"shared");
+    bool isShared = shared != nullptr && ParseBoolIgnoreCase(*shared);
+    if (EqualsIgnoreCase(element.name, L"Font")) {
+      const std::wstring* id = get(L"id");
+      const std::wstring* face = get(L"name");
+      if (id == nullptr || face == nullptr || face->empty()) continue;
+      int fontId = ParseInt(*id);
+      if (fontId < 0) continue;
+      FontDesc font;
+      font.systemDefault = false;
+      font.face = face->substr(0, kMaxFontFace);
+      if (const std::wstring* size = get(L"size")) font.size = ParseInt(*size);
+      if (const std::wstring* v = get(L"bold")) font.bold = ParseBoolIgnoreCase(*v);
+      if (const std::wstring* v = get(L"underline")) font.underline = ParseBoolIgnoreCase(*v);
+      if (const std::wstring* v = get(L"italic")) font.italic = ParseBoolIgnoreCase(*v);
+      const std::wstring* isDefault = get(L"default");
+      manager_->AddFont(fontId, font, isDefault != nullptr && ParseBoolIgnoreCase(*isDefault), isShared);
+    } else if (EqualsIgnoreCase(element.name, L"Default")) {
+      const std::wstring* name = get(L"name");
+      if (name == nullptr || name->empty()) continue;
+      const std::wstring* value = get(L"value");
+      manager_->AddDefaultList(*name, value != nullptr ? *value : std::wstring(), isShared);
+    } else if (EqualsIgnoreCase(element.name, L"Image")) {
+      // Preloads the image into the window's table.
+      if (const std::wstring* name = get(L"name")) manager_->Image(*name);
+    } else if (EqualsIgnoreCase(element.name, L"MultiLanguage")) {
+      const std::wstring* id = get(L"id");
+      const std::wstring* value = get(L"value");
+      if (id != nullptr && value != nullptr) SharedResources::Get().texts[ParseInt(*id)] = *value;
+    }
+  }
+}
+
+void CDialogBuilder::BuildInclude(const XmlElement& element, CControlUI* parent) {
+  std::wstring source = Cut(element.Attribute(L"source"));
+  if (source.empty()) return;
+  int count = 1;
+  if (const std::wstring* value = element.Attribute(L"count")) count = ParseInt(Cut(value));
+  if (count <= 0) return;
+  if (static_cast<int>(building_.size()) >= kMaxIncludeDepth) return;
+  // A document never includes itself, directly or through others: that would never end.
+  for (const std::wstring& name : building_) {
+    if (EqualsIgnoreCase(name, source)) return;
+  }
+  for (int i = 0; i < count && repeats_ < kMaxIncludeRepeats; ++i) {
+    ++repeats_;
+    CControlUI* built = BuildDocument(source, parent);
+    if (parent == nullptr) delete built;  // controls a top-level Include adds are not the result
+  }
+}
+
+CControlUI* CDialogBuilder::BuildChildren(const XmlElement& element, CControlUI* parent) {
+  CControlUI* first = nullptr;
+  for (const XmlElement& child : element.children) {
+    if (IsResourceElement(child.name)) continue;  // registered at the root, ignored deeper
+    if (EqualsIgnoreCase(child.name, L"Include")) {
+      BuildInclude(child, parent);
+      continue;
+    }
+    CContainerUI* container = dynamic_cast<CContainerUI*>(parent);
+    if (parent != nullptr && container == nullptr) break;  // a control inside a non-container ends the level
+    CControlUI* control = CreateControlByElementName(child.name);
+    if (control == nullptr && callback_ != nullptr) control = callback_->CreateControl(child.name);
+    if (control == nullptr) continue;  // unknown: skipped with its content
+    BuildChildren(child, control);
+    if (container != nullptr) container->Add(control);
+    if (const std::wstring* list = manager_ != nullptr ? manager_->DefaultList(child.name) : nullptr) {
+      control->ApplyAttributeList(*list);
+    }
+    for (const XmlAttribute& a : child.attributes) control->SetAttribute(a.name, a.value);
+    if (first == nullptr) {
+      first = control;
+    } else if (parent == nullptr) {
+      delete control;  // only the first top-level control is the result; the rest would be lost
+    }
+  }
+  return first;
+}
+
+}  // namespace kit

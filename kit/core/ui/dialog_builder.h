@@ -1,0 +1,59 @@
+#pragma once
+// Builds a control tree from a layout document: resource elements at the root first, window
+// attributes, then the controls in document order with Include elements where they stand.
+#include <string>
+#include <vector>
+
+#include "kit/core/ui/control.h"
+#include "kit/core/ui/document_source.h"
+#include "kit/core/xml_document.h"
+
+namespace kit {
+
+class CPaintManagerUI;
+
+class IDialogBuilderCallback {
+ public:
+  virtual ~IDialogBuilderCallback() = default;
+  // Asked for element names the layout dialect does not have; null skips the element.
+  virtual CControlUI* CreateControl(const std::wstring& className) = 0;
+};
+
+// Creates the control for a known element name (ignoring case), or null.
+CControlUI* CreateControlByElementName(const std::wstring& elementName);
+
+class CDialogBuilder {
+ public:
+  // Nested includes deeper than this add nothing.
+  static constexpr int kMaxIncludeDepth = 16;
+  // Include repeats over the whole build beyond this add nothing.
+  static constexpr int kMaxIncludeRepeats = 10000;
+  // Include attribute values are cut to this many characters.
+  static constexpr size_t kMaxIncludeValue = 499;
+
+  // Builds from the document named nameOrXml (or the text itself when it starts with "<").
+  // Returns the first control built directly at the document's top level, or null. Controls
+  // are added to parent when one is given; the window (manager) receives resources and window
+  // attributes when given.
+  CControlUI* Create(const std::wstring& nameOrXml, DocumentSource& source, IDialogBuilderCallback* callback = nullptr,
+                     CPaintManagerUI* manager = nullptr, CControlUI* parent = nullptr);
+
+  // Why the last document failed (kept, never shown).
+  const std::string& LastError() const { return error_; }
+
+ private:
+  CControlUI* BuildDocument(const std::wstring& nameOrXml, CControlUI* parent);
+  void RegisterResources(const XmlElement& root);
+  // Builds elements as children of parent; returns the first control built at this level.
+  CControlUI* BuildChildren(const XmlElement& element, CControlUI* parent);
+  void BuildInclude(const XmlElement& element, CControlUI* parent);
+
+  DocumentSource* source_ = nullptr;
+  IDialogBuilderCallback* callback_ = nullptr;
+  CPaintManagerUI* manager_ = nullptr;
+  std::vector<std::wstring> building_;  // names of the documents being built, outermost first
+  int repeats_ = 0;
+  std::string error_;
+};
+
+}  // namespace kit

@@ -1,0 +1,306 @@
+#include "kit/core/ui/label.h"
+
+#include <algorithm>
+
+#include "kit/core/ui/paint_manager.h"
+#include "kit/core/values.h"
+
+namespace kit {
+
+namespace {
+
+constexpr uint32_t kDefaultTextColor = 0xFF000000;
+constexpr uint32_t kDefaultDisabledTextColor = 0xFFA7A6AA;
+
+// "align" and "valign" look for each keyword in turn; a later one found overrides.
+unsigned ApplyAlign(unsigned style, const std::wstring& value) {
+  if (value.find(L"left") != std::wstring::npos) style = (style & ~(kTextCenter | kTextRight)) | kTextLeft;
+  if (value.find(L"center") != std::wstring::npos) style = (style & ~(kTextCenter | kTextRight)) | kTextCenter;
+  if (value.find(L"right") != std::wstring::npos) style = (style & ~(kTextCenter | kTextRight)) | kTextRight;
+  return style;
+}
+
+unsigned ApplyVAlign(unsigned style, const std::wstring& value) {
+  if (value.find(L"top") != std::wstring::npos) style = (style & ~(kTextVCenter | kTextBottom)) | kTextTop;
+  if (value.find(L"vcenter") != std::wstring::npos) style = (style & ~(kTextVCenter | kTextBottom)) | kTextVCenter;
+  if (value.find(L"bottom") != std::wstring::npos) style = (style & ~(kTextVCenter | kTextBottom)) | kTextBottom;
+  return style;
+}
+
+}  // namespace
+
+CLabelUI::CLabelUI() : textStyle_(kTextLeft | kTextVCenter | kTextSingleLine) {}
+
+void CLabelUI::SetAttribute(const std::wstring& name, const std::wstring& value) {
+  if (name == L"font") {
+    font_ = ParseInt(value);
+    NeedParentUpdate();
+  } else if (name == L"textcolor") {
+    textColor_ = ParseColor(value, true);
+    Invalidate();
+  } else if (name == L"disabledtextcolor") {
+    disabledTextColor_ = ParseColor(value, true);
+    Invalidate();
+  } else if (name == L"align") {
+    textStyle_ = ApplyAlign(textStyle_, value);
+    Invalidate();
+  } else if (name == L"valign") {
+    textStyle_ = ApplyVAlign(textStyle_, value);
+    Invalidate();
+  } else if (name == L"textpadding") {
+    textPadding_ = ParseRect(value);
+    NeedParentUpdate();
+  } else if (name == L"showhtml") {
+    showHtml_ = ParseControlBool(value);
+  } else {
+    CControlUI::SetAttribute(name, value);
+  }
+}
+
+Size CLabelUI::EstimateSize(Size) {
+  if (fixedWidth_ > 0 && fixedHeight_ > 0) return Size{fixedWidth_, fixedHeight_};
+  TextMetrics* metrics = manager_ != nullptr ? manager_->Metrics() : nullptr;
+  Size size{fixedWidth_, fixedHeight_};
+  if (metrics == nullptr) return size;
+  const FontDesc& font = manager_->Font(font_);
+  if (size.cy == 0) size.cy = metrics->LineHeight(font) + 8 + textPadding_.top + textPadding_.bottom;
+  if (size.cx == 0) {
+    std::wstring text = ExpandTexts(Text());
+    size.cx = metrics->TextWidth(font, text) + textPadding_.left + textPadding_.right;
+  }
+  return size;
+}
+
+uint32_t CLabelUI::CurrentTextColor() const {
+  if (!IsEnabled()) return disabledTextColor_ != 0 ? disabledTextColor_ : kDefaultDisabledTextColor;
+  return textColor_ != 0 ? textColor_ : kDefaultTextColor;
+}
+
+void CLabelUI::PaintText(Canvas& canvas) {
+  std::wstring text = Text();
+  if (text.empty() || manager_ == nullptr) return;
+  Rect rect{pos_.left + textPadding_.left, pos_.top + textPadding_.top, pos_.right - textPadding_.right,
+            pos_.bottom - textPadding_.bottom};
+  if (rect.IsEmpty()) return;
+  canvas.DrawText(rect, ExpandTexts(text), manager_->Font(font_), CurrentTextColor(), textStyle_ | kTextNoPrefix);
+}
+
+CTextUI::CTextUI() {
+  textStyle_ = kTextLeft | kTextTop | kTextWordBreak;
+  textPadding_ = Rect{2, 0, 2, 0};
+}
+
+CButtonUI::CButtonUI() { textStyle_ = kTextCenter | kTextVCenter | kTextSingleLine; }
+
+void CButtonUI::SetAttribute(const std::wstring& name, const std::wstring& value) {
+  ImageAttr* image = nullptr;
+  if (name == L"normalimage") image = &normalImage_;
+  else if (name == L"hotimage") image = &hotImage_;
+  else if (name == L"pushedimage") image = &pushedImage_;
+  else if (name == L"focusedimage") image = &focusedImage_;
+  else if (name == L"disabledimage") image = &disabledImage_;
+  else if (name == L"foreimage") image = &foreImage_;
+  if (image == nullptr) {
+    CLabelUI::SetAttribute(name, value);
+    return;
+  }
+  image->Set(value);
+  Invalidate();
+}
+
+Size CButtonUI::EstimateSize(Size) {
+  if (fixedHeight_ > 0) return Size{fixedWidth_, fixedHeight_};
+  TextMetrics* metrics = manager_ != nullptr ? manager_->Metrics() : nullptr;
+  int line = metrics != nullptr ? metrics->LineHeight(manager_->Font(font_)) : 0;
+  return Size{fixedWidth_, line + 8};
+}
+
+void CButtonUI::SetEnabled(bool enabled) {
+  if (!enabled) state_ = 0;
+  CLabelUI::SetEnabled(enabled);
+}
+
+void CButtonUI::DoEvent(UiEvent& event) {
+  if (!IsEnabled()) return;
+  switch (event.type) {
+    case UiEventType::kMouseEnter:
+      state_ |= kStateHot;
+      Invalidate();
+      break;
+    case UiEventType::kMouseLeave:
+      state_ &= ~kStateHot;
+      Invalidate();
+      break;
+    case UiEventType::kButtonDown:
+      if (pos_.Contains(event.point)) {
+        state_ |= kStatePushed | kStateCaptured;
+        Invalidate();
+      }
+      break;
+    case UiEventType::kMouseMove:
+      if ((state_ & kStateCaptured) != 0) {
+        unsigned old = state_;
+        if (pos_.Contains(event.point)) state_ |= kStatePushed;
+        else state_ &= ~kStatePushed;
+        if (old != state_) Invalidate();
+      }
+      break;
+    case UiEventType::kButtonUp:
+      if ((state_ & kStateCaptured) != 0) {
+        state_ &= ~(kStatePushed | kStateCaptured);
+        Invalidate();
+        if (pos_.Contains(event.point)) Activate();
+      }
+      break;
+    case UiEventType::kKeyDown:
+      if (event.key == kKeySpace || event.key == kKeyReturn) Activate();
+      break;
+    case UiEventType::kSetFocus:
+    case UiEventType::kKillFocus:
+      Invalidate();
+      break;
+  }
+}
+
+bool CButtonUI::Activate() {
+  if (!IsVisible() || !IsEnabled()) return false;
+  SendNotify(L"click");
+  return true;
+}
+
+void CButtonUI::PaintButtonLook(Canvas& canvas, const Rect& dirty, bool showPushed) {
+  const ImageAttr* image = nullptr;
+  if (!IsEnabled()) image = &disabledImage_;
+  else if (showPushed && (state_ & kStatePushed) != 0) image = &pushedImage_;
+  else if ((state_ & (kStateHot | kStatePushed)) != 0) image = &hotImage_;
+  else if (focused_) image = &focusedImage_;
+  if (image == nullptr || image->IsEmpty() || !DrawImage(canvas, *image, dirty)) {
+    if (!normalImage_.IsEmpty()) DrawImage(canvas, normalImage_, dirty);
+  }
+}
+
+void CButtonUI::PaintStatusImage(Canvas& canvas, const Rect& dirty) {
+  PaintButtonLook(canvas, dirty, true);
+  if (!foreImage_.IsEmpty()) DrawImage(canvas, foreImage_, dirty);
+}
+
+void COptionUI::SetAttribute(const std::wstring& name, const std::wstring& value) {
+  if (name == L"selected") {
+    SetSelected(ParseControlBool(value));
+  } else if (name == L"selectedimage") {
+    selectedImage_.Set(value);
+    Invalidate();
+  } else if (name == L"selectedhotimage") {
+    selectedHotImage_.Set(value);
+    Invalidate();
+  } else if (name == L"selectedtextcolor") {
+    selectedTextColor_ = ParseColor(value, true);
+    Invalidate();
+  } else {
+    CButtonUI::SetAttribute(name, value);
+  }
+}
+
+void COptionUI::SetSelected(bool selected, bool notify) {
+  if (selected_ == selected) return;
+  selected_ = selected;
+  Invalidate();
+  if (notify) SendNotify(L"selectchanged");
+}
+
+bool COptionUI::Activate() {
+  if (!CButtonUI::Activate()) return false;
+  SetSelected(!selected_);
+  return true;
+}
+
+uint32_t COptionUI::CurrentTextColor() const {
+  if (selected_ && IsEnabled() && selectedTextColor_ != 0) return selectedTextColor_;
+  return CButtonUI::CurrentTextColor();
+}
+
+void COptionUI::PaintStatusImage(Canvas& canvas, const Rect& dirty) {
+  if (selected_) {
+    if ((state_ & kStateHot) != 0 && !selectedHotImage_.IsEmpty() && DrawImage(canvas, selectedHotImage_, dirty)) return;
+    if (!selectedImage_.IsEmpty() && DrawImage(canvas, selectedImage_, dirty)) return;
+  }
+  PaintButtonLook(canvas, dirty, false);
+  if (!foreImage_.IsEmpty()) DrawImage(canvas, foreImage_, dirty);
+}
+
+void CProgressUI::SetAttribute(const std::wstring& name, const std::wstring& value) {
+  if (name == L"foreimage") {
+    foreImage_.Set(value);
+    Invalidate();
+  } else if (name == L"hor") {
+    horizontal_ = ParseControlBool(value);
+    Invalidate();
+  } else if (name == L"min") {
+    SetMinValue(ParseInt(value));
+  } else if (name == L"max") {
+    SetMaxValue(ParseInt(value));
+  } else if (name == L"value") {
+    SetValue(ParseInt(value));
+  } else {
+    CLabelUI::SetAttribute(name, value);
+  }
+}
+
+void CProgressUI::SetValue(int value) {
+  if (value == value_) return;
+  value_ = value;
+  Invalidate();
+}
+
+void CProgressUI::SetMinValue(int value) {
+  min_ = value;
+  Invalidate();
+}
+
+void CProgressUI::SetMaxValue(int value) {
+  max_ = value;
+  Invalidate();
+}
+
+Rect CProgressUI::FilledRect() const {
+  int maximum = max_ <= min_ ? min_ + 1 : max_;
+  int value = std::max(min_, std::min(value_, maximum));
+  long long span = static_cast<long long>(maximum) - min_;
+  if (horizontal_) {
+    int width = static_cast<int>((static_cast<long long>(value) - min_) * pos_.Width() / span);
+    return Rect{pos_.left, pos_.top, pos_.left + width, pos_.bottom};
+  }
+  int height = static_cast<int>((static_cast<long long>(value) - min_) * pos_.Height() / span);
+  return Rect{pos_.left, pos_.bottom - height, pos_.right, pos_.bottom};
+}
+
+void CProgressUI::PaintStatusImage(Canvas& canvas, const Rect& dirty) {
+  if (foreImage_.IsEmpty() || manager_ == nullptr) return;
+  Rect filled = FilledRect();
+  if (filled.IsEmpty() || !filled.Intersects(dirty)) return;
+  const DecodedImage* image = manager_->Image(foreImage_.parsed.file);
+  if (image == nullptr || image->width <= 0 || image->height <= 0) return;
+  // The whole fore image (or its source part) is stretched into the filled part.
+  Rect source = foreImage_.parsed.source;
+  if (source == Rect{}) source = Rect{0, 0, image->width, image->height};
+  source.right = std::min(source.right, image->width);
+  source.bottom = std::min(source.bottom, image->height);
+  if (source.IsEmpty()) return;
+  canvas.DrawImage(*image, source, filled, foreImage_.parsed.corner, foreImage_.parsed.fade);
+}
+
+CSliderUI::CSliderUI() {
+  textStyle_ = kTextCenter | kTextSingleLine;
+  fixedHeight_ = 12;
+}
+
+void CSliderUI::SetAttribute(const std::wstring& name, const std::wstring& value) {
+  if (name == L"thumbsize") {
+    thumbSize_ = ParseSize(value);
+    Invalidate();
+  } else {
+    CProgressUI::SetAttribute(name, value);
+  }
+}
+
+}  // namespace kit

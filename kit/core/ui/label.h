@@ -1,0 +1,119 @@
+#pragma once
+// Text-drawing controls: labels, text blocks, buttons, check boxes, progress bars and sliders.
+#include "kit/core/ui/control.h"
+
+namespace kit {
+
+class CLabelUI : public CControlUI {
+ public:
+  CLabelUI();
+  const wchar_t* ClassName() const override { return L"Label"; }
+  void SetAttribute(const std::wstring& name, const std::wstring& value) override;
+  Size EstimateSize(Size available) override;
+
+  int FontId() const { return font_; }
+  unsigned TextStyle() const { return textStyle_; }
+  const Rect& TextPadding() const { return textPadding_; }
+  uint32_t TextColor() const { return textColor_; }
+
+ protected:
+  void PaintText(Canvas& canvas) override;
+  // The colour the text is drawn in now, defaults applied.
+  virtual uint32_t CurrentTextColor() const;
+
+  int font_ = -1;
+  uint32_t textColor_ = 0;
+  uint32_t disabledTextColor_ = 0;
+  Rect textPadding_;
+  unsigned textStyle_;
+  bool showHtml_ = false;
+};
+
+class CTextUI : public CLabelUI {
+ public:
+  CTextUI();
+  const wchar_t* ClassName() const override { return L"Text"; }
+};
+
+enum ButtonState : unsigned { kStateHot = 1, kStatePushed = 2, kStateCaptured = 4 };
+
+class CButtonUI : public CLabelUI {
+ public:
+  CButtonUI();
+  const wchar_t* ClassName() const override { return L"Button"; }
+  void SetAttribute(const std::wstring& name, const std::wstring& value) override;
+  Size EstimateSize(Size available) override;
+  void SetEnabled(bool enabled) override;
+  void DoEvent(UiEvent& event) override;
+  bool WantsHandCursor() const override { return true; }
+  bool AcceptsFocus() const override { return true; }
+  // Sends "click" when visible and enabled; check boxes then toggle.
+  virtual bool Activate();
+  bool IsHot() const { return (state_ & kStateHot) != 0; }
+  bool IsPushed() const { return (state_ & kStatePushed) != 0; }
+
+ protected:
+  void PaintStatusImage(Canvas& canvas, const Rect& dirty) override;
+  // Draws the normal-state look family for the current state; showPushed false draws pushed as hot.
+  void PaintButtonLook(Canvas& canvas, const Rect& dirty, bool showPushed);
+
+  unsigned state_ = 0;
+  ImageAttr normalImage_, hotImage_, pushedImage_, focusedImage_, disabledImage_, foreImage_;
+};
+
+class COptionUI : public CButtonUI {
+ public:
+  const wchar_t* ClassName() const override { return L"Option"; }
+  void SetAttribute(const std::wstring& name, const std::wstring& value) override;
+  bool IsSelected() const { return selected_; }
+  void SetSelected(bool selected, bool notify = true);
+  bool Activate() override;
+
+ protected:
+  void PaintStatusImage(Canvas& canvas, const Rect& dirty) override;
+  uint32_t CurrentTextColor() const override;
+
+  bool selected_ = false;
+  uint32_t selectedTextColor_ = 0;
+  ImageAttr selectedImage_, selectedHotImage_;
+};
+
+class CCheckBoxUI : public COptionUI {
+ public:
+  const wchar_t* ClassName() const override { return L"CheckBox"; }
+};
+
+class CProgressUI : public CLabelUI {
+ public:
+  const wchar_t* ClassName() const override { return L"Progress"; }
+  void SetAttribute(const std::wstring& name, const std::wstring& value) override;
+  int Value() const { return value_; }
+  void SetValue(int value);
+  int MinValue() const { return min_; }
+  int MaxValue() const { return max_; }
+  void SetMinValue(int value);
+  void SetMaxValue(int value);
+  // The filled part for the current value (empty at the minimum).
+  Rect FilledRect() const;
+
+ protected:
+  void PaintStatusImage(Canvas& canvas, const Rect& dirty) override;
+
+  int min_ = 0;
+  int max_ = 100;
+  int value_ = 0;
+  bool horizontal_ = true;
+  ImageAttr foreImage_;
+};
+
+class CSliderUI : public CProgressUI {
+ public:
+  CSliderUI();
+  const wchar_t* ClassName() const override { return L"Slider"; }
+  void SetAttribute(const std::wstring& name, const std::wstring& value) override;
+
+ private:
+  Size thumbSize_{10, 10};
+};
+
+}  // namespace kit

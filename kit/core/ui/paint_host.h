@@ -1,0 +1,21 @@
+#pragma once
+// What the paint manager needs from the window it lives in. The Windows window base implements
+// it; native tests use a fake.
+#include <memory>
+
+#include "kit/core/edit_backend.h"
+#include "kit/core/geometry.h"
+
+namespace kit {
+
+class PaintManagerHost {
+ public:
+  virtual ~PaintManagerHost() = default;
+  virtual void InvalidateRect(const Rect& rect) = 0;
+  virtual void CaptureMouse(bool capture) = 0;
+  // The window attribute "size": the client area becomes size (the window is not moved).
+  virtual void ResizeClient(Size size) = 0;
+  virtual std::unique_ptr<EditBackend> CreateEditBackend(EditBackendClient* client) = 0;
+};
+
+}  // namespace kit

@@ -1,0 +1,150 @@
+#pragma once
+// The window-independent half of the paint manager: the control tree of one window, its
+// resources (fonts, default lists, images), window attributes, layout, painting, hit testing,
+// and the input state machine (hot, pushed, capture, focus) that turns mouse and key events
+// into notifications. The Windows half feeds it messages and carries out its requests.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "kit/core/canvas.h"
+#include "kit/core/text_metrics.h"
+#include "kit/core/ui/control.h"
+#include "kit/core/ui/paint_host.h"
+#include "kit/core/ui/resources.h"
+
+namespace kit {
+
+class CRichEditUI;
+
+class IMessageFilterUI {
+ public:
+  virtual ~IMessageFilterUI() = default;
+  // Sees every window message before the paint manager; set handled to stop it there.
+  virtual intptr_t MessageHandler(unsigned message, uintptr_t wParam, intptr_t lParam, bool& handled) = 0;
+};
+
+// Window attributes from a Window root element.
+struct WindowAttributes {
+  Size initSize;
+  Rect sizeBox;
+  Rect caption;
+  Size minInfo;
+  Size maxInfo;
+  std::vector<std::pair<std::wstring, std::wstring>> recorded;  // names the window does not know
+};
+
+class CPaintManagerUI {
+ public:
+  CPaintManagerUI();
+  ~CPaintManagerUI();
+  CPaintManagerUI(const CPaintManagerUI&) = delete;
+  CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;
+
+  void SetHost(PaintManagerHost* host) { host_ = host; }
+  PaintManagerHost* Host() const { return host_; }
+  void SetTextMetrics(TextMetrics* metrics) { metrics_ = metrics; }
+  TextMetrics* Metrics() const { return metrics_; }
+  // Where images are looked up first (the skin archive, or the resource folder).
+  void SetImageSource(DocumentSource* source) { images_.SetSource(source); }
+
+  // Takes ownership of the tree and lays it out in the client area.
+  void AttachRoot(CControlUI* root);
+  // Gives up the tree: deletes it and forgets every control pointer.
+  void DetachRoot();
+  CControlUI* Root() const { return root_; }
+  CControlUI* FindControl(const std::wstring& name) const;
+
+  void SetClientSize(Size size);
+  Size ClientSize() const { return clientSize_; }
+  // Lays the tree out again when something asked for it.
+  void UpdateLayout();
+  // Something changed size or visibility: lays the tree out again now, invalidating what moved.
+  void NeedLayout();
+  bool LayoutPending() const { return needLayout_; }
+  void Invalidate(const Rect& rect);
+  // Paints everything that overlaps dirty (laying out first when needed).
+  void Paint(Canvas& canvas, const Rect& dirty);
+
+  // Resources.
+  void AddFont(int id, const FontDesc& font, bool isDefault, bool shared);
+  const FontDesc& Font(int id) const;  // -1 and unknown ids: the default font
+  const FontDesc& DefaultFont() const;
+  void AddDefaultList(const std::wstring& name, const std::wstring& list, bool shared);
+  const std::wstring* DefaultList(const std::wstring& name) const;
+  const DecodedImage* Image(const std::wstring& name) { return images_.Find(name); }
+
+  void SetWindowAttribute(const std::wstring& name, const std::wstring& value);
+  const WindowAttributes& Attributes() const { return attributes_; }
+  // The caption band test: inside the band and not over a control of class Button, Option or Text.
+  bool IsCaptionAt(Point p) const;
+  // The resizing border under p: 0 none, else the side bits (1 left, 2 top, 4 right, 8 bottom).
+  unsigned SizeBoxAt(Point p) const;
+
+  // Notifications.
+  void AddNotifier(INotifyUI* notifier);
+  void RemoveNotifier(INotifyUI* notifier);
+  void SendNotify(CControlUI* sender, const std::wstring& type, uintptr_t wParam = 0, intptr_t lParam = 0);
+  void AddMessageFilter(IMessageFilterUI* filter);
+  void RemoveMessageFilter(IMessageFilterUI* filter);
+  // Offers a message to the filters in order; returns true when one handled it.
+  bool FilterMessage(unsigned message, uintptr_t wParam, intptr_t lParam, intptr_t& result);
+
+  // Input, in client pixels.
+  CControlUI* ControlAt(Point p) const;
+  void OnMouseMove(Point p);
+  void OnMouseLeave();
+  void OnButtonDown(Point p);
+  void OnButtonUp(Point p);
+  void OnKeyDown(unsigned key, bool ctrl);
+  void OnWindowFocusLost();
+  bool WantsHandCursorAt(Point p) const;
+  void SetFocus(CControlUI* control);
+  CControlUI* Focus() const { return focus_; }
+  CControlUI* Hot() const { return hover_; }
+  CControlUI* Captured() const { return capture_; }
+
+  // Bookkeeping the controls ask for.
+  void ControlRemoved(CControlUI* control);
+  void ControlHidden(CControlUI* control);
+  void RegisterRichEdit(CRichEditUI* edit);
+  void UnregisterRichEdit(CRichEditUI* edit);
+  const std::vector<CRichEditUI*>& RichEdits() const { return richEdits_; }
+  // True while controls are being built into this window: notifications are not delivered.
+  void SetBuilding(bool building) { building_ = building; }
+
+  // Process-wide settings.
+#ifdef _WIN32
+  static void SetInstance(HINSTANCE instance);
+  static HINSTANCE Instance();
+#endif
+  static void SetResourcePath(const std::wstring& path);
+  static const std::wstring& ResourcePath();
+
+ private:
+  bool Contains(const CControlUI* ancestor, const CControlUI* control) const;
+
+  PaintManagerHost* host_ = nullptr;
+  TextMetrics* metrics_ = nullptr;
+  CControlUI* root_ = nullptr;
+  Size clientSize_;
+  bool needLayout_ = false;
+  bool building_ = false;
+  FontTable fonts_;
+  DefaultListTable defaults_;
+  ImageTable images_;
+  WindowAttributes attributes_;
+  std::vector<INotifyUI*> notifiers_;
+  std::vector<IMessageFilterUI*> filters_;
+  std::vector<CRichEditUI*> richEdits_;
+  CControlUI* hover_ = nullptr;
+  CControlUI* capture_ = nullptr;
+  CControlUI* focus_ = nullptr;
+};
+
+}  // namespace kit

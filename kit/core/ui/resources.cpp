@@ -1,0 +1,68 @@
+#include "kit/core/ui/resources.h"
+
+#include <cwctype>
+
+namespace kit {
+
+namespace {
+// Image files are not layout documents; allow bigger ones, but keep a bound.
+constexpr size_t kMaxImageBytes = 64u * 1024u * 1024u;
+}  // namespace
+
+const FontDesc* FontTable::Find(int id) const {
+  auto it = fonts_.find(id);
+  return it == fonts_.end() ? nullptr : &it->second;
+}
+
+const std::wstring* DefaultListTable::Find(const std::wstring& name) const {
+  auto it = lists_.find(name);
+  return it == lists_.end() ? nullptr : &it->second;
+}
+
+const DecodedImage* ImageTable::Find(const std::wstring& name) {
+  if (name.empty()) return nullptr;
+  auto it = images_.find(name);
+  if (it != images_.end()) return it->second.get();
+  std::string bytes, error;
+  bool found = source_ != nullptr && source_->Read(name, bytes, error);
+  if (!found) found = ReadFileBytes(name, bytes, error, kMaxImageBytes);
+  std::unique_ptr<DecodedImage> image;
+  if (found) {
+    image = std::make_unique<DecodedImage>();
+    if (!DecodeImage(bytes, *image, error)) image.reset();
+  }
+  const DecodedImage* result = image.get();
+  images_[name] = std::move(image);  // a failure is remembered as null
+  return result;
+}
+
+SharedResources& SharedResources::Get() {
+  static SharedResources shared;
+  return shared;
+}
+
+std::wstring ExpandTexts(const std::wstring& text) {
+  if (text.find(L"%{") == std::wstring::npos) return text;
+  const auto& texts = SharedResources::Get().texts;
+  std::wstring out;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text.compare(i, 2, L"%{") == 0) {
+      size_t j = i + 2;
+      while (j < text.size() && text[j] >= L'0' && text[j] <= L'9') ++j;
+      if (j > i + 2 && j < text.size() && text[j] == L'}' && j - i - 2 <= 9) {
+        int id = std::stoi(std::wstring(text, i + 2, j - i - 2));
+        auto it = texts.find(id);
+        if (it != texts.end()) {
+          out += it->second;
+          i = j + 1;
+          continue;
+        }
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
+}  // namespace kit

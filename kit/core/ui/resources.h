@@ -1,0 +1,73 @@
+#pragma once
+// Skin resources as data: fonts by id, default attribute lists by element name, decoded images
+// by file name, texts by number; and the process-wide share of them.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "kit/core/font_desc.h"
+#include "kit/core/image.h"
+#include "kit/core/zip_archive.h"
+#include "kit/core/ui/document_source.h"
+
+namespace kit {
+
+// Face names longer than this are cut.
+constexpr size_t kMaxFontFace = 31;
+
+class FontTable {
+ public:
+  // A later font with the same id replaces the earlier one.
+  void Add(int id, const FontDesc& font) { fonts_[id] = font; }
+  const FontDesc* Find(int id) const;
+  void SetDefault(const FontDesc& font) { default_ = font; hasDefault_ = true; }
+  const FontDesc* Default() const { return hasDefault_ ? &default_ : nullptr; }
+  void Clear() { fonts_.clear(); hasDefault_ = false; }
+
+ private:
+  std::map<int, FontDesc> fonts_;
+  FontDesc default_;
+  bool hasDefault_ = false;
+};
+
+class DefaultListTable {
+ public:
+  void Add(const std::wstring& name, const std::wstring& list) { lists_[name] = list; }
+  const std::wstring* Find(const std::wstring& name) const;
+  void Clear() { lists_.clear(); }
+
+ private:
+  std::map<std::wstring, std::wstring> lists_;
+};
+
+// Images decoded once per window; a name that failed stays failed.
+class ImageTable {
+ public:
+  // source may be null: then only plain file paths are tried.
+  void SetSource(DocumentSource* source) { source_ = source; }
+  const DecodedImage* Find(const std::wstring& name);
+  void Clear() { images_.clear(); }
+
+ private:
+  DocumentSource* source_ = nullptr;
+  std::map<std::wstring, std::unique_ptr<DecodedImage>> images_;
+};
+
+// State kept for the whole process: the resource folder, the skin archive in memory with the
+// buffer it lives in, shared fonts and default lists, and the texts of MultiLanguage elements.
+struct SharedResources {
+  std::wstring resourcePath;
+  std::string archiveBuffer;
+  std::unique_ptr<ZipArchive> archive;
+  FontTable fonts;
+  DefaultListTable defaults;
+  std::map<int, std::wstring> texts;
+  void* instance = nullptr;  // the module that holds the skin resources (HINSTANCE on Windows)
+
+  static SharedResources& Get();
+};
+
+// Replaces every %{N} whose number has a registered text.
+std::wstring ExpandTexts(const std::wstring& text);
+
+}  // namespace kit

@@ -1,0 +1,140 @@
+#include "kit/core/ui/rich_edit.h"
+
+#include "kit/core/ui/paint_manager.h"
+#include "kit/core/values.h"
+
+namespace kit {
+
+CRichEditUI::CRichEditUI() = default;
+
+CRichEditUI::~CRichEditUI() {
+  if (manager_ != nullptr) manager_->UnregisterRichEdit(this);
+  backend_.reset();
+}
+
+std::wstring CRichEditUI::Text() const { return backend_ ? backend_->GetText() : text_; }
+
+void CRichEditUI::SetText(const std::wstring& text) {
+  text_ = text;
+  if (backend_) {
+    backend_->SetText(text);  // the backend reports the change back through OnEditTextChanged
+  } else {
+    SendNotify(L"textchanged");
+  }
+  Invalidate();
+}
+
+void CRichEditUI::SetAttribute(const std::wstring& name, const std::wstring& value) {
+  if (name == L"multiline") {
+    options_.multiline = ParseControlBool(value);
+  } else if (name == L"wantreturn") {
+    options_.wantReturn = ParseControlBool(value);
+  } else if (name == L"wantctrlreturn") {
+    options_.wantCtrlReturn = ParseControlBool(value);
+  } else if (name == L"autohscroll") {
+    options_.autoHScroll = ParseControlBool(value);
+  } else if (name == L"maxchar") {
+    options_.maxLength = ParseInt(value);
+  } else if (name == L"textcolor") {
+    options_.textColor = ParseColor(value, true);
+  } else if (name == L"font") {
+    font_ = ParseInt(value);
+  } else if (name == L"textpadding") {
+    textPadding_ = ParseRect(value);
+  } else {
+    CContainerUI::SetAttribute(name, value);
+    return;
+  }
+  PushOptions();
+}
+
+void CRichEditUI::PushOptions() {
+  if (!backend_ || manager_ == nullptr) return;
+  EditOptions options = options_;
+  options.font = manager_->Font(font_);
+  backend_->SetOptions(options);
+}
+
+void CRichEditUI::SetManager(CPaintManagerUI* manager, CControlUI* parent) {
+  if (manager_ != manager) {
+    if (manager_ != nullptr) manager_->UnregisterRichEdit(this);
+    backend_.reset();
+  }
+  CContainerUI::SetManager(manager, parent);
+  if (manager_ != nullptr) {
+    manager_->RegisterRichEdit(this);
+    if (!backend_) CreateBackend();
+  }
+}
+
+void CRichEditUI::CreateBackend() {
+  if (manager_ == nullptr || manager_->Host() == nullptr) return;
+  settingUp_ = true;
+  backend_ = manager_->Host()->CreateEditBackend(this);
+  if (backend_) {
+    PushOptions();
+    backend_->SetText(text_);
+    if (!pos_.IsEmpty()) backend_->SetRect(TextRect());
+  }
+  settingUp_ = false;
+}
+
+Rect CRichEditUI::TextRect() const {
+  Rect r = InnerRect();
+  r.left += textPadding_.left;
+  r.top += textPadding_.top;
+  r.right -= textPadding_.right;
+  r.bottom -= textPadding_.bottom;
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
+void CRichEditUI::SetPos(const Rect& rect) {
+  CContainerUI::SetPos(rect);
+  if (backend_) backend_->SetRect(TextRect());
+}
+
+void CRichEditUI::DoEvent(UiEvent& event) {
+  if (!backend_) return;
+  if (event.type == UiEventType::kSetFocus) backend_->SetFocus(true);
+  if (event.type == UiEventType::kKillFocus) backend_->SetFocus(false);
+}
+
+bool CRichEditUI::ForwardMessage(unsigned message, uintptr_t wParam, intptr_t lParam, bool ctrlDown, intptr_t* result) {
+  if (message == kMsgKeyDown && wParam == kKeyReturn) {
+    bool refused = ctrlDown ? !options_.wantCtrlReturn : !options_.wantReturn;
+    if (refused) {
+      swallowReturnChar_ = true;
+      SendNotify(L"return");
+      return true;
+    }
+  }
+  if (message == kMsgChar && (wParam == L'\r' || wParam == L'\n') && swallowReturnChar_) {
+    swallowReturnChar_ = false;
+    return true;
+  }
+  if (message == kMsgKeyDown) swallowReturnChar_ = false;
+  if (!backend_ || !IsEnabled()) return false;
+  return backend_->HandleMessage(message, wParam, lParam, result);
+}
+
+void CRichEditUI::OnEditTextChanged() {
+  if (settingUp_) return;
+  SendNotify(L"textchanged");
+}
+
+void CRichEditUI::OnEditInvalidate(const Rect& rect) {
+  if (manager_ != nullptr) manager_->Invalidate(rect.Intersect(pos_));
+}
+
+void CRichEditUI::PaintText(Canvas& canvas) {
+  if (!backend_) return;
+  Rect area = TextRect();
+  if (area.IsEmpty()) return;
+  canvas.PushClip(area);
+  backend_->Paint(canvas, area);
+  canvas.PopClip();
+}
+
+}  // namespace kit

@@ -1,0 +1,58 @@
+#pragma once
+// The text box: a container whose content area is edited and drawn by an EditBackend (the
+// system's rich-edit text services on Windows). The control keeps the attributes and applies the
+// Enter and Ctrl+Enter policy; the backend is created once the control belongs to a window.
+#include <memory>
+
+#include "kit/core/edit_backend.h"
+#include "kit/core/ui/container.h"
+
+namespace kit {
+
+// Window message numbers the control looks at when keys are forwarded to it.
+enum : unsigned { kMsgKeyDown = 0x0100, kMsgChar = 0x0102 };
+
+class CRichEditUI : public CContainerUI, public EditBackendClient {
+ public:
+  CRichEditUI();
+  ~CRichEditUI() override;
+  const wchar_t* ClassName() const override { return L"RichEdit"; }
+
+  std::wstring Text() const override;
+  // Replaces the text; sends "textchanged".
+  void SetText(const std::wstring& text) override;
+  void SetAttribute(const std::wstring& name, const std::wstring& value) override;
+  void SetManager(CPaintManagerUI* manager, CControlUI* parent) override;
+  void SetPos(const Rect& rect) override;
+  void DoEvent(UiEvent& event) override;
+  bool AcceptsFocus() const override { return true; }
+  const EditOptions& Options() const { return options_; }
+  EditBackend* Backend() const { return backend_.get(); }
+  // The rectangle the text is drawn and edited in.
+  Rect TextRect() const;
+
+  // A raw key, character, mouse, IME or timer message for the editor. Enter (and Ctrl+Enter)
+  // that the options refuse becomes "return" and reaches the editor neither as a key nor as
+  // the character that follows it. Returns true when consumed.
+  bool ForwardMessage(unsigned message, uintptr_t wParam, intptr_t lParam, bool ctrlDown, intptr_t* result);
+
+  // EditBackendClient
+  void OnEditTextChanged() override;
+  void OnEditInvalidate(const Rect& rect) override;
+
+ protected:
+  void PaintText(Canvas& canvas) override;
+
+ private:
+  void CreateBackend();
+  void PushOptions();
+
+  EditOptions options_;
+  int font_ = -1;
+  Rect textPadding_;
+  std::unique_ptr<EditBackend> backend_;
+  bool swallowReturnChar_ = false;
+  bool settingUp_ = false;
+};
+
+}  // namespace kit

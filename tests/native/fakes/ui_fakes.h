@@ -1,0 +1,125 @@
+#pragma once
+// Stand-ins for the platform side of the toolkit in native tests: fixed text metrics, a canvas
+// that records what it is asked to draw, a window host and a string-backed editor.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/core/canvas.h"
+#include "kit/core/edit_backend.h"
+#include "kit/core/text_metrics.h"
+#include "kit/core/ui/document_source.h"
+#include "kit/core/ui/paint_host.h"
+
+namespace fakes {
+
+// Line height = size + 4; 7 pixels per character.
+class FakeMetrics : public kit::TextMetrics {
+ public:
+  int LineHeight(const kit::FontDesc& font) override { return font.size + 4; }
+  int TextWidth(const kit::FontDesc&, const std::wstring& text) override { return 7 * static_cast<int>(text.size()); }
+};
+
+struct DrawOp {
+  std::string kind;  // "fill", "image", "text", "border", "clip", "roundclip", "pop"
+  kit::Rect rect;    // fill/text/border/clip: the rect; image: dest
+  kit::Rect source;  // image only
+  uint32_t color = 0;
+  std::wstring text;
+  unsigned style = 0;
+  kit::FontDesc font;
+  const kit::DecodedImage* image = nullptr;
+};
+
+class RecordingCanvas : public kit::Canvas {
+ public:
+  void FillRect(const kit::Rect& r, uint32_t c) override { Add({"fill", r, {}, c}); }
+  void DrawImage(const kit::DecodedImage& image, const kit::Rect& source, const kit::Rect& dest, const kit::Rect&,
+                 uint8_t) override {
+    DrawOp op{"image", dest, source};
+    op.image = &image;
+    Add(op);
+  }
+  void DrawText(const kit::Rect& r, const std::wstring& text, const kit::FontDesc& font, uint32_t c,
+                unsigned style) override {
+    DrawOp op{"text", r, {}, c, text, style, font};
+    Add(op);
+  }
+  void DrawBorder(const kit::Rect& r, const kit::Rect&, uint32_t c, int, int) override { Add({"border", r, {}, c}); }
+  void PushClip(const kit::Rect& r) override { Add({"clip", r}); }
+  void PushRoundClip(const kit::Rect& r, int, int) override { Add({"roundclip", r}); }
+  void PopClip() override { Add({"pop"}); }
+
+  std::vector<DrawOp> ops;
+
+ private:
+  void Add(const DrawOp& op) { ops.push_back(op); }
+};
+
+// A string editor: enough to see text, rect and messages reach the backend.
+class FakeEditBackend : public kit::EditBackend {
+ public:
+  explicit FakeEditBackend(kit::EditBackendClient* client) : client_(client) {}
+  void SetOptions(const kit::EditOptions& o) override { options = o; }
+  void SetText(const std::wstring& t) override {
+    text = t;
+    client_->OnEditTextChanged();
+  }
+  std::wstring GetText() const override { return text; }
+  void SetRect(const kit::Rect& r) override { rect = r; }
+  void SetFocus(bool f) override { focused = f; }
+  void Paint(kit::Canvas&, const kit::Rect&) override { ++paints; }
+  bool HandleMessage(unsigned message, uintptr_t wParam, intptr_t, intptr_t*) override {
+    messages.push_back(message);
+    if (message == 0x0102) {  // a character: typed into the text
+      text += static_cast<wchar_t>(wParam);
+      client_->OnEditTextChanged();
+    }
+    return true;
+  }
+
+  kit::EditOptions options;
+  std::wstring text;
+  kit::Rect rect;
+  bool focused = false;
+  int paints = 0;
+  std::vector<unsigned> messages;
+
+ private:
+  kit::EditBackendClient* client_;
+};
+
+class FakeHost : public kit::PaintManagerHost {
+ public:
+  void InvalidateRect(const kit::Rect& r) override { invalidated.push_back(r); }
+  void CaptureMouse(bool c) override { captured = c; }
+  void ResizeClient(kit::Size s) override { resized = s; }
+  std::unique_ptr<kit::EditBackend> CreateEditBackend(kit::EditBackendClient* client) override {
+    auto backend = std::make_unique<FakeEditBackend>(client);
+    lastBackend = backend.get();
+    return backend;
+  }
+
+  std::vector<kit::Rect> invalidated;
+  bool captured = false;
+  kit::Size resized;
+  FakeEditBackend* lastBackend = nullptr;
+};
+
+// Documents held in memory by name (names compared exactly).
+class MemorySource : public kit::DocumentSource {
+ public:
+  bool Read(const std::wstring& name, std::string& out, std::string& error) override {
+    auto it = docs.find(name);
+    if (it == docs.end()) {
+      error = "Could not find ziped file";
+      return false;
+    }
+    out = it->second;
+    return true;
+  }
+  std::map<std::wstring, std::string> docs;
+};
+
+}  // namespace fakes

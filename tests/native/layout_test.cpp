@@ -1,0 +1,157 @@
+// Sizes and places children the way the layout rules give them.
+#include <gtest/gtest.h>
+
+#include "fakes/test_window.h"
+#include "kit/core/ui/container.h"
+#include "kit/core/ui/label.h"
+
+using fakes::TestWindow;
+using fakes::XYWH;
+using kit::Rect;
+
+TEST(LinearLayout, FlexibleChildrenShareTruncatedAndLastTakesTheRest) {
+  for (const wchar_t* kind : {L"VerticalLayout", L"HorizontalLayout"}) {
+    TestWindow w;
+    std::wstring doc = std::wstring(L"<W><") + kind +
+                       L"><Control name=\"a\"/><Control name=\"b\"/><Control name=\"c\"/></" + kind + L"></W>";
+    ASSERT_NE(w.Load(doc, {100, 100}), nullptr);
+    bool vertical = std::wstring(kind) == L"VerticalLayout";
+    int sizes[3];
+    const wchar_t* names[3] = {L"a", L"b", L"c"};
+    for (int i = 0; i < 3; ++i) {
+      const Rect& r = w.Find(names[i])->Pos();
+      sizes[i] = vertical ? r.Height() : r.Width();
+      EXPECT_EQ(vertical ? r.Width() : r.Height(), 100) << kind;
+    }
+    EXPECT_EQ(sizes[0], 33) << kind;
+    EXPECT_EQ(sizes[1], 33) << kind;
+    EXPECT_EQ(sizes[2], 34) << kind;
+  }
+}
+
+TEST(LinearLayout, FixedSizesPaddingsAndClamping) {
+  TestWindow w;
+  w.Load(L"<W><VerticalLayout inset=\"5,5,5,5\" childpadding=\"2\">"
+         L"<Control name=\"fixed\" height=\"20\" width=\"30\" padding=\"3,4,0,1\"/>"
+         L"<Control name=\"flex\" maxheight=\"10\"/>"
+         L"<Control name=\"last\"/>"
+         L"<Control name=\"small\" height=\"5\" minheight=\"8\" minwidth=\"200\"/>"
+         L"</VerticalLayout></W>",
+         {110, 110});
+  // inner 5..105; fixed: 20 + 4 + 1 pad, small: 8 (clamped), 3 child paddings: F = 39.
+  EXPECT_EQ(w.Find(L"fixed")->Pos(), XYWH(8, 9, 30, 20));
+  // flexible share (100 - 39) / 2 = 30, clamped to the maximum 10.
+  EXPECT_EQ(w.Find(L"flex")->Pos(), XYWH(5, 32, 100, 10));
+  // the last flexible child takes the rest: 100 - (25 + 2) - (10 + 2) - 2 - 8 = 51.
+  EXPECT_EQ(w.Find(L"last")->Pos(), XYWH(5, 44, 100, 51));
+  // the minimum width wins over the available width.
+  EXPECT_EQ(w.Find(L"small")->Pos(), XYWH(5, 97, 200, 8));
+}
+
+TEST(LinearLayout, NegativeShareIsZero) {
+  TestWindow w;
+  w.Load(L"<W><HorizontalLayout><Control width=\"80\"/><Control name=\"f1\"/><Control width=\"40\"/>"
+         L"<Control name=\"f2\"/></HorizontalLayout></W>",
+         {100, 10});
+  EXPECT_EQ(w.Find(L"f1")->Pos().Width(), 0);
+  EXPECT_EQ(w.Find(L"f2")->Pos().Width(), 0);
+}
+
+TEST(EstimatedSize, ButtonLabelAndSliderByClass) {
+  TestWindow w;
+  w.Load(L"<W><Font id=\"0\" name=\"F\" size=\"12\" default=\"true\"/><Font id=\"1\" name=\"F\" size=\"20\"/>"
+         L"<VerticalLayout>"
+         L"<Button name=\"b\" text=\"abc\"/>"
+         L"<Button name=\"b1\" font=\"1\" width=\"50\"/>"
+         L"<Label name=\"l\" text=\"abcd\" textpadding=\"1,2,3,4\"/>"
+         L"<Slider name=\"s\"/>"
+         L"<HorizontalLayout height=\"30\"><Label name=\"hl\" text=\"long text here\"/><Control width=\"10\"/>"
+         L"<Label name=\"hl2\" text=\"x\"/></HorizontalLayout>"
+         L"</VerticalLayout></W>",
+         {200, 400});
+  // Button without height: line height (12 + 4) + 8, full width.
+  EXPECT_EQ(w.Find(L"b")->Pos(), XYWH(0, 0, 200, 24));
+  EXPECT_EQ(w.Find(L"b1")->Pos(), XYWH(0, 24, 50, 32));
+  // Label: line height + 8 + vertical text padding.
+  EXPECT_EQ(w.Find(L"l")->Pos(), XYWH(0, 56, 200, 30));
+  // Slider's fixed height starts at 12.
+  EXPECT_EQ(w.Find(L"s")->Pos().Height(), 12);
+  // In a horizontal layout a label without width is flexible, whatever its text.
+  EXPECT_EQ(w.Find(L"hl")->Pos().Width(), 95);
+  EXPECT_EQ(w.Find(L"hl2")->Pos().Width(), 95);
+}
+
+TEST(FloatingChildren, PlacedFromParentTopLeftIgnoringInsetAndSiblings) {
+  TestWindow w;
+  w.Load(L"<W><HorizontalLayout inset=\"10,10,10,10\">"
+         L"<Control name=\"a\"/><Label name=\"f\" float=\"true\" pos=\"3,4,53,24\"/><Control name=\"b\"/>"
+         L"</HorizontalLayout></W>",
+         {120, 60});
+  EXPECT_EQ(w.Find(L"f")->Pos(), XYWH(3, 4, 50, 20));
+  EXPECT_EQ(w.Find(L"a")->Pos(), XYWH(10, 10, 50, 40));
+  EXPECT_EQ(w.Find(L"b")->Pos(), XYWH(60, 10, 50, 40));
+}
+
+TEST(ChildAlignment, CentredAndEndAlignedOnTheCrossAxis) {
+  TestWindow w;
+  w.Load(L"<W><VerticalLayout><VerticalLayout height=\"20\" childalign=\"center\"><Control name=\"c\" width=\"40\"/>"
+         L"</VerticalLayout><HorizontalLayout height=\"50\" childvalign=\"bottom\"><Control name=\"b\" height=\"10\" "
+         L"padding=\"0,0,0,5\"/></HorizontalLayout></VerticalLayout></W>",
+         {100, 100});
+  EXPECT_EQ(w.Find(L"c")->Pos(), XYWH(30, 0, 40, 20));
+  EXPECT_EQ(w.Find(L"b")->Pos(), XYWH(0, 55, 100, 10));
+}
+
+TEST(TabLayout, FirstVisibleChildSelectedOthersHiddenSelectionRules) {
+  TestWindow w;
+  w.Load(L"<W><TabLayout name=\"tab\" inset=\"2,2,2,2\"><Control name=\"p0\"/><Control name=\"p1\" width=\"30\" "
+         L"padding=\"1,1,0,0\"/><Control name=\"p2\"/></TabLayout></W>",
+         {50, 50});
+  auto* tab = static_cast<kit::CTabLayoutUI*>(w.Find(L"tab"));
+  EXPECT_EQ(tab->Count(), 3);
+  EXPECT_EQ(tab->SelectedIndex(), 0);
+  EXPECT_TRUE(w.Find(L"p0")->IsVisible());
+  EXPECT_FALSE(w.Find(L"p1")->IsVisible());
+  EXPECT_EQ(w.Find(L"p0")->Pos(), XYWH(2, 2, 46, 46));
+
+  EXPECT_FALSE(tab->SelectPage(3));
+  EXPECT_FALSE(tab->SelectPage(-1));
+  EXPECT_FALSE(tab->SelectPage(0));
+  EXPECT_TRUE(w.recorder.events.empty());
+
+  EXPECT_TRUE(tab->SelectPage(1));
+  EXPECT_FALSE(w.Find(L"p0")->IsVisible());
+  EXPECT_EQ(w.Find(L"p1")->Pos(), XYWH(3, 3, 30, 45));
+  ASSERT_EQ(w.recorder.events.size(), 1u);
+  EXPECT_EQ(w.recorder.events[0].type, L"tabselect");
+  EXPECT_EQ(w.recorder.events[0].wParam, 1u);
+  EXPECT_EQ(w.recorder.events[0].lParam, 0);
+  EXPECT_EQ(w.pm.Focus(), w.Find(L"p1"));
+
+  EXPECT_TRUE(tab->SelectPage(2, false));
+  EXPECT_EQ(w.recorder.events.size(), 1u);
+}
+
+TEST(Visibility, HidingRelayoutsParentAndHidesContent) {
+  TestWindow w;
+  w.Load(L"<W><VerticalLayout><VerticalLayout name=\"box\" height=\"40\"><Button name=\"inner\"/></VerticalLayout>"
+         L"<Control name=\"rest\"/></VerticalLayout></W>",
+         {100, 100});
+  EXPECT_EQ(w.Find(L"rest")->Pos(), XYWH(0, 40, 100, 60));
+  w.pm.SetFocus(w.Find(L"inner"));
+  w.Find(L"box")->SetVisible(false);
+  EXPECT_FALSE(w.Find(L"inner")->IsVisible());
+  EXPECT_EQ(w.pm.Focus(), nullptr);
+  EXPECT_EQ(w.Find(L"rest")->Pos(), XYWH(0, 0, 100, 100));
+  w.Find(L"box")->SetVisible(true);
+  EXPECT_TRUE(w.Find(L"inner")->IsVisible());
+  EXPECT_EQ(w.Find(L"rest")->Pos(), XYWH(0, 40, 100, 60));
+}
+
+TEST(PlainContainer, ChildrenGetTheInnerRectClamped) {
+  TestWindow w;
+  w.Load(L"<W><Container inset=\"1,2,3,4\"><Control name=\"a\"/><Control name=\"b\" maxwidth=\"10\"/></Container></W>",
+         {50, 50});
+  EXPECT_EQ(w.Find(L"a")->Pos(), XYWH(1, 2, 46, 44));
+  EXPECT_EQ(w.Find(L"b")->Pos(), XYWH(1, 2, 10, 44));
+}
