@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds everything, gathers the shipped files in dist/ and runs the demo installer host.
+# With a DISPLAY the wizard waits for a person to click through it; without one the host walks
+# through it by itself under a private Xvfb and leaves a picture of every page in screenshots/.
+# BUILD_ROOT overrides the folder that holds the build trees (default: build).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_root=${BUILD_ROOT:-$root/build}
+export BUILD_ROOT=$build_root
+
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" win64 win32
+
+dist=$root/dist
+mkdir -p "$dist"
+cp "$build_root/win64/dialoglib/dialoglib.dll" "$dist/"
+cp "$root/dialoglib/include/dialoglib.h" "$dist/"
+cp "$build_root/win64/tools/demo_host/demo_host.exe" "$dist/"
+if [ -f "$build_root/win32/remover/remover.exe" ]; then
+  cp "$build_root/win32/remover/remover.exe" "$dist/"
+else
+  echo "demo: remover.exe was not built; dist/ goes without it" >&2
+fi
+echo "dist/:"
+ls -l "$dist"
+
+export WINEPREFIX=${WINEPREFIX:-$build_root/win64/wine.wineprefix}
+if [ -n "${DISPLAY:-}" ]; then
+  "$root/scripts/wine-run.sh" --timeout 3600 "$dist/demo_host.exe" "$@"
+else
+  shots=$root/screenshots
+  mkdir -p "$shots"
+  rm -f "$shots"/page*.png
+  read -r DISPLAY xvfb_pid < <("$root/scripts/xvfb.sh")
+  export DISPLAY
+  trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+  "$root/scripts/wine-run.sh" --timeout 180 "$dist/demo_host.exe" --auto "Z:${shots//\//\\}" "$@"
+  echo "screenshots/:"
+  ls -l "$shots"
+fi
