@@ -8,6 +8,8 @@
 #include <string>
 
 #include "dialoglib.h"
+#include "kit/core/ui/container.h"
+#include "kit/core/ui/label.h"
 #include "kit/win/window_impl_base.h"
 
 namespace dialoglib {
