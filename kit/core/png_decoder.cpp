@@ -2,6 +2,7 @@
 // chunk's length are checked here first, and stb's allocations are capped: a hostile file can
 // neither make it reserve memory for data that is not there nor inflate its image data without
 // bound.
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -49,8 +50,10 @@ uint32_t ReadBigEndian32(const unsigned char* p) {
 }
 
 // Checks the signature, the IHDR dimensions against the limits, and that every chunk up to IEND
-// lies inside the bytes.
-bool CheckPngStructure(const unsigned char* data, size_t size, std::string& error) {
+// lies inside the bytes. Notes whether some IDAT chunk is empty: stb_image copies such a chunk
+// through a null buffer before it has reserved one.
+bool CheckPngStructure(const unsigned char* data, size_t size, bool& hasEmptyImageData, std::string& error) {
+  hasEmptyImageData = false;
   if (size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0) {
     error = "Not a PNG image";
     return false;
@@ -83,6 +86,7 @@ bool CheckPngStructure(const unsigned char* data, size_t size, std::string& erro
       }
       first = false;
     }
+    if (length == 0 && std::memcmp(type, "IDAT", 4) == 0) hasEmptyImageData = true;
     pos += 12 + static_cast<size_t>(length);
     if (std::memcmp(type, "IEND", 4) == 0) break;
   }
@@ -91,6 +95,20 @@ bool CheckPngStructure(const unsigned char* data, size_t size, std::string& erro
     return false;
   }
   return true;
+}
+
+// The same PNG without its empty IDAT chunks, which carry nothing.
+std::string WithoutEmptyImageData(const unsigned char* data, size_t size) {
+  std::string out(reinterpret_cast<const char*>(data), sizeof kPngSignature);
+  size_t pos = sizeof kPngSignature;
+  while (pos + 12 <= size) {
+    size_t chunkSize = 12 + static_cast<size_t>(ReadBigEndian32(data + pos));
+    bool empty = chunkSize == 12 && std::memcmp(data + pos + 4, "IDAT", 4) == 0;
+    if (!empty) out.append(reinterpret_cast<const char*>(data + pos), chunkSize);
+    if (std::memcmp(data + pos + 4, "IEND", 4) == 0) break;
+    pos += chunkSize;
+  }
+  return out;
 }
 
 // Exact rounding of c * a / 255 for c, a in 0..255.
@@ -108,8 +126,16 @@ bool DecodeImage(const std::string& bytes, DecodedImage& out, std::string& error
     error = "Image too large";
     return false;
   }
-  if (!CheckPngStructure(data, bytes.size(), error)) return false;
-  const int length = static_cast<int>(bytes.size());
+  bool hasEmptyImageData = false;
+  if (!CheckPngStructure(data, bytes.size(), hasEmptyImageData, error)) return false;
+  std::string filtered;
+  size_t size = bytes.size();
+  if (hasEmptyImageData) {
+    filtered = WithoutEmptyImageData(data, bytes.size());
+    data = reinterpret_cast<const unsigned char*>(filtered.data());
+    size = filtered.size();
+  }
+  const int length = static_cast<int>(size);
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
     error = std::string("Could not decode image: ") + stbi_failure_reason();

@@ -86,6 +86,19 @@ TEST(PngDecoder, RejectsBadInputBeforeReservingMemory) {
   }
 }
 
+TEST(PngDecoder, EmptyImageDataChunksAreSkipped) {
+  std::string png = EncodePng(2, 1, {0xFF112233u, 0x00000000u});
+  const size_t firstData = 8 + 25;  // signature and IHDR chunk
+  std::string empty;
+  kit_fixtures::PutPngChunk(empty, "IDAT", "");
+  png.insert(firstData, empty);
+  png.insert(png.size() - 12, empty);  // and one between the data and IEND
+  kit::DecodedImage image;
+  std::string error;
+  ASSERT_TRUE(kit::DecodeImage(png, image, error)) << error;
+  EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0xFF112233u, 0u}));
+}
+
 TEST(PngDecoder, ImagesAtTheLimitStillDecode) {
   std::string png = EncodePng(kit::kMaxImageSide, 1, std::vector<uint32_t>(kit::kMaxImageSide, 0x80FFFFFFu));
   kit::DecodedImage image;
