@@ -11,7 +11,7 @@ folder=$(mktemp -d)
 link=""
 # Creating the link is the claim: ln fails when another run holds the letter.
 for letter in r s t u v w x y; do
-  if ln -s "$folder" "$devices/$letter:" 2>/dev/null; then
+  if ln -sT "$folder" "$devices/$letter:" 2>/dev/null; then
     link="$devices/$letter:"
     break
   fi
