@@ -9,7 +9,9 @@
 #include <vector>
 
 #ifdef _WIN32
-#include <windows.h>
+// Declared as <windows.h> does, without pulling its macros into portable code.
+struct HINSTANCE__;
+typedef HINSTANCE__* HINSTANCE;
 #endif
 
 #include "kit/core/canvas.h"

@@ -1,0 +1,79 @@
+#include "kit/win/skin_source.h"
+
+#include "kit/core/ui/resources.h"
+
+namespace kit {
+
+bool XmlResourceSource::Read(const std::wstring& name, std::string& out, std::string& error) {
+  int id = _wtoi(name.c_str());
+  HRSRC info = ::FindResourceW(module_, MAKEINTRESOURCEW(id), L"xml");
+  HGLOBAL handle = info != nullptr ? ::LoadResource(module_, info) : nullptr;
+  const void* data = handle != nullptr ? ::LockResource(handle) : nullptr;
+  if (data == nullptr) {
+    error = "Error opening file";
+    return false;
+  }
+  DWORD size = ::SizeofResource(module_, info);
+  if (size == 0) {
+    error = "File is empty";
+    return false;
+  }
+  if (size > kMaxDocumentBytes) {
+    error = "File too large";
+    return false;
+  }
+  out.assign(static_cast<const char*>(data), size);
+  return true;
+}
+
+bool SkinSource::Open(const SkinRequest& request) {
+  SharedResources& shared = SharedResources::Get();
+  std::string error;
+  switch (request.kind) {
+    case kResourceZipResource: {
+      HRSRC info = ::FindResourceW(request.module, MAKEINTRESOURCEW(request.resourceId), L"ZIPRES");
+      HGLOBAL handle = info != nullptr ? ::LoadResource(request.module, info) : nullptr;
+      const void* data = handle != nullptr ? ::LockResource(handle) : nullptr;
+      DWORD size = info != nullptr ? ::SizeofResource(request.module, info) : 0;
+      if (data == nullptr || size == 0) return false;
+      // The first window's copy stays for the process and every later window reads from it.
+      if (!shared.archive) {
+        shared.archiveBuffer.assign(static_cast<const char*>(data), size);
+        shared.archive = ZipArchive::Open(reinterpret_cast<const uint8_t*>(shared.archiveBuffer.data()),
+                                          shared.archiveBuffer.size(), error);
+        if (!shared.archive) return false;
+      }
+      documents_ = std::make_unique<ZipDocumentSource>(shared.archive.get());
+      return true;
+    }
+    case kResourceZip: {
+      if (!ReadFileBytes(shared.resourcePath + request.zipFileName, zipBytes_, error, SIZE_MAX)) return false;
+      zip_ = ZipArchive::Open(reinterpret_cast<const uint8_t*>(zipBytes_.data()), zipBytes_.size(), error);
+      if (!zip_) return false;
+      documents_ = std::make_unique<ZipDocumentSource>(zip_.get());
+      return true;
+    }
+    case kResourceXml:
+      documents_ = std::make_unique<XmlResourceSource>(request.module);
+      images_ = std::make_unique<FileDocumentSource>(shared.resourcePath);
+      return true;
+    default:
+      documents_ = std::make_unique<FileDocumentSource>(shared.resourcePath);
+      return true;
+  }
+}
+
+void InitResourcePath(HMODULE module, const std::wstring& skinFolder) {
+  SharedResources& shared = SharedResources::Get();
+  if (!shared.resourcePath.empty()) return;
+  wchar_t buffer[MAX_PATH * 4];
+  DWORD length = ::GetModuleFileNameW(module, buffer, static_cast<DWORD>(std::size(buffer)));
+  std::wstring path(buffer, length < std::size(buffer) ? length : 0);
+  size_t slash = path.find_last_of(L"\\/");
+  path = slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+  path += skinFolder;
+  if (path.empty() || (path.back() != L'\\')) path += L'\\';
+  shared.resourcePath = path;
+}
+
+}  // namespace kit

@@ -1,0 +1,53 @@
+#pragma once
+// Where a window's layout documents and images come from, by resource kind: a ZIP archive in a
+// "ZIPRES" resource (opened once per process), a ZIP file under the resource path, "xml"
+// resources by numeric id, or plain files under the resource path.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "kit/core/ui/document_source.h"
+#include "kit/core/zip_archive.h"
+
+namespace kit {
+
+enum ResourceKind { kResourceFile = 1, kResourceZip = 2, kResourceXml = 3, kResourceZipResource = 4 };
+
+// "xml" resources of a module, the document name read as the numeric id.
+class XmlResourceSource : public DocumentSource {
+ public:
+  explicit XmlResourceSource(HMODULE module) : module_(module) {}
+  bool Read(const std::wstring& name, std::string& out, std::string& error) override;
+
+ private:
+  HMODULE module_;
+};
+
+struct SkinRequest {
+  int kind = kResourceFile;
+  int resourceId = 0;
+  std::wstring zipFileName;
+  HMODULE module = nullptr;  // holds the resources
+};
+
+// The sources of one window. Images come from the archive for the ZIP kinds, else from files
+// under the resource path.
+class SkinSource {
+ public:
+  // False when the package resource is missing, empty or no archive can be opened.
+  bool Open(const SkinRequest& request);
+  DocumentSource& Documents() { return *documents_; }
+  DocumentSource* Images() { return images_.get() != nullptr ? images_.get() : documents_.get(); }
+
+ private:
+  std::unique_ptr<DocumentSource> documents_;
+  std::unique_ptr<DocumentSource> images_;
+  std::string zipBytes_;  // kind 2: the file's bytes, which the archive reads from
+  std::unique_ptr<ZipArchive> zip_;
+};
+
+// Module folder + skin folder + "\", when the process's resource path is still empty.
+void InitResourcePath(HMODULE module, const std::wstring& skinFolder);
+
+}  // namespace kit

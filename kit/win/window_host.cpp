@@ -1,0 +1,248 @@
+#include "kit/win/window_host.h"
+
+#include <windowsx.h>
+
+#include "kit/core/ui/rich_edit.h"
+#include "kit/win/gdi_canvas.h"
+#include "kit/win/rich_edit_backend.h"
+
+namespace kit {
+
+WindowHost::WindowHost(CPaintManagerUI& manager) : manager_(manager) {}
+
+WindowHost::~WindowHost() {
+  if (manager_.Host() == this) manager_.SetHost(nullptr);
+  if (manager_.Metrics() == metrics_.get()) manager_.SetTextMetrics(nullptr);
+}
+
+void WindowHost::Attach(HWND hwnd) {
+  hwnd_ = hwnd;
+  if (!metrics_) metrics_ = std::make_unique<GdiTextMetrics>(fonts_);
+  manager_.SetHost(this);
+  manager_.SetTextMetrics(metrics_.get());
+  RECT client;
+  ::GetClientRect(hwnd_, &client);
+  manager_.SetClientSize(Size{client.right, client.bottom});
+}
+
+void WindowHost::InvalidateRect(const Rect& rect) {
+  if (hwnd_ == nullptr || rect.IsEmpty()) return;
+  RECT r{rect.left, rect.top, rect.right, rect.bottom};
+  ::InvalidateRect(hwnd_, &r, FALSE);
+}
+
+void WindowHost::CaptureMouse(bool capture) {
+  if (hwnd_ == nullptr) return;
+  if (capture) {
+    ::SetCapture(hwnd_);
+  } else if (::GetCapture() == hwnd_) {
+    ::ReleaseCapture();
+  }
+}
+
+void WindowHost::ResizeClient(Size size) {
+  if (hwnd_ == nullptr || size.cx <= 0 || size.cy <= 0) return;
+  // Turn the wanted client size into a window size with the window's current frame.
+  RECT window, client;
+  ::GetWindowRect(hwnd_, &window);
+  ::GetClientRect(hwnd_, &client);
+  int frameX = (window.right - window.left) - client.right;
+  int frameY = (window.bottom - window.top) - client.bottom;
+  ::SetWindowPos(hwnd_, nullptr, 0, 0, size.cx + frameX, size.cy + frameY,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::unique_ptr<EditBackend> WindowHost::CreateEditBackend(EditBackendClient* client) {
+  if (hwnd_ == nullptr) return nullptr;
+  return CreateRichEditBackend(hwnd_, client);
+}
+
+void WindowHost::PaintToBackBuffer() {
+  Size size = manager_.ClientSize();
+  if (size.cx <= 0 || size.cy <= 0 || !buffer_.Resize(size.cx, size.cy)) return;
+  GdiCanvas canvas(buffer_.DC(), fonts_, &imageDibs_);
+  manager_.Paint(canvas, Rect{0, 0, size.cx, size.cy});
+}
+
+void WindowHost::Paint() {
+  PAINTSTRUCT ps;
+  HDC dc = ::BeginPaint(hwnd_, &ps);
+  Size size = manager_.ClientSize();
+  Rect dirty = Rect{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom}.Intersect(
+      Rect{0, 0, size.cx, size.cy});
+  if (!dirty.IsEmpty() && buffer_.Resize(size.cx, size.cy)) {
+    {
+      GdiCanvas canvas(buffer_.DC(), fonts_, &imageDibs_);
+      manager_.Paint(canvas, dirty);
+    }
+    buffer_.Present(dc, dirty);
+    ++paintCount_;
+  }
+  ::EndPaint(hwnd_, &ps);
+}
+
+Point WindowHost::ClientPoint(LPARAM lParam) const { return Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+CRichEditUI* WindowHost::RichEditAt(Point p) const {
+  for (CControlUI* c = manager_.ControlAt(p); c != nullptr; c = c->Parent()) {
+    if (auto* edit = dynamic_cast<CRichEditUI*>(c)) return edit;
+  }
+  return nullptr;
+}
+
+bool WindowHost::ForwardToRichEdit(CRichEditUI* edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (edit == nullptr || !edit->IsVisible() || !edit->IsEnabled()) return false;
+  intptr_t r = 0;
+  bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+  bool handled = edit->ForwardMessage(message, wParam, lParam, ctrl, &r);
+  result = r;
+  return handled;
+}
+
+LRESULT WindowHost::HitTest(LPARAM lParam) const {
+  POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  ::ScreenToClient(hwnd_, &pt);
+  Point p{pt.x, pt.y};
+  if (!::IsZoomed(hwnd_)) {
+    switch (manager_.SizeBoxAt(p)) {
+      case 1: return HTLEFT;
+      case 2: return HTTOP;
+      case 4: return HTRIGHT;
+      case 8: return HTBOTTOM;
+      case 1 | 2: return HTTOPLEFT;
+      case 4 | 2: return HTTOPRIGHT;
+      case 1 | 8: return HTBOTTOMLEFT;
+      case 4 | 8: return HTBOTTOMRIGHT;
+      default: break;
+    }
+  }
+  return manager_.IsCaptionAt(p) ? HTCAPTION : HTCLIENT;
+}
+
+bool WindowHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (hwnd_ == nullptr) return false;
+  result = 0;
+  switch (message) {
+    case WM_NCCALCSIZE:
+      // The skin draws the whole window: the client area is the window rectangle.
+      return true;
+    case WM_NCPAINT:
+      return true;
+    case WM_NCACTIVATE:
+      if (::IsIconic(hwnd_)) return false;
+      result = wParam == 0 ? TRUE : FALSE;
+      return true;
+    case WM_NCHITTEST:
+      result = HitTest(lParam);
+      return true;
+    case WM_GETMINMAXINFO: {
+      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+      const WindowAttributes& a = manager_.Attributes();
+      if (a.minInfo.cx > 0) info->ptMinTrackSize.x = a.minInfo.cx;
+      if (a.minInfo.cy > 0) info->ptMinTrackSize.y = a.minInfo.cy;
+      if (a.maxInfo.cx > 0) info->ptMaxTrackSize.x = a.maxInfo.cx;
+      if (a.maxInfo.cy > 0) info->ptMaxTrackSize.y = a.maxInfo.cy;
+      return true;
+    }
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED) manager_.SetClientSize(Size{LOWORD(lParam), HIWORD(lParam)});
+      return false;
+    case WM_ERASEBKGND:
+      result = 1;
+      return true;
+    case WM_PAINT:
+      Paint();
+      return true;
+    case WM_MOUSEMOVE: {
+      if (!trackingLeave_) {
+        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd_, 0};
+        trackingLeave_ = ::TrackMouseEvent(&track) != FALSE;
+      }
+      Point p = ClientPoint(lParam);
+      manager_.OnMouseMove(p);
+      if (auto* edit = dynamic_cast<CRichEditUI*>(manager_.Captured())) ForwardToRichEdit(edit, message, wParam, lParam, result);
+      return true;
+    }
+    case WM_MOUSELEAVE:
+      trackingLeave_ = false;
+      manager_.OnMouseLeave();
+      return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      ::SetFocus(hwnd_);
+      Point p = ClientPoint(lParam);
+      manager_.OnButtonDown(p);
+      if (auto* edit = dynamic_cast<CRichEditUI*>(manager_.Captured())) ForwardToRichEdit(edit, message, wParam, lParam, result);
+      result = 0;
+      return true;
+    }
+    case WM_LBUTTONUP: {
+      auto* edit = dynamic_cast<CRichEditUI*>(manager_.Captured());
+      manager_.OnButtonUp(ClientPoint(lParam));
+      if (edit != nullptr) ForwardToRichEdit(edit, message, wParam, lParam, result);
+      result = 0;
+      return true;
+    }
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != hwnd_) manager_.OnWindowFocusLost();
+      return false;
+    case WM_SETCURSOR: {
+      if (LOWORD(lParam) != HTCLIENT) return false;
+      POINT pt;
+      ::GetCursorPos(&pt);
+      ::ScreenToClient(hwnd_, &pt);
+      Point p{pt.x, pt.y};
+      if (CRichEditUI* edit = RichEditAt(p)) {
+        if (edit->TextRect().Contains(p)) {
+          ::SetCursor(::LoadCursorW(nullptr, IDC_IBEAM));
+          result = TRUE;
+          return true;
+        }
+      }
+      ::SetCursor(::LoadCursorW(nullptr, manager_.WantsHandCursorAt(p) ? IDC_HAND : IDC_ARROW));
+      result = TRUE;
+      return true;
+    }
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSCHAR:
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_COMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+    case WM_IME_CHAR:
+    case WM_IME_NOTIFY:
+    case WM_IME_SETCONTEXT: {
+      if (auto* edit = dynamic_cast<CRichEditUI*>(manager_.Focus())) {
+        return ForwardToRichEdit(edit, message, wParam, lParam, result);
+      }
+      if (message == WM_KEYDOWN) {
+        manager_.OnKeyDown(static_cast<unsigned>(wParam), ::GetKeyState(VK_CONTROL) < 0);
+        return true;
+      }
+      return false;
+    }
+    case WM_SETFOCUS:
+      if (auto* edit = dynamic_cast<CRichEditUI*>(manager_.Focus())) {
+        if (edit->Backend() != nullptr) edit->Backend()->SetFocus(true);
+      }
+      return false;
+    case WM_KILLFOCUS:
+      manager_.OnWindowFocusLost();
+      if (auto* edit = dynamic_cast<CRichEditUI*>(manager_.Focus())) {
+        if (edit->Backend() != nullptr) edit->Backend()->SetFocus(false);
+      }
+      return false;
+    case WM_TIMER:
+      if (wParam < kToolkitTimerBase) return false;
+      for (CRichEditUI* edit : manager_.RichEdits()) {
+        intptr_t r = 0;
+        if (edit->Backend() != nullptr && edit->Backend()->HandleMessage(message, wParam, lParam, &r)) break;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace kit

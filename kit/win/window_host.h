@@ -1,0 +1,60 @@
+#pragma once
+// The Windows half of the paint manager: carries out its requests on a real window (invalidate,
+// capture, resize, rich-edit backends) and turns the window's messages into its input events,
+// painting, hit tests and size limits.
+#include <windows.h>
+
+#include <memory>
+
+#include "kit/core/ui/paint_manager.h"
+#include "kit/win/dib.h"
+#include "kit/win/font_cache.h"
+#include "kit/win/text_metrics_gdi.h"
+
+namespace kit {
+
+// Timer ids at or above this belong to the toolkit (the rich-edit text services ask for them).
+constexpr UINT_PTR kToolkitTimerBase = 0x5E00;
+
+class WindowHost : public PaintManagerHost {
+ public:
+  explicit WindowHost(CPaintManagerUI& manager);
+  ~WindowHost() override;
+
+  // Binds to the window and wires the paint manager to this host and its text metrics.
+  void Attach(HWND hwnd);
+  HWND Hwnd() const { return hwnd_; }
+
+  // Handles what belongs to the paint manager; false leaves the message to the caller.
+  bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+  // Paints the whole client area into the back buffer now (no window update); for measuring.
+  void PaintToBackBuffer();
+  const BackBuffer& Buffer() const { return buffer_; }
+  // How many WM_PAINT messages painted something.
+  int PaintCount() const { return paintCount_; }
+
+  // PaintManagerHost
+  void InvalidateRect(const Rect& rect) override;
+  void CaptureMouse(bool capture) override;
+  void ResizeClient(Size size) override;
+  std::unique_ptr<EditBackend> CreateEditBackend(EditBackendClient* client) override;
+
+ private:
+  void Paint();
+  Point ClientPoint(LPARAM lParam) const;
+  class CRichEditUI* RichEditAt(Point p) const;
+  bool ForwardToRichEdit(class CRichEditUI* edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  LRESULT HitTest(LPARAM lParam) const;
+
+  CPaintManagerUI& manager_;
+  HWND hwnd_ = nullptr;
+  FontCache fonts_;
+  std::unique_ptr<GdiTextMetrics> metrics_;
+  BackBuffer buffer_;
+  ImageDibCache imageDibs_;
+  bool trackingLeave_ = false;
+  int paintCount_ = 0;
+};
+
+}  // namespace kit

@@ -1,0 +1,51 @@
+#pragma once
+// A thin C++ owner of one Win32 window: registers its class, routes the window procedure to the
+// object's HandleMessage, and runs the thread's message loop with pre-translation.
+#include <windows.h>
+
+namespace kit {
+
+class CWindowWnd {
+ public:
+  CWindowWnd() = default;
+  virtual ~CWindowWnd() = default;
+  CWindowWnd(const CWindowWnd&) = delete;
+  CWindowWnd& operator=(const CWindowWnd&) = delete;
+
+  HWND Hwnd() const { return hwnd_; }
+  HWND Create(HWND parent, const wchar_t* windowName, DWORD style, DWORD exStyle, int x, int y, int cx, int cy,
+              HMENU menu = nullptr);
+  // Centres the window in the work area of its nearest monitor, kept inside it; neither the
+  // size nor the Z-order changes and the window is not activated.
+  void CenterWindow();
+  void ShowWindow(int showCommand = SW_SHOWNORMAL);
+  // Posts WM_CLOSE with wParam = returnCode.
+  void Close(UINT returnCode = IDOK);
+
+  // Runs the thread's loop until WM_QUIT and returns its exit code. Every message is first
+  // offered to the top-level window it is for (PreTranslate), then translated and dispatched.
+  static int MessageLoop();
+
+  // The object behind a window this class created, or null.
+  static CWindowWnd* FromHandle(HWND hwnd);
+
+ protected:
+  virtual const wchar_t* WindowClassName() const = 0;
+  virtual UINT ClassStyle() const { return CS_DBLCLKS; }
+  virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Called after WM_NCDESTROY, when the handle is gone; the object may delete itself here.
+  virtual void OnFinalMessage(HWND hwnd);
+  // Sees each message of the loop meant for this top-level window before it is dispatched.
+  virtual void PreTranslate(const MSG& msg);
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  bool RegisterWindowClass();
+
+  HWND hwnd_ = nullptr;
+};
+
+// The module holding the toolkit's code (the library's own module when linked into a DLL).
+HMODULE ToolkitModule();
+
+}  // namespace kit
