@@ -83,10 +83,13 @@ class RichEditBackend : public EditBackend {
     const Rect area = dirty.Intersect(edit);
     if (!dc || area.IsEmpty()) return;
     canvas.PushClip(area);
+    // The text services select fonts and colours of their own; the canvas gets its DC back as it was.
+    const int saved = SaveDC(dc);
     RECTL bounds{client.left, client.top, client.right, client.bottom};
     RECT update = ToRect(area);
     services_->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, dc, nullptr, &bounds, nullptr, &update, nullptr, 0,
                       TXTVIEW_ACTIVE);
+    RestoreDC(dc, saved);
     canvas.PopClip();
   }
 

@@ -176,6 +176,20 @@ TEST_F(RichEditTest, ClickPlacesTheCaret) {
   EXPECT_EQ(edit_->GetText(), L"xabcd");
 }
 
+TEST_F(RichEditTest, PointerOverTheTextIsTheIBeam) {
+  SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  POINT inside{kEditRect.left + 5, kEditRect.top + 5}, outside{kEditRect.left - 10, kEditRect.top + 5};
+  ClientToScreen(window_, &inside);
+  ClientToScreen(window_, &outside);
+  SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  ASSERT_TRUE(SetCursorPos(outside.x, outside.y));
+  EXPECT_FALSE(Send(WM_SETCURSOR, reinterpret_cast<uintptr_t>(window_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+  ASSERT_TRUE(SetCursorPos(inside.x, inside.y));
+  EXPECT_TRUE(Send(WM_SETCURSOR, reinterpret_cast<uintptr_t>(window_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_IBEAM));
+}
+
 TEST_F(RichEditTest, FocusShowsTheCaretInTheEditRect) {
   SetFocus(window_);
   SingleLine();
