@@ -1,0 +1,138 @@
+#pragma once
+// A skinned window over the fixture skins, with bounded message pumping, real mouse and key
+// messages at client coordinates, and pixels read back from the window's screen surface.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/win/window_impl_base.h"
+
+namespace kitwine {
+
+inline std::wstring FixtureDir() { return L"" TESSALY_SOURCE_DIR "/tests/wine/fixtures/kit/"; }
+
+class FixtureWindow : public kit::WindowImplBase {
+ public:
+  explicit FixtureWindow(std::wstring skin) : skin_(std::move(skin)) {}
+  const wchar_t* WindowClassName() const override { return L"kit_fixture_window"; }
+  std::wstring SkinFile() const override { return skin_; }
+  void Notify(kit::TNotifyUI& msg) override { events.push_back(msg.type + L":" + msg.sender->Name()); }
+  LRESULT OnDefaultKey(WPARAM key) override {
+    defaultKeys.push_back(static_cast<int>(key));
+    return 0;
+  }
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_KEYUP) ++keyUps;
+    return WindowImplBase::HandleMessage(message, wParam, lParam);
+  }
+  kit::CPaintManagerUI& Manager() { return paintManager_; }
+  kit::CControlUI* Find(const wchar_t* name) { return paintManager_.FindControl(name); }
+
+  std::vector<std::wstring> events;
+  std::vector<int> defaultKeys;
+  int keyUps = 0;
+
+ private:
+  std::wstring skin_;
+};
+
+// Runs the toolkit's own message loop for ms milliseconds (a thread timer ends it).
+inline void Pump(UINT ms) {
+  ::SetTimer(nullptr, 0, ms, [](HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    ::PostQuitMessage(0);
+  });
+  kit::CWindowWnd::MessageLoop();
+}
+
+// Creates, centres and shows the window and lets it paint.
+inline HWND Open(FixtureWindow& window) {
+  kit::CPaintManagerUI::SetResourcePath(FixtureDir());
+  HWND hwnd = window.Create(nullptr, L"fixture", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 0, 0, 0);
+  if (hwnd == nullptr) return nullptr;
+  window.CenterWindow();
+  window.ShowWindow(SW_SHOWNORMAL);
+  ::SetForegroundWindow(hwnd);
+  Pump(300);
+  return hwnd;
+}
+
+inline void CloseAndPump(FixtureWindow& window) {
+  if (window.Hwnd() != nullptr) ::DestroyWindow(window.Hwnd());
+  Pump(50);
+}
+
+inline LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+
+// The pointer moves there for real (so hover tracking agrees) and the window gets the move.
+inline void MoveTo(HWND hwnd, int x, int y) {
+  POINT pt{x, y};
+  ::ClientToScreen(hwnd, &pt);
+  ::SetCursorPos(pt.x, pt.y);
+  ::PostMessageW(hwnd, WM_MOUSEMOVE, 0, At(x, y));
+  Pump(100);
+}
+
+inline void Press(HWND hwnd, int x, int y) {
+  ::PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, At(x, y));
+  Pump(100);
+}
+
+inline void Release(HWND hwnd, int x, int y) {
+  ::PostMessageW(hwnd, WM_LBUTTONUP, 0, At(x, y));
+  Pump(100);
+}
+
+inline void Click(HWND hwnd, int x, int y) {
+  MoveTo(hwnd, x, y);
+  Press(hwnd, x, y);
+  Release(hwnd, x, y);
+}
+
+inline void Key(HWND hwnd, UINT vk, wchar_t ch = 0) {
+  ::PostMessageW(hwnd, WM_KEYDOWN, vk, 1);
+  if (ch != 0) ::PostMessageW(hwnd, WM_CHAR, ch, 1);
+  ::PostMessageW(hwnd, WM_KEYUP, vk, 0xC0000001);
+  Pump(150);
+}
+
+// The window's pixels as now on screen, 0xRRGGBB, row by row.
+class Screenshot {
+ public:
+  explicit Screenshot(HWND hwnd) {
+    RECT rc;
+    ::GetClientRect(hwnd, &rc);
+    width_ = rc.right;
+    height_ = rc.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = ::GetDC(hwnd);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP bmp = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    ::BitBlt(mem, 0, 0, width_, height_, screen, 0, 0, SRCCOPY);
+    ::GdiFlush();
+    const uint32_t* p = static_cast<const uint32_t*>(bits);
+    pixels_.assign(p, p + static_cast<size_t>(width_) * height_);
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    ::ReleaseDC(hwnd, screen);
+  }
+  uint32_t At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0xDEADBEEF;
+    return pixels_[static_cast<size_t>(y) * width_ + x] & 0xFFFFFF;
+  }
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<uint32_t> pixels_;
+};
+
+}  // namespace kitwine
