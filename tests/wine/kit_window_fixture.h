@@ -90,9 +90,9 @@ inline void Click(HWND hwnd, int x, int y) {
   Release(hwnd, x, y);
 }
 
-inline void Key(HWND hwnd, UINT vk, wchar_t ch = 0) {
+// A key press as the keyboard delivers it; the loop's TranslateMessage makes the character.
+inline void Key(HWND hwnd, UINT vk) {
   ::PostMessageW(hwnd, WM_KEYDOWN, vk, 1);
-  if (ch != 0) ::PostMessageW(hwnd, WM_CHAR, ch, 1);
   ::PostMessageW(hwnd, WM_KEYUP, vk, 0xC0000001);
   Pump(150);
 }

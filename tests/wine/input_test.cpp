@@ -1,0 +1,132 @@
+// Mouse and keys through a real window: hot and pushed looks, activation, check boxes, mouse
+// transparency, focus keys, the rich edit's typing and Enter, and the loop's default keys.
+#include <gtest/gtest.h>
+
+#include "kit_window_fixture.h"
+
+using namespace kitwine;
+
+namespace {
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
+
+class Input : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hwnd = Open(window);
+    ASSERT_NE(hwnd, nullptr);
+  }
+  void TearDown() override { CloseAndPump(window); }
+  FixtureWindow window{L"paint.xml"};
+  HWND hwnd = nullptr;
+};
+}  // namespace
+
+TEST_F(Input, HotAndPushedImagesThenClickOnRelease) {
+  // "btn" at 105,5 30x30: normal green, hot red, pushed blue.
+  MoveTo(hwnd, 120, 20);
+  EXPECT_EQ(Screenshot(hwnd).At(120, 20), kRed);
+  Press(hwnd, 120, 20);
+  EXPECT_EQ(Screenshot(hwnd).At(120, 20), kBlue);
+  EXPECT_TRUE(window.events.empty());
+  // Held and dragged off: not pushed; released outside: no click.
+  ::PostMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, At(200, 20));
+  Pump(100);
+  EXPECT_EQ(Screenshot(hwnd).At(120, 20), kGreen);
+  Release(hwnd, 200, 20);
+  EXPECT_TRUE(window.events.empty());
+  Click(hwnd, 120, 20);
+  ASSERT_EQ(window.events.size(), 1u);
+  EXPECT_EQ(window.events[0], L"click:btn");
+}
+
+TEST_F(Input, MissingHotAndPushedImagesFallBackToNormal) {
+  MoveTo(hwnd, 150, 20);
+  EXPECT_EQ(Screenshot(hwnd).At(150, 20), kGreen);
+  Press(hwnd, 150, 20);
+  EXPECT_EQ(Screenshot(hwnd).At(150, 20), kGreen);
+  Release(hwnd, 150, 20);
+}
+
+TEST_F(Input, CheckBoxClickThenSelectChanged) {
+  auto* check = static_cast<kit::CCheckBoxUI*>(window.Find(L"check"));
+  ASSERT_NE(check, nullptr);
+  const kit::Rect& r = check->Pos();
+  Click(hwnd, r.left + 5, r.top + 5);
+  EXPECT_TRUE(check->IsSelected());
+  ASSERT_EQ(window.events.size(), 2u);
+  EXPECT_EQ(window.events[0], L"click:check");
+  EXPECT_EQ(window.events[1], L"selectchanged:check");
+  // Space with the focus activates it again.
+  Key(hwnd, VK_SPACE);
+  EXPECT_FALSE(check->IsSelected());
+  EXPECT_EQ(window.events.size(), 4u);
+}
+
+TEST_F(Input, MouseFalsePassesTheClickToTheControlBeneath) {
+  const kit::Rect& r = window.Find(L"cover")->Pos();
+  Click(hwnd, r.left + 10, r.top + 10);
+  ASSERT_EQ(window.events.size(), 1u);
+  EXPECT_EQ(window.events[0], L"click:under");
+}
+
+TEST_F(Input, DisabledButtonTakesNothing) {
+  window.Find(L"btn")->SetEnabled(false);
+  Click(hwnd, 120, 20);
+  EXPECT_TRUE(window.events.empty());
+  // Enter with a focused button activates it; the loop also offers Enter as the default key.
+  window.Find(L"btn")->SetEnabled(true);
+  window.Manager().SetFocus(window.Find(L"btn"));
+  Key(hwnd, VK_RETURN);
+  ASSERT_EQ(window.events.size(), 1u);
+  EXPECT_EQ(window.events[0], L"click:btn");
+  ASSERT_EQ(window.defaultKeys.size(), 1u);
+  EXPECT_EQ(window.defaultKeys[0], VK_RETURN);
+  Key(hwnd, VK_ESCAPE);
+  ASSERT_EQ(window.defaultKeys.size(), 2u);
+  EXPECT_EQ(window.defaultKeys[1], VK_ESCAPE);
+}
+
+TEST_F(Input, RichEditTypingSendsTextChangedAndEnterSendsReturn) {
+  auto* edit = static_cast<kit::CRichEditUI*>(window.Find(L"edit"));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(edit->Backend(), nullptr);
+  const kit::Rect& r = edit->Pos();
+  Click(hwnd, r.left + 20, r.top + 10);
+  EXPECT_EQ(window.Manager().Focus(), edit);
+  window.events.clear();
+  int keyUps = window.keyUps;
+  Key(hwnd, 'A');
+  Key(hwnd, 'B');
+  EXPECT_EQ(edit->Text(), L"ab");
+  EXPECT_EQ(window.events, (std::vector<std::wstring>{L"textchanged:edit", L"textchanged:edit"}));
+  EXPECT_EQ(window.keyUps, keyUps + 2);  // keys pass through the top-level window
+  window.events.clear();
+  Key(hwnd, VK_RETURN);
+  EXPECT_EQ(edit->Text(), L"ab");
+  EXPECT_EQ(window.events, (std::vector<std::wstring>{L"return:edit"}));
+  EXPECT_EQ(window.defaultKeys, (std::vector<int>{VK_RETURN}));
+  // Code setting the text notifies too.
+  window.events.clear();
+  edit->SetText(L"C:\\x");
+  EXPECT_EQ(edit->Text(), L"C:\\x");
+  EXPECT_EQ(window.events, (std::vector<std::wstring>{L"textchanged:edit"}));
+  // The typed text is painted: dark pixels inside the edit.
+  Pump(100);
+  Screenshot shot(hwnd);
+  int dark = 0;
+  for (int y = r.top + 3; y < r.bottom - 3; ++y)
+    for (int x = r.left + 3; x < r.left + 60; ++x)
+      if ((shot.At(x, y) & 0xFF) < 0x60) ++dark;
+  EXPECT_GT(dark, 5);
+}
+
+TEST_F(Input, HandCursorOverButtons) {
+  MoveTo(hwnd, 120, 20);
+  POINT pt{120, 20};
+  ::ClientToScreen(hwnd, &pt);
+  ::SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_HAND));
+  MoveTo(hwnd, 200, 120);
+  ::SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_ARROW));
+}
