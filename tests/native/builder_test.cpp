@@ -1,0 +1,177 @@
+// Building control trees from layout documents: resources, window attributes, includes, build
+// order, unknown elements and attributes.
+#include <gtest/gtest.h>
+
+#include "fakes/test_window.h"
+#include "kit/core/ui/container.h"
+#include "kit/core/ui/label.h"
+
+using fakes::TestWindow;
+using kit::CControlUI;
+using kit::CDialogBuilder;
+
+namespace {
+
+int CountNamed(CControlUI* root, const std::wstring& name) {
+  int n = root->Name() == name ? 1 : 0;
+  if (auto* box = dynamic_cast<kit::CContainerUI*>(root)) {
+    for (int i = 0; i < box->Count(); ++i) n += CountNamed(box->ItemAt(i), name);
+  }
+  return n;
+}
+
+class Callback : public kit::IDialogBuilderCallback {
+ public:
+  CControlUI* CreateControl(const std::wstring& name) override {
+    asked.push_back(name);
+    return name == L"Custom" ? new kit::CLabelUI : nullptr;
+  }
+  std::vector<std::wstring> asked;
+};
+
+}  // namespace
+
+TEST(Builder, IncludesRepeatSkipMissingAndNeverRecurse) {
+  TestWindow w;
+  w.source.docs[L"item.xml"] = "<R><Control name=\"item\"/></R>";
+  w.source.docs[L"self.xml"] = "<R><Control name=\"s\"/><Include source=\"self.xml\"/></R>";
+  w.source.docs[L"a.xml"] = "<R><Control name=\"a\"/><Include source=\"b.xml\"/></R>";
+  w.source.docs[L"b.xml"] = "<R><Control name=\"b\"/><Include source=\"a.xml\"/></R>";
+  CControlUI* root = w.Load(
+      L"<W><VerticalLayout name=\"root\">"
+      L"<Include source=\"item.xml\" count=\"2\"/>"
+      L"<Include source=\"missing.xml\"/><Control name=\"after\"/>"
+      L"<Include source=\"item.xml\" count=\"0\"/><Include source=\"item.xml\" count=\"-3\"/><Include count=\"2\"/>"
+      L"<Include source=\"self.xml\"/><Include source=\"a.xml\"/>"
+      L"</VerticalLayout></W>",
+      {100, 100});
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(CountNamed(root, L"item"), 2);
+  EXPECT_EQ(CountNamed(root, L"after"), 1);
+  EXPECT_EQ(CountNamed(root, L"s"), 1);  // the self-include inside adds nothing
+  EXPECT_EQ(CountNamed(root, L"a"), 1);
+  EXPECT_EQ(CountNamed(root, L"b"), 1);
+  EXPECT_EQ(static_cast<kit::CContainerUI*>(root)->Count(), 6);
+}
+
+TEST(Builder, RepeatsAreCappedPerBuild) {
+  TestWindow w;
+  w.source.docs[L"item.xml"] = "<R><Control/></R>";
+  CControlUI* root = w.Load(L"<W><Container><Include source=\"item.xml\" count=\"50000\"/></Container></W>", {10, 10});
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(static_cast<kit::CContainerUI*>(root)->Count(), CDialogBuilder::kMaxIncludeRepeats);
+}
+
+TEST(Builder, FailedDocumentsYieldNothingWithTheReason) {
+  fakes::MemorySource source;
+  source.docs[L"bad.xml"] = "<Window><Control name='x'/></Window>";
+  CDialogBuilder builder;
+  EXPECT_EQ(builder.Create(L"nothere.xml", source), nullptr);
+  EXPECT_EQ(builder.LastError(), "Could not find ziped file");
+  EXPECT_EQ(builder.Create(L"bad.xml", source), nullptr);
+  EXPECT_EQ(builder.LastError().rfind("Expected attribute value", 0), 0u) << builder.LastError();
+}
+
+TEST(Builder, ResourcesOnlyAtTheRootBeforeControlsAndWindowAttributes) {
+  TestWindow w;
+  CControlUI* root = w.Load(
+      L"<window SIZE=\"300,200\" caption=\"0,0,0,30\" bktrans=\"true\" bktrans=\"false\" sizebox=\"1,2,3,4\">"
+      L"<Label name=\"l\" font=\"3\"/>"
+      L"<Font id=\"3\" name=\"0123456789012345678901234567890123456789\" bold=\"TRUE\"/>"
+      L"<Font id=\"3\" name=\"Second\" size=\"20\"/>"
+      L"<Font name=\"NoId\"/><Font id=\"-1\" name=\"Neg\"/>"
+      L"<Default name=\"Button\" value=\"width=&quot;40&quot; height=&quot;10&quot;\"/>"
+      L"<MultiLanguage id=\"7\" value=\"seven\"/>"
+      L"<VerticalLayout name=\"deep\"><Font id=\"9\" name=\"Deep\"/><Default name=\"Label\" value=\"width=&quot;5&quot;\"/>"
+      L"</VerticalLayout></window>",
+      {10, 10});
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->Name(), L"l");  // the first top-level control; the later one is not the result
+  EXPECT_EQ(w.host.resized, (kit::Size{300, 200}));
+  EXPECT_EQ(w.pm.Attributes().caption, (kit::Rect{0, 0, 0, 30}));
+  EXPECT_EQ(w.pm.Attributes().sizeBox, (kit::Rect{1, 2, 3, 4}));
+  ASSERT_EQ(w.pm.Attributes().recorded.size(), 1u);
+  EXPECT_EQ(w.pm.Attributes().recorded[0].second, L"true");
+  // The later font with the same id replaced the first.
+  EXPECT_EQ(w.pm.Font(3).face, L"Second");
+  EXPECT_EQ(w.pm.Font(3).size, 20);
+  EXPECT_FALSE(w.pm.Font(3).bold);
+  EXPECT_TRUE(w.pm.Font(9).systemDefault);  // deeper resource elements are ignored
+  EXPECT_TRUE(w.pm.Font(-1).systemDefault);
+  EXPECT_EQ(w.pm.DefaultList(L"Label"), nullptr);
+  ASSERT_NE(w.pm.DefaultList(L"Button"), nullptr);
+  EXPECT_EQ(kit::ExpandTexts(L"a%{7}b%{8}"), L"a" L"seven" L"b%{8}");
+}
+
+TEST(Builder, FontFaceCutSizeDefaultAndDefaultFont) {
+  TestWindow w;
+  w.Load(L"<W><Font id=\"1\" name=\"0123456789012345678901234567890123456789\" bold=\"True\"/>"
+         L"<Font id=\"2\" name=\"D\" size=\"14\" default=\"true\"/><Control/></W>",
+         {10, 10});
+  EXPECT_EQ(w.pm.Font(1).face, L"0123456789012345678901234567890");
+  EXPECT_EQ(w.pm.Font(1).size, 12);
+  EXPECT_TRUE(w.pm.Font(1).bold);
+  EXPECT_EQ(w.pm.Font(42).face, L"D");
+  EXPECT_EQ(w.pm.Font(-1).face, L"D");
+}
+
+TEST(Builder, DefaultListsBeforeOwnAttributesUnknownsRecorded) {
+  TestWindow w;
+  Callback callback;
+  kit::CDialogBuilder builder;
+  w.pm.SetClientSize({200, 100});
+  CControlUI* root = builder.Create(
+      L"<W><Default name=\"button\" value=\"width=&quot;40&quot; height=&quot;10&quot; text=&quot;d&quot;\"/>"
+      L"<HorizontalLayout>"
+      L"<button name=\"b\" height=\"22\" textalign=\"right\" textalign=\"left\"/>"
+      L"<Button name=\"B2\"/>"
+      L"<Custom name=\"custom\"/>"
+      L"<Gadget name=\"gadget\"><Button name=\"inside\"/></Gadget>"
+      L"<Control name=\"plain\"><Button name=\"lost\"/></Control>"
+      L"<Control name=\"next\"/>"
+      L"</HorizontalLayout></W>",
+      w.source, &callback, &w.pm);
+  ASSERT_NE(root, nullptr);
+  w.pm.AttachRoot(root);
+  CControlUI* b = w.pm.FindControl(L"b");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->FixedWidth(), 40);   // from the default list for "button"
+  EXPECT_EQ(b->FixedHeight(), 22);  // its own attribute wins
+  EXPECT_EQ(b->Text(), L"d");
+  ASSERT_NE(b->RecordedAttribute(L"textalign"), nullptr);
+  EXPECT_EQ(*b->RecordedAttribute(L"textalign"), L"right");
+  EXPECT_EQ(w.pm.FindControl(L"B2")->FixedWidth(), 0);  // lists are found by the name as spelt
+  EXPECT_STREQ(w.pm.FindControl(L"custom")->ClassName(), L"Label");
+  EXPECT_EQ(w.pm.FindControl(L"gadget"), nullptr);
+  EXPECT_EQ(w.pm.FindControl(L"inside"), nullptr);
+  EXPECT_EQ(callback.asked, (std::vector<std::wstring>{L"Custom", L"Gadget"}));
+  EXPECT_EQ(w.pm.FindControl(L"lost"), nullptr);  // a control in a non-container is dropped
+  EXPECT_NE(w.pm.FindControl(L"next"), nullptr);
+}
+
+TEST(Builder, ElementNamesIgnoreCaseAndGiveClassNames) {
+  struct Case {
+    const wchar_t* element;
+    const wchar_t* cls;
+  } cases[] = {{L"control", L"Control"},         {L"CONTAINER", L"Container"}, {L"verticallayout", L"VerticalLayout"},
+               {L"HorizontalLayout", L"HorizontalLayout"}, {L"tablayout", L"TabLayout"}, {L"label", L"Label"},
+               {L"text", L"Text"},               {L"button", L"Button"},       {L"option", L"Option"},
+               {L"checkbox", L"CheckBox"},       {L"richedit", L"RichEdit"},   {L"progress", L"Progress"},
+               {L"SLIDER", L"Slider"}};
+  for (const Case& c : cases) {
+    std::unique_ptr<CControlUI> control(kit::CreateControlByElementName(c.element));
+    ASSERT_NE(control, nullptr) << kit::WideToUtf8(c.element);
+    EXPECT_STREQ(control->ClassName(), c.cls);
+  }
+  EXPECT_EQ(kit::CreateControlByElementName(L"Include"), nullptr);
+}
+
+TEST(Builder, SelectedCheckBoxStartsTickedWithoutNotification) {
+  TestWindow w;
+  w.Load(L"<W><VerticalLayout><CheckBox name=\"c\" selected=\"true\"/><CheckBox name=\"d\" selected=\"True\"/>"
+         L"</VerticalLayout></W>",
+         {10, 10});
+  EXPECT_TRUE(static_cast<kit::CCheckBoxUI*>(w.Find(L"c"))->IsSelected());
+  EXPECT_FALSE(static_cast<kit::CCheckBoxUI*>(w.Find(L"d"))->IsSelected());
+  EXPECT_TRUE(w.recorder.events.empty());
+}
