@@ -1,0 +1,317 @@
+// Painting order, clipping and image strings through a recording canvas; the input state
+// machine of buttons, check boxes and rich edits.
+#include <gtest/gtest.h>
+
+#include "fakes/test_window.h"
+#include "kit/core/ui/container.h"
+#include "kit/core/ui/label.h"
+#include "kit/core/ui/rich_edit.h"
+
+using fakes::DrawOp;
+using fakes::RecordingCanvas;
+using fakes::XYWH;
+using kit::Rect;
+
+namespace {
+
+// A window whose images come from the skin's image folder (close.png is 29x78).
+struct ImageWindow : fakes::TestWindow {
+  kit::FileDocumentSource images{kit::Utf8ToWide(TESSALY_SOURCE_DIR "/res/images/")};
+  ImageWindow() { pm.SetImageSource(&images); }
+  RecordingCanvas PaintAll() {
+    RecordingCanvas canvas;
+    pm.Paint(canvas, Rect{0, 0, pm.ClientSize().cx, pm.ClientSize().cy});
+    return canvas;
+  }
+};
+
+std::vector<std::string> Kinds(const RecordingCanvas& c) {
+  std::vector<std::string> out;
+  for (const DrawOp& op : c.ops) out.push_back(op.kind);
+  return out;
+}
+
+std::vector<DrawOp> OfKind(const RecordingCanvas& c, const std::string& kind) {
+  std::vector<DrawOp> out;
+  for (const DrawOp& op : c.ops) {
+    if (op.kind == kind) out.push_back(op);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(Painting, OrderAndClippingOfContainersAndFloatingChildren) {
+  ImageWindow w;
+  w.Load(L"<W><HorizontalLayout bkcolor=\"#FF010101\" bordersize=\"1\" bordercolor=\"#FF020202\" inset=\"4,4,4,4\">"
+         L"<Button bkcolor=\"0xFF030303\" bkimage=\"close.png\" normalimage=\"close.png\" text=\"t\" "
+         L"bordersize=\"2\" bordercolor=\"#FF040404\" borderround=\"4,4\"/>"
+         L"<Control float=\"true\" pos=\"0,0,10,10\" bkcolor=\"#FF050505\"/>"
+         L"<Control bkcolor=\"#00FFFFFF\"/><Control bkcolor=\"#FF060606\" visible=\"false\"/>"
+         L"</HorizontalLayout></W>",
+         {100, 50});
+  RecordingCanvas c = w.PaintAll();
+  EXPECT_EQ(Kinds(c), (std::vector<std::string>{"clip", "fill", "border", "clip", "roundclip", "fill", "image",
+                                                  "image", "text", "border", "pop", "pop", "clip", "fill", "pop",
+                                                  "clip", "pop", "pop"}));
+  EXPECT_EQ(c.ops[3].rect, XYWH(4, 4, 92, 42));   // children clipped to the rect less the inset
+  EXPECT_EQ(c.ops[12].rect, XYWH(0, 0, 100, 50));  // the floating child to the whole rect
+  EXPECT_EQ(c.ops[8].color, 0xFF000000u);          // default text colour
+  EXPECT_EQ(c.ops[8].style & (kit::kTextCenter | kit::kTextVCenter | kit::kTextNoPrefix),
+            unsigned(kit::kTextCenter | kit::kTextVCenter | kit::kTextNoPrefix));
+}
+
+TEST(Painting, OnlyTheDirtyAreaIsPainted) {
+  ImageWindow w;
+  w.Load(L"<W><HorizontalLayout><Control name=\"a\" bkcolor=\"#FF010101\"/><Control name=\"b\" bkcolor=\"#FF020202\"/>"
+         L"</HorizontalLayout></W>",
+         {100, 50});
+  RecordingCanvas c;
+  w.pm.Paint(c, XYWH(60, 0, 10, 10));
+  auto fills = OfKind(c, "fill");
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0].color, 0xFF020202u);
+}
+
+TEST(Painting, ImageStringsSourceAndDestAreCut) {
+  struct Case {
+    const wchar_t* image;
+    bool drawn;
+    Rect source, dest;
+  } cases[] = {
+      {L"close.png", true, XYWH(0, 0, 29, 78), XYWH(0, 0, 40, 30)},
+      {L"file='close.png' source='0,0,10,10'", true, XYWH(0, 0, 10, 10), XYWH(0, 0, 40, 30)},
+      {L"file='close.png' source='0,0,10,10' dest='2,2,12,12'", true, XYWH(0, 0, 10, 10), XYWH(2, 2, 10, 10)},
+      {L"file='close.png' source='20,70,40,90'", true, XYWH(20, 70, 9, 8), XYWH(0, 0, 40, 30)},
+      {L"file='close.png' dest='30,20,60,50'", true, XYWH(0, 0, 29, 78), XYWH(30, 20, 10, 10)},
+      {L"file='close.png' dest='45,0,60,10'", false, {}, {}},
+      {L"missing.png", false, {}, {}},
+  };
+  for (const Case& k : cases) {
+    ImageWindow w;
+    w.Load(std::wstring(L"<W><Control bkimage=\"") + k.image + L"\"/></W>", {40, 30});
+    auto images = OfKind(w.PaintAll(), "image");
+    ASSERT_EQ(images.size(), k.drawn ? 1u : 0u) << kit::WideToUtf8(k.image);
+    if (!k.drawn) continue;
+    EXPECT_EQ(images[0].source, k.source) << kit::WideToUtf8(k.image);
+    EXPECT_EQ(images[0].rect, k.dest) << kit::WideToUtf8(k.image);
+  }
+}
+
+TEST(Painting, ImagesDecodedOncePerWindow) {
+  ImageWindow w;
+  w.Load(L"<W><VerticalLayout><Control bkimage=\"close.png\"/><Control bkimage=\"close.png\"/>"
+         L"<Control bkimage=\"file='close.png' source='0,0,5,5'\"/></VerticalLayout></W>",
+         {40, 90});
+  auto images = OfKind(w.PaintAll(), "image");
+  ASSERT_EQ(images.size(), 3u);
+  EXPECT_EQ(images[0].image, images[2].image);
+  EXPECT_EQ(images[0].image, w.pm.Image(L"close.png"));
+}
+
+TEST(Painting, SliderFillsByValue) {
+  struct Case {
+    int min, max, value, width;
+  } cases[] = {{0, 100, 50, 265}, {0, 100, 0, 0}, {0, 100, 100, 530}, {0, 100, 150, 530},
+               {0, 100, -5, 0},   {10, 10, 11, 530}, {20, 10, 50, 530}};
+  for (const Case& k : cases) {
+    ImageWindow w;
+    w.Load(L"<W><HorizontalLayout><Slider name=\"s\" width=\"530\" height=\"6\" foreimage=\"close.png\" "
+           L"bkimage=\"close.png\"/></HorizontalLayout></W>",
+           {600, 20});
+    auto* s = static_cast<kit::CSliderUI*>(w.Find(L"s"));
+    s->SetMinValue(k.min);
+    s->SetMaxValue(k.max);
+    s->SetValue(k.value);
+    auto images = OfKind(w.PaintAll(), "image");
+    ASSERT_EQ(images.size(), k.width > 0 ? 2u : 1u) << k.value;
+    EXPECT_EQ(images[0].rect.Width(), 530);  // the track
+    if (k.width > 0) EXPECT_EQ(images[1].rect, XYWH(0, 0, k.width, 6)) << k.value;
+  }
+}
+
+TEST(Painting, ButtonAndCheckBoxStateImages) {
+  // Slices of close.png tell the looks apart by their source top.
+  const std::wstring look = L" normalimage=\"file='close.png' source='0,0,29,10'\""
+                            L" hotimage=\"file='close.png' source='0,10,29,20'\""
+                            L" pushedimage=\"file='close.png' source='0,20,29,30'\""
+                            L" disabledimage=\"file='close.png' source='0,30,29,40'\""
+                            L" selectedimage=\"file='close.png' source='0,40,29,50'\""
+                            L" selectedhotimage=\"file='close.png' source='0,50,29,60'\"";
+  ImageWindow w;
+  w.Load(L"<W><HorizontalLayout><Button name=\"b\" width=\"30\"" + look + L"/><CheckBox name=\"c\" width=\"30\"" +
+             look + L"/><Button name=\"m\" width=\"30\" normalimage=\"file='close.png' source='0,0,29,10'\" "
+                    L"hotimage=\"nothere.png\"/></HorizontalLayout></W>",
+         {90, 30});
+  auto sourceTopOf = [&w](const wchar_t* name) {
+    const Rect& pos = w.Find(name)->Pos();
+    for (const DrawOp& op : OfKind(w.PaintAll(), "image")) {
+      if (op.rect.Intersects(pos)) return op.source.top;
+    }
+    return -1;
+  };
+  auto* b = static_cast<kit::CButtonUI*>(w.Find(L"b"));
+  auto* c = static_cast<kit::CCheckBoxUI*>(w.Find(L"c"));
+  EXPECT_EQ(sourceTopOf(L"b"), 0);
+  w.pm.OnMouseMove({5, 5});
+  EXPECT_EQ(sourceTopOf(L"b"), 10);
+  w.pm.OnButtonDown({5, 5});
+  EXPECT_EQ(sourceTopOf(L"b"), 20);
+  w.pm.OnButtonUp({50, 5});
+  b->SetEnabled(false);
+  EXPECT_EQ(sourceTopOf(L"b"), 30);
+  // Unticked check box: pressed looks hot.
+  w.pm.OnMouseMove({35, 5});
+  w.pm.OnButtonDown({35, 5});
+  EXPECT_EQ(sourceTopOf(L"c"), 10);
+  w.pm.OnButtonUp({35, 5});
+  EXPECT_TRUE(c->IsSelected());
+  EXPECT_EQ(sourceTopOf(L"c"), 50);  // ticked and hot
+  w.pm.OnMouseMove({85, 5});
+  EXPECT_EQ(sourceTopOf(L"c"), 40);  // ticked
+  EXPECT_EQ(sourceTopOf(L"m"), 0);   // hot image missing: the normal one
+}
+
+TEST(Painting, TextColoursAlignmentAndStyles) {
+  ImageWindow w;
+  w.Load(L"<W><VerticalLayout>"
+         L"<Label name=\"l\" text=\"a&amp;b\" textalign=\"right\" disabledtextcolor=\"#FF123456\"/>"
+         L"<Label name=\"r\" text=\"x\" align=\"left right\" valign=\"center\" textpadding=\"1,2,3,4\"/>"
+         L"<Text name=\"t\" text=\"x\"/><CheckBox name=\"c\" text=\"x\" selectedtextcolor=\"#FF00FF00\" "
+         L"selected=\"true\"/><Button name=\"b\" text=\"x\" enabled=\"false\"/><Label name=\"e\"/>"
+         L"</VerticalLayout></W>",
+         {100, 200});
+  w.Find(L"l")->SetEnabled(false);
+  auto texts = OfKind(w.PaintAll(), "text");
+  ASSERT_EQ(texts.size(), 5u);
+  const unsigned h = kit::kTextCenter | kit::kTextRight, v = kit::kTextVCenter | kit::kTextBottom;
+  EXPECT_EQ(texts[0].text, L"a&b");
+  EXPECT_EQ(texts[0].style & h, unsigned(kit::kTextLeft));
+  EXPECT_EQ(texts[0].color, 0xFF123456u);
+  EXPECT_EQ(texts[1].style & h, unsigned(kit::kTextRight));
+  EXPECT_EQ(texts[1].style & v, unsigned(kit::kTextVCenter));
+  EXPECT_EQ(texts[1].rect.left, w.Find(L"r")->Pos().left + 1);
+  EXPECT_EQ(texts[1].rect.bottom, w.Find(L"r")->Pos().bottom - 4);
+  EXPECT_EQ(texts[2].style & (kit::kTextWordBreak | kit::kTextSingleLine), unsigned(kit::kTextWordBreak));
+  EXPECT_EQ(texts[2].rect.left, w.Find(L"t")->Pos().left + 2);
+  EXPECT_EQ(texts[3].color, 0xFF00FF00u);
+  EXPECT_EQ(texts[4].color, 0xFFA7A6AAu);
+}
+
+TEST(Input, ClickNeedsPressAndReleaseOverTheButton) {
+  fakes::TestWindow w;
+  w.Load(L"<W><HorizontalLayout><Button name=\"b\"/><Control name=\"c\"/></HorizontalLayout></W>", {100, 20});
+  auto* b = static_cast<kit::CButtonUI*>(w.Find(L"b"));
+  w.pm.OnMouseMove({10, 5});
+  EXPECT_TRUE(b->IsHot());
+  w.pm.OnButtonDown({10, 5});
+  EXPECT_TRUE(b->IsPushed());
+  EXPECT_TRUE(w.host.captured);
+  w.pm.OnMouseMove({70, 5});
+  EXPECT_FALSE(b->IsPushed());
+  EXPECT_FALSE(b->IsHot());
+  w.pm.OnButtonUp({70, 5});
+  EXPECT_FALSE(w.host.captured);
+  EXPECT_TRUE(w.recorder.events.empty());
+  w.pm.OnButtonDown({10, 5});
+  w.pm.OnMouseMove({70, 5});
+  w.pm.OnMouseMove({12, 5});
+  EXPECT_TRUE(b->IsPushed());
+  w.pm.OnButtonUp({12, 5});
+  ASSERT_EQ(w.recorder.events.size(), 1u);
+  EXPECT_EQ(w.recorder.events[0].type, L"click");
+  EXPECT_EQ(w.recorder.events[0].sender, b);
+  // Focused: Space and Enter activate it; other keys do not.
+  EXPECT_EQ(w.pm.Focus(), b);
+  w.pm.OnKeyDown(kit::kKeySpace, false);
+  w.pm.OnKeyDown(kit::kKeyReturn, false);
+  w.pm.OnKeyDown('A', false);
+  EXPECT_EQ(w.recorder.events.size(), 3u);
+}
+
+TEST(Input, CheckBoxMouseTransparencyAndDisabledControls) {
+  fakes::TestWindow w;
+  w.Load(L"<W><HorizontalLayout><CheckBox name=\"c\"/><Container><Button name=\"under\"/>"
+         L"<Control name=\"cover\" float=\"true\" pos=\"0,0,50,20\" mouse=\"false\"/></Container>"
+         L"</HorizontalLayout></W>",
+         {100, 20});
+  auto* c = static_cast<kit::CCheckBoxUI*>(w.Find(L"c"));
+  w.pm.OnButtonDown({5, 5});
+  w.pm.OnButtonUp({5, 5});
+  EXPECT_TRUE(c->IsSelected());
+  ASSERT_EQ(w.recorder.Types(), (std::vector<std::wstring>{L"click", L"selectchanged"}));
+  c->SetSelected(false, false);
+  EXPECT_EQ(w.recorder.events.size(), 2u);
+
+  EXPECT_EQ(w.pm.ControlAt({60, 5}), w.Find(L"under"));
+  w.pm.OnButtonDown({60, 5});
+  w.pm.OnButtonUp({60, 5});
+  EXPECT_EQ(w.recorder.events.back().sender, w.Find(L"under"));
+
+  w.recorder.events.clear();
+  w.pm.OnMouseMove({5, 5});
+  EXPECT_TRUE(c->IsHot());
+  c->SetEnabled(false);
+  EXPECT_FALSE(c->IsHot());
+  EXPECT_FALSE(w.pm.WantsHandCursorAt({5, 5}));
+  w.pm.OnButtonDown({5, 5});
+  w.pm.OnButtonUp({5, 5});
+  c->SetEnabled(true);
+  c->SetVisible(false);
+  w.pm.SetFocus(c);
+  w.pm.OnKeyDown(kit::kKeySpace, false);
+  EXPECT_TRUE(w.recorder.events.empty());
+  EXPECT_FALSE(c->IsSelected());
+  EXPECT_TRUE(w.pm.WantsHandCursorAt({60, 5}));
+}
+
+TEST(RichEdit, BackendOptionsTextAndReturnPolicy) {
+  fakes::TestWindow w;
+  w.Load(L"<W><HorizontalLayout><RichEdit name=\"e\" text=\"start\" inset=\"5,7,2,2\" multiline=\"false\" "
+         L"wantreturn=\"false\" textcolor=\" #FF112233\"/><RichEdit name=\"m\"/></HorizontalLayout></W>",
+         {200, 30});
+  auto* e = static_cast<kit::CRichEditUI*>(w.Find(L"e"));
+  auto* m = static_cast<kit::CRichEditUI*>(w.Find(L"m"));
+  ASSERT_NE(e->Backend(), nullptr);
+  auto* backend = static_cast<fakes::FakeEditBackend*>(e->Backend());
+  EXPECT_EQ(backend->text, L"start");
+  EXPECT_FALSE(backend->options.multiline);
+  EXPECT_FALSE(backend->options.wantReturn);
+  EXPECT_TRUE(backend->options.wantCtrlReturn);
+  EXPECT_EQ(backend->options.textColor, 0xFF112233u);
+  EXPECT_EQ(backend->options.maxLength, 32767);
+  EXPECT_EQ(backend->rect, (Rect{5, 7, 98, 28}));
+  EXPECT_TRUE(w.recorder.events.empty());
+
+  e->SetText(L"C:\\a");
+  EXPECT_EQ(e->Text(), L"C:\\a");
+  EXPECT_EQ(w.recorder.Types(), std::vector<std::wstring>{L"textchanged"});
+  w.recorder.events.clear();
+
+  intptr_t result = 0;
+  EXPECT_TRUE(e->ForwardMessage(kit::kMsgKeyDown, kit::kKeyReturn, 0, false, &result));
+  EXPECT_TRUE(e->ForwardMessage(kit::kMsgChar, L'\r', 0, false, &result));
+  EXPECT_EQ(e->Text(), L"C:\\a");
+  EXPECT_EQ(w.recorder.Types(), std::vector<std::wstring>{L"return"});
+  // Ctrl+Enter is wanted here: it reaches the editor.
+  EXPECT_TRUE(e->ForwardMessage(kit::kMsgKeyDown, kit::kKeyReturn, 0, true, &result));
+  EXPECT_TRUE(e->ForwardMessage(kit::kMsgChar, L'\n', 0, true, &result));
+  EXPECT_EQ(e->Text(), L"C:\\a\n");
+  EXPECT_EQ(w.recorder.Types(), (std::vector<std::wstring>{L"return", L"textchanged"}));
+
+  // The default box takes both as line breaks.
+  auto* mb = static_cast<fakes::FakeEditBackend*>(m->Backend());
+  EXPECT_TRUE(mb->options.multiline);
+  m->ForwardMessage(kit::kMsgKeyDown, kit::kKeyReturn, 0, false, &result);
+  m->ForwardMessage(kit::kMsgChar, L'\r', 0, false, &result);
+  EXPECT_EQ(m->Text(), L"\r");
+
+  // A click focuses the box; hiding it leaves no focus.
+  w.pm.OnButtonDown({20, 15});
+  w.pm.OnButtonUp({20, 15});
+  EXPECT_EQ(w.pm.Focus(), e);
+  EXPECT_TRUE(backend->focused);
+  e->SetVisible(false);
+  EXPECT_EQ(w.pm.Focus(), nullptr);
+  EXPECT_FALSE(backend->focused);
+}
