@@ -1,18 +1,17 @@
 // The launcher run as a program under Wine, on folder trees built here. The launcher runs in a
-// job object, so the number of processes it started is known exactly once the job is empty;
-// the fake setup program records its command line and current folder beside itself.
+// job object whose messages name every process it starts, so the count is exact; the fake setup
+// program records its command line and current folder beside itself.
 #include <windows.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include "remover/version_name.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +37,7 @@ std::wstring ExpectedCommandLine(const std::wstring& launcherDir, const std::wst
   return L"\"" + launcherDir + L"\\" + version + L"\\Installer\\setup.exe\" --uninstall --system-level";
 }
 
-// Entry names as FindFirstFileW/FindNextFileW deliver them, without "." and "..".
+// Sub-folder names in the order FindFirstFileW/FindNextFileW deliver them, without "." and "..".
 std::vector<std::wstring> ListingOrder(const std::wstring& folder) {
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW entry{};
@@ -48,7 +47,7 @@ std::vector<std::wstring> ListingOrder(const std::wstring& folder) {
   }
   do {
     const std::wstring name = entry.cFileName;
-    if (name != L"." && name != L"..") {
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..") {
       names.push_back(name);
     }
   } while (FindNextFileW(search, &entry));
@@ -123,20 +122,41 @@ Record ReadRecord(const fs::path& folder) {
 struct RunResult {
   bool finished = false;
   DWORD exitCode = 0xFFFFFFFF;
-  DWORD processesStarted = 0;  // by the launcher, itself not counted
+  DWORD processesStarted = 0;  // by the launcher, itself and Wine's desktop not counted
 };
 
-// Runs the launcher and waits, bounded, until it and everything it started have ended.
+// Wine's desktop process (explorer.exe) is started by the first program that needs a desktop,
+// which can be the launcher; it is Wine's, not the launcher's doing.
+bool IsWineDesktop(DWORD pid) {
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (!process) {
+    return false;
+  }
+  wchar_t name[MAX_PATH] = {};
+  DWORD length = MAX_PATH;
+  const bool named = QueryFullProcessImageNameW(process, 0, name, &length);
+  CloseHandle(process);
+  const std::wstring suffix = L"\\explorer.exe";
+  return named && length >= suffix.size() && _wcsicmp(name + length - suffix.size(), suffix.c_str()) == 0;
+}
+
+// Runs the launcher in a job and follows the job's process messages, bounded, until the launcher
+// and every process it started have ended.
 RunResult RunRemover(const std::wstring& exe, const std::wstring& arguments, const std::wstring& workingFolder) {
   RunResult result;
   const HANDLE job = CreateJobObjectW(nullptr, nullptr);
-  if (!job) {
-    ADD_FAILURE() << "CreateJobObjectW failed: " << GetLastError();
-    return result;
-  }
+  const HANDLE port = CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1);
+  JOBOBJECT_ASSOCIATE_COMPLETION_PORT association{job, port};
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
   limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-  SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+  if (!job || !port ||
+      !SetInformationJobObject(job, JobObjectAssociateCompletionPortInformation, &association, sizeof(association)) ||
+      !SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits))) {
+    ADD_FAILURE() << "cannot set up the job: " << GetLastError();
+    if (job) CloseHandle(job);
+    if (port) CloseHandle(port);
+    return result;
+  }
 
   std::wstring commandLine = L"\"" + exe + L"\"" + arguments;
   STARTUPINFOW startup{};
@@ -146,32 +166,39 @@ RunResult RunRemover(const std::wstring& exe, const std::wstring& arguments, con
                       workingFolder.c_str(), &startup, &process)) {
     ADD_FAILURE() << "cannot start the launcher: " << GetLastError();
     CloseHandle(job);
+    CloseHandle(port);
     return result;
   }
   EXPECT_TRUE(AssignProcessToJobObject(job, process.hProcess));
   ResumeThread(process.hThread);
+
+  std::set<DWORD> running = {process.dwProcessId};
   const ULONGLONG deadline = GetTickCount64() + kRunLimitMs;
-  if (WaitForSingleObject(process.hProcess, kRunLimitMs) == WAIT_OBJECT_0) {
-    GetExitCodeProcess(process.hProcess, &result.exitCode);
-    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
-    for (;;) {
-      QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting, sizeof(accounting), nullptr);
-      if (accounting.ActiveProcesses == 0) {
-        result.finished = true;
-        break;
-      }
-      if (GetTickCount64() > deadline) {
-        break;
-      }
-      Sleep(50);
+  while (!running.empty()) {
+    const ULONGLONG now = GetTickCount64();
+    DWORD message = 0;
+    ULONG_PTR key = 0;
+    LPOVERLAPPED detail = nullptr;
+    if (now >= deadline ||
+        !GetQueuedCompletionStatus(port, &message, &key, &detail, static_cast<DWORD>(deadline - now))) {
+      break;
     }
-    result.processesStarted = accounting.TotalProcesses - 1;
-  } else {
-    TerminateProcess(process.hProcess, 1);
+    const DWORD pid = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(detail));
+    if (message == JOB_OBJECT_MSG_NEW_PROCESS && pid != process.dwProcessId && !IsWineDesktop(pid)) {
+      ++result.processesStarted;
+      running.insert(pid);
+    } else if (message == JOB_OBJECT_MSG_EXIT_PROCESS || message == JOB_OBJECT_MSG_ABNORMAL_EXIT_PROCESS) {
+      running.erase(pid);
+    }
+  }
+  result.finished = running.empty();
+  if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) {
+    GetExitCodeProcess(process.hProcess, &result.exitCode);
   }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  CloseHandle(job);
+  CloseHandle(job);  // ends whatever is left
+  CloseHandle(port);
   EXPECT_TRUE(result.finished) << "the launcher or what it started did not end in time";
   return result;
 }
@@ -215,8 +242,7 @@ TEST_F(LauncherRun, StartsTheLastListedVersionFolderWhateverTheNumbers) {
   for (const wchar_t* version : {L"10.0.0.1", L"9.0.0.1", L"30.1.1.1", L"1.2.3.4", L"2.0.0.0", L"9.10.0.2"}) {
     PlaceSetup(fs::path(dir) / version, SetupKind::Program);
   }
-  std::vector<std::wstring> versions = ListingOrder(dir);
-  versions.erase(std::remove(versions.begin(), versions.end(), L"remover.exe"), versions.end());
+  const std::vector<std::wstring> versions = ListingOrder(dir);
   ASSERT_EQ(versions.size(), 6u);
   // Informational: whether this file system happens to list in name order.
   std::vector<std::wstring> sorted = versions;
@@ -249,8 +275,7 @@ TEST_F(LauncherRun, MissingSetupFallsBackToThePreviousFolderOnly) {
   for (const wchar_t* version : {L"1.0.0.1", L"1.0.0.2", L"1.0.0.3"}) {
     fs::create_directories(fs::path(dir) / version);
   }
-  std::vector<std::wstring> versions = ListingOrder(dir);
-  versions.erase(std::remove(versions.begin(), versions.end(), L"remover.exe"), versions.end());
+  const std::vector<std::wstring> versions = ListingOrder(dir);
   ASSERT_EQ(versions.size(), 3u);
   PlaceSetup(fs::path(dir) / versions[0], SetupKind::Program);
   PlaceSetup(fs::path(dir) / versions[1], SetupKind::Program);
@@ -273,8 +298,7 @@ TEST_F(LauncherRun, SetupThatCannotStartEndsTheWalk) {
     for (const wchar_t* version : {L"1.0.0.1", L"1.0.0.2", L"1.0.0.3"}) {
       fs::create_directories(fs::path(dir) / version);
     }
-    std::vector<std::wstring> versions = ListingOrder(dir);
-    versions.erase(std::remove(versions.begin(), versions.end(), L"remover.exe"), versions.end());
+    const std::vector<std::wstring> versions = ListingOrder(dir);
     ASSERT_EQ(versions.size(), 3u);
     PlaceSetup(fs::path(dir) / versions[0], SetupKind::Program);
     PlaceSetup(fs::path(dir) / versions[1], SetupKind::Program);
