@@ -59,6 +59,7 @@ GdiCanvas::~GdiCanvas() {
   SelectObject(dc_, originalFont_);
   SelectObject(sourceDc_, sourceOriginal_);
   DeleteDC(sourceDc_);
+  if (pixel_) DeleteObject(pixel_);
 }
 
 void GdiCanvas::FillOpaque(const Rect& rect, COLORREF color) {
@@ -88,12 +89,11 @@ void GdiCanvas::FillRect(const Rect& rect, uint32_t argb) {
   }
   // Constant-alpha blend of a one-pixel bitmap stretched over the rectangle: the result depends
   // only on the destination's colour, never on its alpha (text drawing zeroes that).
-  uint32_t* bits = nullptr;
-  HBITMAP pixel = CreateDib32(1, 1, &bits);
-  if (!pixel) return;
-  bits[0] = argb | 0xFF000000u;
-  Blend(pixel, Rect{0, 0, 1, 1}, rect, false, alpha);
-  DeleteObject(pixel);
+  if (!pixel_) pixel_ = CreateDib32(1, 1, &pixelBits_);
+  if (!pixel_) return;
+  GdiFlush();  // the pixel may still be the source of a pending blend
+  pixelBits_[0] = argb | 0xFF000000u;
+  Blend(pixel_, Rect{0, 0, 1, 1}, rect, false, alpha);
 }
 
 void GdiCanvas::DrawImage(const DecodedImage& image, const Rect& source, const Rect& dest, const Rect& corners,

@@ -41,6 +41,8 @@ class GdiCanvas : public Canvas {
   HDC sourceDc_;  // holds the bitmap being blended from
   HGDIOBJ sourceOriginal_;
   HGDIOBJ originalFont_;
+  HBITMAP pixel_ = nullptr;  // one pixel of the colour being blended over a rectangle
+  uint32_t* pixelBits_ = nullptr;
   std::vector<HRGN> savedClips_;  // the clip before each push; null for "no clip"
 };
 

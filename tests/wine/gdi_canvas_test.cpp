@@ -189,6 +189,13 @@ TEST_F(GdiCanvasTest, NineGridKeepsCornersUnscaled) {
   EXPECT_EQ(At(40, 30), kGrey);
   EXPECT_EQ(At(70, 30), kWhite);
   EXPECT_EQ(At(40, 50), kWhite);
+
+  // A destination smaller than the corners keeps to itself.
+  canvas.DrawImage(image, Rect{}, Rect{100, 10, 103, 13}, Rect{2, 2, 2, 2});
+  EXPECT_EQ(At(100, 10), kRed);
+  EXPECT_EQ(At(102, 12), kYellow);
+  EXPECT_EQ(At(103, 12), kWhite);
+  EXPECT_EQ(At(102, 13), kWhite);
 }
 
 TEST_F(GdiCanvasTest, TransparencyAndFadeBlend) {
