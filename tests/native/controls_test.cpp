@@ -44,18 +44,22 @@ std::vector<DrawOp> OfKind(const RecordingCanvas& c, const std::string& kind) {
 TEST(Painting, OrderAndClippingOfContainersAndFloatingChildren) {
   ImageWindow w;
   w.Load(L"<W><HorizontalLayout bkcolor=\"#FF010101\" bordersize=\"1\" bordercolor=\"#FF020202\" inset=\"4,4,4,4\">"
-         L"<Button bkcolor=\"0xFF030303\" bkimage=\"close.png\" normalimage=\"close.png\" text=\"t\" "
+         L"<Button minwidth=\"120\" bkcolor=\"0xFF030303\" bkimage=\"close.png\" normalimage=\"close.png\" text=\"t\" "
          L"bordersize=\"2\" bordercolor=\"#FF040404\" borderround=\"4,4\"/>"
-         L"<Control float=\"true\" pos=\"0,0,10,10\" bkcolor=\"#FF050505\"/>"
+         L"<Control float=\"true\" pos=\"-5,-5,10,10\" bkcolor=\"#FF050505\"/><Control float=\"true\" "
+         L"pos=\"1,1,9,9\" bkcolor=\"#FF070707\"/>"
          L"<Control bkcolor=\"#00FFFFFF\"/><Control bkcolor=\"#FF060606\" visible=\"false\"/>"
          L"</HorizontalLayout></W>",
          {100, 50});
   RecordingCanvas c = w.PaintAll();
+  // Children that stick out are clipped (a child wholly inside the clip needs none).
   EXPECT_EQ(Kinds(c), (std::vector<std::string>{"clip", "fill", "border", "clip", "roundclip", "fill", "image",
-                                                  "image", "text", "border", "pop", "pop", "clip", "fill", "pop",
-                                                  "clip", "pop", "pop"}));
+                                                  "image", "text", "border", "pop", "pop", "clip", "fill", "fill",
+                                                  "pop", "pop"}));
   EXPECT_EQ(c.ops[3].rect, XYWH(4, 4, 92, 42));   // children clipped to the rect less the inset
-  EXPECT_EQ(c.ops[12].rect, XYWH(0, 0, 100, 50));  // the floating child to the whole rect
+  EXPECT_EQ(c.ops[5].rect, XYWH(4, 4, 120, 42));
+  EXPECT_EQ(c.ops[12].rect, XYWH(0, 0, 100, 50));  // floating children to the whole rect
+  EXPECT_EQ(c.ops[14].color, 0xFF070707u);
   EXPECT_EQ(c.ops[8].color, 0xFF000000u);          // default text colour
   EXPECT_EQ(c.ops[8].style & (kit::kTextCenter | kit::kTextVCenter | kit::kTextNoPrefix),
             unsigned(kit::kTextCenter | kit::kTextVCenter | kit::kTextNoPrefix));

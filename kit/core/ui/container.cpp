@@ -258,6 +258,12 @@ void CContainerUI::Paint(Canvas& canvas, const Rect& dirty) {
     const Rect& clip = floating ? pos_ : inner;
     const Rect& childDirty = floating ? wholeDirty : innerDirty;
     if (!child->Pos().Intersects(childDirty)) continue;
+    // A child wholly inside the clip rectangle needs no clip: it cannot draw outside its own rect.
+    const Rect& p = child->Pos();
+    if (p.left >= clip.left && p.top >= clip.top && p.right <= clip.right && p.bottom <= clip.bottom) {
+      child->Paint(canvas, childDirty);
+      continue;
+    }
     bool& pushed = floating ? wholeClip : innerClip;
     bool& other = floating ? innerClip : wholeClip;
     if (other) {
