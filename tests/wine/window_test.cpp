@@ -9,7 +9,43 @@ using namespace kitwine;
 namespace {
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kYellow = 0xFFFF00, kWhite = 0xFFFFFF,
                    kBlack = 0x000000, kMagenta = 0xFF00FF;
+
+// Presses the left button at client x, y, moves the pointer 30 pixels right and releases it, all
+// as real input; returns how far the window moved. The system's move loop runs inside the
+// window's message handling, so the input comes from another thread while this one pumps.
+int DragBy(HWND hwnd, int x, int y) {
+  RECT before;
+  ::GetWindowRect(hwnd, &before);
+  POINT start{x, y};
+  ::ClientToScreen(hwnd, &start);
+  ::SetCursorPos(start.x, start.y);
+  Pump(100);
+  HANDLE mover = ::CreateThread(
+      nullptr, 0,
+      [](void*) -> DWORD {
+        auto send = [](DWORD flags, int dx, int dy) {
+          INPUT input{};
+          input.type = INPUT_MOUSE;
+          input.mi.dx = dx;
+          input.mi.dy = dy;
+          input.mi.dwFlags = flags;
+          ::SendInput(1, &input, sizeof(INPUT));
+          ::Sleep(60);
+        };
+        send(MOUSEEVENTF_LEFTDOWN, 0, 0);
+        for (int i = 0; i < 5; ++i) send(MOUSEEVENTF_MOVE, 6, 0);
+        send(MOUSEEVENTF_LEFTUP, 0, 0);
+        return 0;
+      },
+      nullptr, 0, nullptr);
+  Pump(1500);
+  ::WaitForSingleObject(mover, 5000);
+  ::CloseHandle(mover);
+  RECT after;
+  ::GetWindowRect(hwnd, &after);
+  return after.left - before.left;
 }
+}  // namespace
 
 TEST(Window, SizedBySkinAndPaintedInOrder) {
   FixtureWindow window(L"paint.xml");
@@ -77,39 +113,9 @@ TEST(Window, CaptionBandAndSizeLimits) {
   EXPECT_EQ(info.ptMinTrackSize.x, 200);
   EXPECT_EQ(info.ptMaxTrackSize.y, 300);
 
-  // A real drag on the band moves the window. The system's move loop runs inside the window's
-  // message handling, so the input comes from another thread while this one pumps (bounded).
-  RECT before;
-  ::GetWindowRect(hwnd, &before);
-  POINT start{20, 20};
-  ::ClientToScreen(hwnd, &start);
-  ::SetCursorPos(start.x, start.y);
-  Pump(100);
-  HANDLE mover = ::CreateThread(
-      nullptr, 0,
-      [](void*) -> DWORD {
-        auto send = [](DWORD flags, int dx, int dy) {
-          INPUT input{};
-          input.type = INPUT_MOUSE;
-          input.mi.dx = dx;
-          input.mi.dy = dy;
-          input.mi.dwFlags = flags;
-          ::SendInput(1, &input, sizeof(INPUT));
-          ::Sleep(60);
-        };
-        send(MOUSEEVENTF_LEFTDOWN, 0, 0);
-        for (int i = 0; i < 5; ++i) send(MOUSEEVENTF_MOVE, 6, 4);
-        send(MOUSEEVENTF_LEFTUP, 0, 0);
-        return 0;
-      },
-      nullptr, 0, nullptr);
-  Pump(1500);
-  ::WaitForSingleObject(mover, 5000);
-  ::CloseHandle(mover);
-  RECT after;
-  ::GetWindowRect(hwnd, &after);
-  EXPECT_NE(after.left, before.left);
-  EXPECT_EQ(after.right - after.left, before.right - before.left);
+  // A real drag on the band moves the window; one starting on the button does not.
+  EXPECT_EQ(DragBy(hwnd, 20, 20), 30);
+  EXPECT_EQ(DragBy(hwnd, 120, 20), 0);
   CloseAndPump(window);
 }
 
