@@ -319,3 +319,23 @@ TEST(RichEdit, BackendOptionsTextAndReturnPolicy) {
   EXPECT_EQ(w.pm.Focus(), nullptr);
   EXPECT_FALSE(backend->focused);
 }
+
+TEST(CaptionBand, ClassesThatTakeTheMouseAndResizingBorders) {
+  fakes::TestWindow w;
+  w.Load(L"<Window caption=\"2,0,10,30\" sizebox=\"4,4,4,4\"><HorizontalLayout>"
+         L"<Button width=\"10\"/><Option width=\"10\"/><Text width=\"10\"/><Label width=\"10\"/>"
+         L"<Button width=\"10\" enabled=\"false\" mouse=\"false\"/><Label width=\"10\" enabled=\"false\"/>"
+         L"</HorizontalLayout></Window>",
+         {100, 50});
+  struct Case {
+    kit::Point p;
+    bool caption;
+  } cases[] = {{{5, 5}, false},   {{15, 5}, false}, {{25, 5}, false}, {{35, 5}, true},  {{45, 5}, true},
+               {{55, 5}, true},   {{70, 29}, true}, {{70, 30}, false}, {{1, 5}, false}, {{89, 5}, true},
+               {{90, 5}, false}};
+  for (const Case& c : cases) EXPECT_EQ(w.pm.IsCaptionAt(c.p), c.caption) << c.p.x << "," << c.p.y;
+  EXPECT_EQ(w.pm.SizeBoxAt({2, 2}), 3u);
+  EXPECT_EQ(w.pm.SizeBoxAt({50, 48}), 8u);
+  EXPECT_EQ(w.pm.SizeBoxAt({97, 20}), 4u);
+  EXPECT_EQ(w.pm.SizeBoxAt({50, 20}), 0u);
+}
