@@ -13,6 +13,11 @@ else()
   set(CMAKE_SHARED_LINKER_FLAGS "${CMAKE_SHARED_LINKER_FLAGS} -static -static-libgcc -static-libstdc++")
   set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-s")
   set(CMAKE_SHARED_LINKER_FLAGS_RELEASE "-s")
+  # zlib goes inside the binary too; an import library found earlier is dropped from the cache.
+  set(ZLIB_USE_STATIC_LIBS ON)
+  if(ZLIB_LIBRARY_RELEASE MATCHES "\\.dll\\.a$")
+    unset(ZLIB_LIBRARY_RELEASE CACHE)
+  endif()
 endif()
 
 if(TESSALY_FUZZ)
