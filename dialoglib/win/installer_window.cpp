@@ -140,7 +140,7 @@ void InstallerWindow::DispatchClick(kit::CControlUI* sender) {
   const std::wstring& name = sender->Name();
   if (name == L"btn_close") {
     if (wizardState == Configuring) {
-      if (Ask(CancelQuestionText(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+      if (Ask(CancelQuestionText(), MB_YESNO | MB_ICONQUESTION) == IDYES && StillAlive()) {
         if (cancelCallback) cancelCallback();
         CloseDialog();
       }
@@ -163,6 +163,10 @@ void InstallerWindow::DispatchClick(kit::CControlUI* sender) {
 }
 
 void InstallerWindow::FinishAndClose(bool launch) {
+  // Enter reaches the focused control after the default-key response, so a focused finish or
+  // close button would otherwise report a second, contradicting answer before the window goes.
+  if (closeRequested_) return;
+  closeRequested_ = true;
   if (finishCallback) finishCallback(launch);
   CloseDialog();
 }
@@ -173,12 +177,16 @@ void InstallerWindow::StartInstall() {
     Ask(kInvalidPathMessage, MB_OK);
     return;
   }
-  if (IsBrowserRunning(path) && Ask(BrowserRunningQuestionText(), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  if (IsBrowserRunning(path)) {
+    int answer = Ask(BrowserRunningQuestionText(), MB_YESNO | MB_ICONQUESTION);
+    if (!StillAlive() || answer != IDYES) return;
+  }
 
   EnterInstalling();
   bool startBrowser = IsChecked(L"checkbox_startup_shortcut");
   if (startInstallCallback) {
     startInstallCallback(path.c_str(), MakeInstallOptions(IsChecked(L"checkbox_taskbar_shortcut"), startBrowser));
+    if (!StillAlive()) return;
   }
   // A user who asked for the browser to start gets no finish page: the window closes at 100.
   showFinishPage = !startBrowser;

@@ -46,6 +46,9 @@ struct DialogSettings {
   StartUpdateCallback startUpdateCallback = nullptr;
 };
 
+class InstallerWindow;
+extern InstallerWindow* g_dialogWindow;
+
 class InstallerWindow : public kit::WindowImplBase {
  public:
   explicit InstallerWindow(const DialogSettings& settings);
@@ -108,6 +111,11 @@ class InstallerWindow : public kit::WindowImplBase {
   void SetControlText(const wchar_t* name, const std::wstring& text);
   void SetControlVisible(const wchar_t* name, bool visible);
   void SelectPage(int index);
+  // Message boxes, the folder browser and host callbacks run nested message loops, in which a
+  // posted close (progress reaching 100, a system close) can destroy the window and delete this.
+  bool StillAlive() const { return g_dialogWindow == this; }
+
+  bool closeRequested_ = false;  // the finish callback has been called and the close posted
 };
 
 template <class Control>
@@ -116,9 +124,8 @@ Control* InstallerWindow::Find(const wchar_t* name) const {
   return dynamic_cast<Control*>(paintManager_.FindControl(name));
 }
 
-// The one dialog of the process. g_dialogWindow is touched only by the dialog thread;
-// g_dialogHwnd is also read by UpdateProgress on other threads, hence atomic.
-extern InstallerWindow* g_dialogWindow;
+// The one dialog of the process (g_dialogWindow, declared above, is touched only by the dialog
+// thread); g_dialogHwnd is also read by UpdateProgress on other threads, hence atomic.
 extern std::atomic<HWND> g_dialogHwnd;
 // Dots of the progress tip, 0..3; process-wide so a later dialog continues the cycle.
 extern int32_t g_tipDotCount;

@@ -33,6 +33,10 @@ void InstallerWindow::BrowseInstallFolder() {
   info.lpszTitle = kBrowseFolderTitle;
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
   PIDLIST_ABSOLUTE item = ::SHBrowseForFolderW(&info);
+  if (item && !StillAlive()) {
+    ::CoTaskMemFree(item);
+    return;
+  }
   if (!item) return;
   // An item without a file-system path leaves the path box as it was rather than filling it
   // with a display name that is no path.

@@ -1,5 +1,7 @@
 #include "host_harness.h"
 
+#include <algorithm>
+
 namespace e2e {
 
 const Exports& LibraryExports() {
@@ -89,8 +91,15 @@ DialogRun::~DialogRun() {
 
 HWND DialogRun::Window(DWORD timeoutMs) {
   if (!window_ || !::IsWindow(window_)) {
+    DWORD start = ::GetTickCount();
     wizard_driver::WaitUntil([&] { return (window_ = wizard_driver::FindWizard()) != nullptr || returned_; },
                              timeoutMs);
+    // A person clicks what is on the screen: wait until the skin has been painted (the logo, on
+    // every page) so input does not arrive before the layout.
+    DWORD left = timeoutMs - std::min<DWORD>(timeoutMs, ::GetTickCount() - start);
+    if (window_ && !wizard_driver::WaitUntil([&] { return wizard_driver::ShowsLogo(window_); }, left, 50)) {
+      window_ = nullptr;
+    }
   }
   return window_;
 }

@@ -116,7 +116,7 @@ TEST_F(Inside, TipCyclesAndASecondDialogContinuesTheCycle) {
     for (size_t i = 2; i < seen.size(); ++i) EXPECT_EQ(seen[i], (seen[i - 1] + 1) % 4);
     lastDots = seen.back();
     api.updateProgress(100, 100);  // stops the tip timer: the count stays where it is
-    ::Sleep(300);
+    wd::Pause(300);
     lastDots = indexOf(Look(run, wizard).tip);
     wd::PressKey(wizard, VK_RETURN);
     ASSERT_TRUE(run.WaitForReturn(10000));
@@ -177,7 +177,7 @@ TEST_F(Inside, ProgressMembersFollowTheMessages) {
 
   api.updateProgress(30, 50);
   ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).pos == 50; }, 10000));
-  ::Sleep(1000);
+  wd::Pause(1000);
   s = Look(run, wizard);
   EXPECT_EQ(s.pos, 50);
   EXPECT_EQ(s.target, 50);
@@ -185,7 +185,7 @@ TEST_F(Inside, ProgressMembersFollowTheMessages) {
   api.updateProgress(45, 70);  // the position is ignored, the raised target glides on from 50
   ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).pos >= 52; }, 5000));
   api.updateProgress(60, 60);  // a jump, which stops the glide
-  ::Sleep(800);
+  wd::Pause(800);
   s = Look(run, wizard);
   EXPECT_EQ(s.pos, 60);
   EXPECT_EQ(s.target, 70);

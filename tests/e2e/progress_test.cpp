@@ -32,7 +32,7 @@ class Progress : public ::testing::Test {
     int last = ShownProgress(wizard);
     DWORD since = ::GetTickCount(), start = since;
     while (::GetTickCount() - start < timeoutMs) {
-      ::Sleep(50);
+      wd::Pause(50);
       int now = ShownProgress(wizard);
       if (now != last) {
         last = now;
@@ -91,7 +91,7 @@ TEST_F(Progress, GlideToHundredReachesTheFinishPage) {
   ASSERT_NE(wizard, nullptr);
   api.updateProgress(90, 100);
   ASSERT_TRUE(wd::WaitUntil([&] { return ShownProgress(wizard) == 100; }, 15000));
-  ::Sleep(300);
+  wd::Pause(300);
   wd::Click(wizard, wd::kFinishButton);
   ASSERT_TRUE(run.WaitForReturn(10000));
   EXPECT_EQ(run.Result(), 0);
@@ -108,7 +108,7 @@ TEST_F(Progress, HundredWhileConfiguringFinishesAsTheHostAsked) {
     ASSERT_NE(wizard, nullptr);
     api.updateProgress(100, 100);
     if (showFinishPage) {
-      ::Sleep(500);
+      wd::Pause(500);
       ASSERT_TRUE(::IsWindow(wizard));
       wd::PressKey(wizard, VK_RETURN);
       ASSERT_TRUE(run.WaitForReturn(10000));
@@ -130,13 +130,13 @@ TEST_F(Progress, UpdateDialogShowsProgressFromTheStart) {
   EXPECT_FALSE(Log().wizardShownAtStartUpdate) << "onStartUpdate comes before the window shows";
   EXPECT_EQ(wd::ClientSize(wizard).cy, 362);
   wd::Click(wizard, wd::kCloseButton);  // hidden from the start: nothing to click
-  ::Sleep(500);
+  wd::Pause(500);
   EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
   EXPECT_TRUE(::IsWindow(wizard));
   api.updateProgress(60, 60);
   EXPECT_TRUE(wd::WaitUntil([&] { return ShownProgress(wizard) == 60; }, 5000));
   api.updateProgress(100, 100);
-  ::Sleep(300);
+  wd::Pause(300);
   wd::Click(wizard, wd::kFinishButton);
   ASSERT_TRUE(run.WaitForReturn(10000));
   EXPECT_EQ(run.Result(), 0);
@@ -195,7 +195,7 @@ TEST_F(Progress, RunningBrowserEventAsksBeforeInstalling) {
 
   wd::Click(wizard, wd::kInstallButton);
   EXPECT_EQ(AnswerMessageBox(wizard, IDNO), L"Tessaly 正在运行！\n是否关闭并继续安装？");
-  ::Sleep(500);
+  wd::Pause(500);
   EXPECT_EQ(Log().starts, 0);
   EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
 
@@ -203,6 +203,26 @@ TEST_F(Progress, RunningBrowserEventAsksBeforeInstalling) {
   EXPECT_EQ(AnswerMessageBox(wizard, IDYES), L"Tessaly 正在运行！\n是否关闭并继续安装？");
   ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
   EXPECT_EQ(Log().Path(), L"C:\\Probe Test\\");
+}
+
+TEST_F(Progress, WindowClosingUnderAnOpenQuestionEndsCleanly) {
+  HeldObject browser(L"event", L"Global\\c:!probe test!tessaly!tessaly.exe");
+  ASSERT_TRUE(browser.held());
+  DialogRun run(InstallDialog(api, L"C:\\Probe Test", 0, false));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  wd::Click(wizard, wd::kInstallButton);
+  HWND box = wd::WaitForDialogBox(wizard, 5000);
+  ASSERT_NE(box, nullptr);
+  // The host reports the end while the user still ponders: the window closes under the question.
+  EXPECT_NE(api.updateProgress(100, 100), 0);
+  if (!run.WaitForReturn(3000)) {
+    wd::PressDialogButton(box, IDYES);  // Wine keeps the box up until it is answered
+  }
+  ASSERT_TRUE(run.WaitForReturn(10000));
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(Log().starts, 0) << "a window that is gone starts nothing";
+  EXPECT_EQ(Log().finishes, 0);
 }
 
 TEST_F(Progress, OtherPathsAndOtherObjectKindsAreNotARunningBrowser) {
@@ -247,17 +267,18 @@ TEST_F(Progress, ManyThreadsReportingWhileClicking) {
   std::vector<int> shown;
   std::mt19937 random(99);
   for (int i = 0; i < 40; ++i) {
-    wd::Click(wizard, POINT{static_cast<LONG>(random() % 582), static_cast<LONG>(random() % 362)});
+    // Anywhere below the finish button, which the wizard may reach meanwhile.
+    wd::Click(wizard, POINT{static_cast<LONG>(random() % 582), static_cast<LONG>(305 + random() % 55)});
     int value = ShownProgress(wizard);
     if (value >= 0) shown.push_back(value);
-    ::Sleep(25);
+    wd::Pause(25);
   }
   for (std::thread& reporter : reporters) reporter.join();
   for (size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i], shown[i - 1]) << "the bar only rises";
   EXPECT_EQ(SettledProgress(wizard, 800, 20000), 100) << "the last glides end at 100";
   EXPECT_TRUE(::IsWindow(wizard)) << "the finish page waits";
   api.updateProgress(100, 100);  // Finished is not entered again
-  ::Sleep(300);
+  wd::Pause(300);
   wd::PressKey(wizard, VK_RETURN);
   ASSERT_TRUE(run.WaitForReturn(10000));
   EXPECT_EQ(run.Result(), 0);

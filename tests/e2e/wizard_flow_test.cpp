@@ -67,7 +67,7 @@ TEST_F(WizardFlow, CancelAsksAndOnlyYesCloses) {
   EXPECT_NE(::GetDlgItem(box, IDNO), nullptr);
   wd::PressDialogButton(box, IDNO);
   ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(box); }, 5000));
-  ::Sleep(kQuiet);
+  wd::Pause(kQuiet);
   EXPECT_TRUE(::IsWindow(wizard));
   EXPECT_EQ(Log().cancels, 0);
 
@@ -121,7 +121,7 @@ TEST_F(WizardFlow, OptionCombinationsReachTheHost) {
       ExpectClosedWithZero(run);
       EXPECT_EQ(Log().finishes, 0);
     } else {
-      ::Sleep(300);
+      wd::Pause(300);
       ASSERT_TRUE(::IsWindow(wizard)) << "the finish page waits for the user";
       wd::Click(wizard, wd::kFinishButton);
       ExpectClosedWithZero(run);
@@ -137,18 +137,18 @@ TEST_F(WizardFlow, AgreementGatesTheButtonButNotEnter) {
   ASSERT_NE(wizard, nullptr);
 
   wd::Click(wizard, wd::kAgreementBox);  // untick: the install button is disabled
-  ::Sleep(200);
+  wd::Pause(200);
   wd::Click(wizard, wd::kInstallButton);
-  ::Sleep(kQuiet);
+  wd::Pause(kQuiet);
   EXPECT_EQ(Log().starts, 0);
   EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
 
   wd::Click(wizard, wd::kAgreementBox);  // tick again: enabled
   wd::Click(wizard, wd::kAgreementBox);  // and off once more for the Enter key
-  ::Sleep(200);
+  wd::Pause(200);
 
   wd::PressKey(wizard, VK_ESCAPE);  // Escape does nothing on any page
-  ::Sleep(kQuiet);
+  wd::Pause(kQuiet);
   EXPECT_TRUE(::IsWindow(wizard));
   EXPECT_EQ(Log().starts + Log().cancels + Log().finishes, 0);
   EXPECT_EQ(wd::ClientSize(wizard).cy, 362);
@@ -160,16 +160,16 @@ TEST_F(WizardFlow, AgreementGatesTheButtonButNotEnter) {
   wd::PressKey(wizard, VK_RETURN);
   wd::PressKey(wizard, VK_ESCAPE);
   wd::Click(wizard, wd::kCloseButton);
-  ::Sleep(kQuiet);
+  wd::Pause(kQuiet);
   EXPECT_EQ(Log().starts, 1);
   EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
   EXPECT_TRUE(::IsWindow(wizard));
 
   // Finished: Escape still nothing, Enter is the finish button.
   api.updateProgress(100, 100);
-  ::Sleep(300);
+  wd::Pause(300);
   wd::PressKey(wizard, VK_ESCAPE);
-  ::Sleep(kQuiet);
+  wd::Pause(kQuiet);
   EXPECT_TRUE(::IsWindow(wizard));
   wd::PressKey(wizard, VK_RETURN);
   ExpectClosedWithZero(run);
@@ -184,13 +184,33 @@ TEST_F(WizardFlow, CloseButtonOnTheFinishPageDeclinesTheLaunch) {
   wd::PressKey(wizard, VK_RETURN);
   ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
   api.updateProgress(100, 100);  // the host said no finish page, but the user did not ask for a launch
-  ::Sleep(300);
+  wd::Pause(300);
   ASSERT_TRUE(::IsWindow(wizard));
   wd::Click(wizard, wd::kCloseButton);
   ExpectClosedWithZero(run);
   EXPECT_EQ(Log().finishes, 1);
   EXPECT_EQ(Log().lastLaunch, 0);
   EXPECT_EQ(Log().cancels, 0);
+}
+
+TEST_F(WizardFlow, FocusedFinishButtonDoesNotAnswerTwice) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  wd::PressKey(wizard, VK_RETURN);
+  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+  api.updateProgress(100, 100);
+  wd::Pause(300);
+  // Press on the finish button and release elsewhere: it keeps the focus but is not activated.
+  ::PostMessageW(wizard, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(wd::kFinishButton.x, wd::kFinishButton.y));
+  ::PostMessageW(wizard, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, 200));
+  ::PostMessageW(wizard, WM_LBUTTONUP, 0, MAKELPARAM(20, 200));
+  wd::Pause(300);
+  EXPECT_EQ(Log().finishes, 0);
+  wd::PressKey(wizard, VK_RETURN);  // the default key, and then the focused button
+  ExpectClosedWithZero(run);
+  EXPECT_EQ(Log().finishes, 1);
+  EXPECT_EQ(Log().lastLaunch, 1);
 }
 
 TEST_F(WizardFlow, RejectedPathChangesNothing) {
@@ -209,14 +229,18 @@ TEST_F(WizardFlow, RejectedPathChangesNothing) {
   EXPECT_EQ(::GetDlgItem(box, IDNO), nullptr);
   wd::PressDialogButton(box, IDOK);
   ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(box); }, 5000));
-  ::Sleep(kQuiet);
+  wd::Pause(kQuiet);
   EXPECT_EQ(Log().starts, 0);
   RECT after = wd::WindowRect(wizard);
   EXPECT_TRUE(::EqualRect(&before, &after)) << "the options panel stays open";
 
-  // Enter goes the same way.
+  // Enter goes the same way. (The key then also reaches the focused control; the click gave the
+  // focus to the install button, so move it to the logo first or the button answers too.)
+  wd::Click(wizard, wd::kLogo);
   wd::PressKey(wizard, VK_RETURN);
   EXPECT_EQ(AnswerMessageBox(wizard, IDOK), L"请输入有效的安装路径！");
+  wd::Pause(kQuiet);
+  EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
   EXPECT_EQ(Log().starts, 0);
 }
 
@@ -302,7 +326,7 @@ TEST_F(WizardFlow, UpdateProgressPostsPositionThenRaisingTarget) {
     QueueRecorder recorder(run.ThreadId(), WM_USER + 1, WM_USER + 2);
     EXPECT_NE(api.updateProgress(c.position, c.target), 0);
     wd::WaitUntil([&] { return recorder.Seen().size() >= c.expected.size(); }, 3000);
-    ::Sleep(100);
+    wd::Pause(100);
     EXPECT_EQ(recorder.Seen(), c.expected) << c.position << "," << c.target;
   }
   ::PostMessageW(wizard, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -322,7 +346,7 @@ TEST_F(WizardFlow, TwoDialogsOneAfterTheOther) {
     ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
     EXPECT_EQ(Log().lastOptions, 3);
     api.updateProgress(100, 100);
-    ::Sleep(300);
+    wd::Pause(300);
     wd::Click(wizard, wd::kFinishButton);
     ExpectClosedWithZero(run);
     EXPECT_EQ(Log().lastLaunch, 1);
@@ -341,7 +365,7 @@ TEST_F(WizardFlow, HostMessageBoxInsideACallbackLeavesTheWizardWorking) {
   wd::PressDialogButton(hostBox, IDOK);
   ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(hostBox); }, 5000));
   EXPECT_NE(api.updateProgress(100, 100), 0);
-  ::Sleep(300);
+  wd::Pause(300);
   wd::PressKey(wizard, VK_RETURN);
   ExpectClosedWithZero(run);
   EXPECT_EQ(Log().finishes, 1);

@@ -85,13 +85,15 @@ class Walkthrough {
   int Run() {
     HWND wizard = wizard_driver::WaitForWizard(20000);
     if (!wizard) return Fail("the wizard did not appear");
-    ::Sleep(800);  // first paint
+    if (!wizard_driver::WaitUntil([&] { return wizard_driver::ShowsLogo(wizard); }, 10000, 50))
+      return Fail("the wizard was not painted");
+    wizard_driver::Pause(300);
     if (!update_) {
       if (!Save(wizard, L"page0.png")) return 1;
       wizard_driver::Click(wizard, wizard_driver::kShowMoreButton);
       if (!wizard_driver::WaitUntil([&] { return wizard_driver::ClientSize(wizard).cy == 462; }, 5000))
         return Fail("the options panel did not open");
-      ::Sleep(500);
+      wizard_driver::Pause(500);
       if (!Save(wizard, L"page0_options.png")) return 1;
       wizard_driver::Click(wizard, wizard_driver::kInstallButton);
     }
@@ -100,11 +102,12 @@ class Walkthrough {
         [&] { return wizard_driver::CaptureClient(wizard, &picture) && wizard_driver::ProgressBarFill(picture) > 0; },
         10000, 100);
     if (!moving) return Fail("the progress bar did not move");
-    ::Sleep(1500);  // let the tip gain a dot or two
+    wizard_driver::Pause(1500);  // let the tip gain a dot or two
     if (!Save(wizard, update_ ? L"update_installing.png" : L"page1_installing.png")) return 1;
     ::SetEvent(g_resumeProgress);
-    if (::WaitForSingleObject(g_progressDone, 30000) != WAIT_OBJECT_0) return Fail("the progress did not end");
-    ::Sleep(800);
+    if (!wizard_driver::WaitUntil([] { return ::WaitForSingleObject(g_progressDone, 0) == WAIT_OBJECT_0; }, 30000))
+      return Fail("the progress did not end");
+    wizard_driver::Pause(800);
     if (!Save(wizard, update_ ? L"update_finish.png" : L"page2_finish.png")) return 1;
     wizard_driver::Click(wizard, wizard_driver::kFinishButton);
     if (!wizard_driver::WaitUntil([&] { return !::IsWindow(wizard); }, 5000)) return Fail("the wizard did not close");

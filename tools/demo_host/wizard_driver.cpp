@@ -27,12 +27,26 @@ BOOL CALLBACK MatchDialogBox(HWND hwnd, LPARAM param) {
 
 }  // namespace
 
+void Pause(DWORD ms) {
+  DWORD start = ::GetTickCount();
+  for (;;) {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+    DWORD elapsed = ::GetTickCount() - start;
+    if (elapsed >= ms) return;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - elapsed, QS_ALLINPUT);
+  }
+}
+
 bool WaitUntil(const std::function<bool()>& cond, DWORD timeoutMs, DWORD pollMs) {
   DWORD start = ::GetTickCount();
   for (;;) {
     if (cond()) return true;
     if (::GetTickCount() - start >= timeoutMs) return cond();
-    ::Sleep(pollMs);
+    Pause(pollMs);
   }
 }
 
@@ -133,6 +147,15 @@ bool CaptureClient(HWND hwnd, Picture* picture) {
   if (bitmap) ::DeleteObject(bitmap);
   ::ReleaseDC(hwnd, windowDc);
   return ok;
+}
+
+bool ShowsLogo(HWND wizard) {
+  Picture picture;
+  if (!CaptureClient(wizard, &picture) || picture.height < 200) return false;
+  // The left part of the logo's blue disc.
+  uint32_t p = picture.At(kLogoDisc.x, kLogoDisc.y);
+  int r = (p >> 16) & 0xFF, b = p & 0xFF;
+  return b - r > 80;
 }
 
 int ProgressBarFill(const Picture& picture) {

@@ -22,12 +22,18 @@ constexpr POINT kSelectDirButton{526, 405};
 constexpr POINT kTaskbarBox{37, 441};
 constexpr POINT kStartBrowserBox{312, 441};
 constexpr POINT kFinishButton{291, 276};
+constexpr POINT kLogo{291, 135};  // a plain control: clicking it only takes the focus
+constexpr POINT kLogoDisc{240, 135};  // blue in the logo's disc
 // A row of pixels through the middle of the progress track, x from 26 to 555.
 constexpr int kProgressTrackY = 313;
 constexpr int kProgressTrackLeft = 26;
 constexpr int kProgressTrackWidth = 530;
 
-// Polls cond every pollMs until it holds or timeoutMs pass; returns its last answer.
+// Waits ms while handling the calling thread's messages. Under Wine a thread that has posted to
+// the wizard is sent messages when the wizard is destroyed; one that merely sleeps would stall
+// the wizard's DestroyWindow until it pumps or exits.
+void Pause(DWORD ms);
+// Polls cond every pollMs (pausing as above) until it holds or timeoutMs pass; returns its last answer.
 bool WaitUntil(const std::function<bool()>& cond, DWORD timeoutMs, DWORD pollMs = 20);
 
 HWND FindWizard();                      // the visible wizard window, or null
@@ -58,6 +64,9 @@ struct Picture {
 };
 bool CaptureClient(HWND hwnd, Picture* picture);
 bool SavePng(const Picture& picture, const std::wstring& path);
+
+// Whether the window shows the product logo (drawn on every page once the skin is painted).
+bool ShowsLogo(HWND wizard);
 
 // How many pixels of the progress track, from its left end, show the bar's colour.
 int ProgressBarFill(const Picture& picture);
