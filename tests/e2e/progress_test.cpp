@@ -54,10 +54,10 @@ TEST_F(Progress, GlideClimbsToTheTargetAndStops) {
   EXPECT_EQ(SettledProgress(wizard, 300, 2000), 0);
 
   api.updateProgress(30, 50);
-  std::vector<int> seen;
+  std::vector<int> seen;  // values shown once the position message has been handled
   wd::WaitUntil([&] {
     int shown = ShownProgress(wizard);
-    if (seen.empty() || seen.back() != shown) seen.push_back(shown);
+    if (shown > 0 && (seen.empty() || seen.back() != shown)) seen.push_back(shown);
     return shown >= 50;
   }, 15000, 30);
   ASSERT_FALSE(seen.empty());
@@ -90,8 +90,9 @@ TEST_F(Progress, GlideToHundredReachesTheFinishPage) {
   HWND wizard = StartInstalling(run);
   ASSERT_NE(wizard, nullptr);
   api.updateProgress(90, 100);
-  ASSERT_TRUE(wd::WaitUntil([&] { return ShownProgress(wizard) == 100; }, 15000));
-  wd::Pause(300);
+  ASSERT_TRUE(wd::WaitUntil([&] { return ShownProgress(wizard) >= 92; }, 5000));
+  EXPECT_FALSE(wd::ShowsFinishButton(wizard)) << "still gliding";
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 15000));
   wd::Click(wizard, wd::kFinishButton);
   ASSERT_TRUE(run.WaitForReturn(10000));
   EXPECT_EQ(run.Result(), 0);
@@ -274,11 +275,19 @@ TEST_F(Progress, ManyThreadsReportingWhileClicking) {
     wd::Pause(25);
   }
   for (std::thread& reporter : reporters) reporter.join();
+  DWORD joined = ::GetTickCount();
+  // Whichever report came last may have stopped a glide short of 100: the host's final word.
+  EXPECT_NE(api.updateProgress(100, 100), 0);
+  // The wizard drains its queue, then shows the finish page.
+  while (!wd::ShowsFinishButton(wizard) && ::GetTickCount() - joined < 120000) {
+    int value = ShownProgress(wizard);
+    if (value > 0) shown.push_back(value);
+    wd::Pause(100);
+  }
+  ASSERT_TRUE(wd::ShowsFinishButton(wizard)) << "no finish page";
+  printf("queue drained %lu ms after the reporters ended; %zu bar samples\n", ::GetTickCount() - joined, shown.size());
   for (size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i], shown[i - 1]) << "the bar only rises";
-  EXPECT_EQ(SettledProgress(wizard, 800, 20000), 100) << "the last glides end at 100";
-  EXPECT_TRUE(::IsWindow(wizard)) << "the finish page waits";
   api.updateProgress(100, 100);  // Finished is not entered again
-  wd::Pause(300);
   wd::PressKey(wizard, VK_RETURN);
   ASSERT_TRUE(run.WaitForReturn(10000));
   EXPECT_EQ(run.Result(), 0);

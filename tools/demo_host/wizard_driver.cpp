@@ -158,6 +158,14 @@ bool ShowsLogo(HWND wizard) {
   return b - r > 80;
 }
 
+bool ShowsFinishButton(HWND wizard) {
+  Picture picture;
+  if (!CaptureClient(wizard, &picture) || picture.height <= kFinishButton.y) return false;
+  uint32_t p = picture.At(kFinishButton.x - 60, kFinishButton.y);  // left of the caption text
+  int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+  return g - r > 40 && g - b > 40;
+}
+
 int ProgressBarFill(const Picture& picture) {
   if (picture.height <= kProgressTrackY || picture.width < kProgressTrackLeft + kProgressTrackWidth) return -1;
   int fill = 0;

@@ -68,6 +68,9 @@ bool SavePng(const Picture& picture, const std::wstring& path);
 // Whether the window shows the product logo (drawn on every page once the skin is painted).
 bool ShowsLogo(HWND wizard);
 
+// Whether the finish page's green finish button is on screen.
+bool ShowsFinishButton(HWND wizard);
+
 // How many pixels of the progress track, from its left end, show the bar's colour.
 int ProgressBarFill(const Picture& picture);
 
