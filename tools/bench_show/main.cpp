@@ -34,7 +34,8 @@ size_t PrivateBytes() {
   PROCESS_MEMORY_COUNTERS_EX counters{};
   counters.cb = sizeof counters;
   ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-  return counters.PrivateUsage;
+  // Wine leaves PrivateUsage at 0; the pagefile figure is the same private commit on Windows.
+  return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
 }
 
 void Report() { std::printf("paint_ms=%.2f private_kb=%zu\n", g_firstPaintMs, PrivateBytes() / 1024); }
