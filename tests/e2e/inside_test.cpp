@@ -6,6 +6,8 @@
 #include "host_harness.h"
 #include "installer_window.h"
 
+#include <commctrl.h>  // after <windows.h>, which it needs
+
 using namespace e2e;
 namespace wd = wizard_driver;
 using dialoglib::g_dialogWindow;
@@ -212,6 +214,53 @@ TEST_F(Inside, CancelledFolderBrowserChangesNothing) {
   EXPECT_EQ(after.path, before.path);
   EXPECT_EQ(after.availableSpace, before.availableSpace);
   EXPECT_EQ(after.needSpace, before.needSpace);
+}
+
+// The item under parent whose label contains text, expanding parent first; null when absent.
+HTREEITEM FindTreeItem(HWND tree, HTREEITEM parent, const std::wstring& text) {
+  ::SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
+  for (auto item = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent)));
+       item; item = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+    wchar_t label[260] = {};
+    TVITEMW info{};
+    info.mask = TVIF_TEXT;
+    info.hItem = item;
+    info.pszText = label;
+    info.cchTextMax = 260;
+    ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&info));
+    if (std::wstring(label).find(text) != std::wstring::npos) return item;
+  }
+  return nullptr;
+}
+
+TEST_F(Inside, ChosenDriveRootFillsThePathBox) {
+  DialogRun run(InstallDialog(api, L"Q:\\nowhere", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  EXPECT_EQ(Look(run, wizard).availableSpace, L"可用空间：无效路径或磁盘不可用");
+  wd::Click(wizard, wd::kShowMoreButton);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == 462; }, 5000));
+  wd::Click(wizard, wd::kSelectDirButton);
+  HWND browser = wd::WaitForDialogBox(nullptr, 10000, run.ThreadId());
+  ASSERT_NE(browser, nullptr);
+  HWND tree = ::FindWindowExW(browser, nullptr, WC_TREEVIEWW, nullptr);
+  ASSERT_NE(tree, nullptr);
+  HTREEITEM drive = nullptr;
+  auto root = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  // Desktop, then the computer, then drive C: (the computer's label depends on the language).
+  for (HTREEITEM computer = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root)));
+       computer && !drive;
+       computer = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(computer)))) {
+    drive = FindTreeItem(tree, computer, L"C:");
+  }
+  if (!drive) drive = FindTreeItem(tree, root, L"C:");
+  ASSERT_NE(drive, nullptr) << "no drive C: in the folder browser";
+  ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(drive));
+  wd::PressDialogButton(browser, IDOK);
+  ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(browser); }, 5000));
+  ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).path == L"C:\\"; }, 5000));
+  EXPECT_EQ(Look(run, wizard).availableSpace.rfind(L"可用空间（C盘）：", 0), 0u);
+  EXPECT_EQ(Look(run, wizard).needSpace, L"所需空间：350.00MB，");
 }
 
 }  // namespace
