@@ -92,6 +92,13 @@ TEST(Window, IdleWindowDoesNotRepaint) {
   EXPECT_GT(before, 0);
   Pump(1000);
   EXPECT_EQ(window.PaintCount(), before);
+  // Nor with the caret blinking in a focused rich edit.
+  const kit::Rect& edit = window.Find(L"edit")->Pos();
+  Click(hwnd, edit.left + 10, edit.top + 10);
+  Pump(300);
+  before = window.PaintCount();
+  Pump(1500);
+  EXPECT_EQ(window.PaintCount(), before);
   CloseAndPump(window);
 }
 
