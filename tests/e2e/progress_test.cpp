@@ -253,6 +253,7 @@ TEST_F(Progress, ManyThreadsReportingWhileClicking) {
 
   constexpr int kThreads = 8, kCallsEach = 12500;
   std::atomic<bool> go{false};
+  std::atomic<int> running{kThreads};
   std::vector<std::thread> reporters;
   for (int t = 0; t < kThreads; ++t) {
     reporters.emplace_back([&, t] {
@@ -261,18 +262,22 @@ TEST_F(Progress, ManyThreadsReportingWhileClicking) {
       for (int i = 0; i < kCallsEach; ++i) {
         int position = i * 99 / kCallsEach + static_cast<int>(random() % 3) - 1;
         api.updateProgress(position, position + static_cast<int>(random() % 4));
+        // Paced below what the wizard handles under Wine (about 3,000 messages a second), so it
+        // keeps repainting as it goes and the bar can be watched; a flood would queue up unseen.
+        ::Sleep(5);
       }
+      --running;
     });
   }
   go = true;
   std::vector<int> shown;
   std::mt19937 random(99);
-  for (int i = 0; i < 40; ++i) {
+  while (running > 0) {
     // Anywhere below the finish button, which the wizard may reach meanwhile.
     wd::Click(wizard, POINT{static_cast<LONG>(random() % 582), static_cast<LONG>(305 + random() % 55)});
     int value = ShownProgress(wizard);
-    if (value >= 0) shown.push_back(value);
-    wd::Pause(25);
+    if (value > 0) shown.push_back(value);
+    wd::Pause(100);
   }
   for (std::thread& reporter : reporters) reporter.join();
   DWORD joined = ::GetTickCount();
@@ -286,6 +291,7 @@ TEST_F(Progress, ManyThreadsReportingWhileClicking) {
   }
   ASSERT_TRUE(wd::ShowsFinishButton(wizard)) << "no finish page";
   printf("queue drained %lu ms after the reporters ended; %zu bar samples\n", ::GetTickCount() - joined, shown.size());
+  EXPECT_GE(shown.size(), 20u) << "the bar was hardly ever seen";
   for (size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i], shown[i - 1]) << "the bar only rises";
   api.updateProgress(100, 100);  // Finished is not entered again
   wd::PressKey(wizard, VK_RETURN);
