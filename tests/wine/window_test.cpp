@@ -135,30 +135,9 @@ TEST(BadSkin, Child) {
 }
 
 TEST(BadSkin, ShowsTheBoxThenExitsWithOne) {
-  wchar_t exe[MAX_PATH];
-  ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
-  std::wstring command = L"\"" + std::wstring(exe) + L"\" --gtest_filter=BadSkin.Child";
-  ::SetEnvironmentVariableW(L"KIT_BAD_SKIN_CHILD", L"1");
-  STARTUPINFOW si{sizeof(si)};
-  PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-  ::SetEnvironmentVariableW(L"KIT_BAD_SKIN_CHILD", nullptr);
-  HWND box = nullptr;
-  for (int i = 0; i < 200 && box == nullptr; ++i) {  // at most 20 s
-    box = ::FindWindowW(L"#32770", L"Duilib");
-    if (box == nullptr) ::Sleep(100);
-  }
-  ASSERT_NE(box, nullptr) << "no error box";
-  wchar_t text[64] = {};
-  ::GetDlgItemTextW(box, 0xFFFF, text, 64);
-  EXPECT_EQ(std::wstring(text), L"加载资源文件失败");
-  ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-  DWORD waited = ::WaitForSingleObject(pi.hProcess, 20000);
-  if (waited != WAIT_OBJECT_0) ::TerminateProcess(pi.hProcess, 99);
-  DWORD code = 0;
-  ::GetExitCodeProcess(pi.hProcess, &code);
-  EXPECT_EQ(waited, WAIT_OBJECT_0);
-  EXPECT_EQ(code, 1u);
-  ::CloseHandle(pi.hThread);
-  ::CloseHandle(pi.hProcess);
+  ErrorBoxRun run = RunChildExpectingErrorBox(L"BadSkin.Child", L"KIT_BAD_SKIN_CHILD");
+  ASSERT_TRUE(run.boxShown) << "no error box";
+  EXPECT_EQ(run.boxText, L"加载资源文件失败");
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 1u);
 }

@@ -243,11 +243,7 @@ void CContainerUI::Paint(Canvas& canvas, const Rect& dirty) {
   if (!IsVisible() || !pos_.Intersects(dirty)) return;
   bool round = borderRound_.cx > 0 && borderRound_.cy > 0;
   if (round) canvas.PushRoundClip(pos_, borderRound_.cx, borderRound_.cy);
-  PaintBkColor(canvas);
-  PaintBkImage(canvas, dirty);
-  PaintStatusImage(canvas, dirty);
-  PaintText(canvas);
-  PaintBorder(canvas);
+  PaintLayers(canvas, dirty);
   Rect inner = InnerRect();
   Rect innerDirty = inner.Intersect(dirty);
   Rect wholeDirty = pos_.Intersect(dirty);

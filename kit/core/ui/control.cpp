@@ -161,12 +161,16 @@ void CControlUI::Paint(Canvas& canvas, const Rect& dirty) {
   if (!IsVisible() || !pos_.Intersects(dirty)) return;
   bool round = borderRound_.cx > 0 && borderRound_.cy > 0;
   if (round) canvas.PushRoundClip(pos_, borderRound_.cx, borderRound_.cy);
+  PaintLayers(canvas, dirty);
+  if (round) canvas.PopClip();
+}
+
+void CControlUI::PaintLayers(Canvas& canvas, const Rect& dirty) {
   PaintBkColor(canvas);
   PaintBkImage(canvas, dirty);
   PaintStatusImage(canvas, dirty);
   PaintText(canvas);
   PaintBorder(canvas);
-  if (round) canvas.PopClip();
 }
 
 void CControlUI::PaintBkColor(Canvas& canvas) {

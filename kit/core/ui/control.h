@@ -123,6 +123,9 @@ class CControlUI {
   void NeedUpdate();
 
  protected:
+  // The control's own layers in painting order: background colour, background image, state
+  // image, text, border.
+  void PaintLayers(Canvas& canvas, const Rect& dirty);
   virtual void PaintBkColor(Canvas& canvas);
   virtual void PaintBkImage(Canvas& canvas, const Rect& dirty);
   virtual void PaintStatusImage(Canvas& canvas, const Rect& dirty);
