@@ -2,6 +2,7 @@
 // Decoded images: 32-bit pixels with premultiplied alpha, row by row from the top, each pixel
 // 0xAARRGGBB in a uint32_t (so the bytes in memory are B, G, R, A, as a 32-bit DIB wants them).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ struct DecodedImage {
   int height = 0;
   bool hasAlpha = false;  // some pixel is not fully opaque
   std::vector<uint32_t> pixels;
+  // Set when the platform has moved the pixels into an image of its own (a DIB section on
+  // Windows); pixels is then empty, so a decoded image is held once, not twice.
+  std::shared_ptr<void> platformImage;
 };
 
 // Largest image accepted, checked on the PNG header before any pixel memory is reserved.

@@ -30,6 +30,14 @@ HBITMAP CreateImageDib(const DecodedImage& image) {
   return bitmap;
 }
 
+void MoveIntoDib(DecodedImage& image) {
+  if (image.platformImage) return;
+  HBITMAP bitmap = CreateImageDib(image);
+  if (!bitmap) return;
+  image.platformImage = std::shared_ptr<void>(bitmap, [](void* b) { DeleteObject(static_cast<HBITMAP>(b)); });
+  std::vector<uint32_t>().swap(image.pixels);
+}
+
 BackBuffer::BackBuffer() : dc_(CreateCompatibleDC(nullptr)) {}
 
 BackBuffer::~BackBuffer() {

@@ -71,4 +71,11 @@ class ImageDibCache {
 // A DIB section with a copy of the image's pixels; the caller deletes it.
 HBITMAP CreateImageDib(const DecodedImage& image);
 
+// Moves the image's pixels into a DIB section held by image.platformImage and empties
+// image.pixels. Leaves the image as it was when no DIB can be made.
+void MoveIntoDib(DecodedImage& image);
+
+// The DIB that MoveIntoDib made for the image, or null.
+inline HBITMAP AdoptedDib(const DecodedImage& image) { return static_cast<HBITMAP>(image.platformImage.get()); }
+
 }  // namespace kit

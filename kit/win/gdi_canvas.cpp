@@ -102,7 +102,8 @@ void GdiCanvas::DrawImage(const DecodedImage& image, const Rect& source, const R
   const Rect part = CutToImage(source, image);
   if (part.IsEmpty()) return;
   HBITMAP owned = nullptr;
-  HBITMAP bitmap = images_ ? images_->Get(image) : (owned = CreateImageDib(image));
+  HBITMAP bitmap = AdoptedDib(image);
+  if (!bitmap) bitmap = images_ ? images_->Get(image) : (owned = CreateImageDib(image));
   if (!bitmap) return;
 
   if (corners == Rect{}) {

@@ -52,6 +52,8 @@ void WindowHost::ResizeClient(Size size) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void WindowHost::AdoptImage(DecodedImage& image) { MoveIntoDib(image); }
+
 std::unique_ptr<EditBackend> WindowHost::CreateEditBackend(EditBackendClient* client) {
   if (hwnd_ == nullptr) return nullptr;
   return CreateRichEditBackend(hwnd_, client);

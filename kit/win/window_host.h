@@ -39,6 +39,7 @@ class WindowHost : public PaintManagerHost {
   void CaptureMouse(bool capture) override;
   void ResizeClient(Size size) override;
   std::unique_ptr<EditBackend> CreateEditBackend(EditBackendClient* client) override;
+  void AdoptImage(DecodedImage& image) override;
 
  private:
   void Paint();

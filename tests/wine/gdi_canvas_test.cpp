@@ -126,6 +126,19 @@ TEST_F(GdiCanvasTest, ImageIsStretchedOverTheDestination) {
   EXPECT_EQ(At(49, 30), kWhite);
 }
 
+TEST_F(GdiCanvasTest, ImageMovedIntoADibDrawsTheSameWithoutItsPixels) {
+  DecodedImage image = MakeImage(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00});
+  MoveIntoDib(image);
+  ASSERT_NE(AdoptedDib(image), nullptr);
+  EXPECT_TRUE(image.pixels.empty()) << "the pixels are held once, in the DIB";
+  GdiCanvas canvas(buffer_.DC(), fonts_);  // no cache: the adopted DIB is used directly
+  canvas.DrawImage(image, Rect{}, Rect{10, 10, 50, 30}, Rect{});
+  EXPECT_EQ(At(10, 10), kRed);
+  EXPECT_EQ(At(30, 10), kGreen);
+  EXPECT_EQ(At(10, 20), kBlue);
+  EXPECT_EQ(At(49, 29), kYellow);
+}
+
 TEST_F(GdiCanvasTest, SourcePartIsCutToTheImage) {
   // Quadrants of 2x2 pixels: red, green / blue, yellow.
   const DecodedImage image = PaintImage(4, 4, [](int x, int y) {

@@ -3,6 +3,8 @@
 // it; native tests use a fake.
 #include <memory>
 
+#include "kit/core/image.h"
+
 #include "kit/core/edit_backend.h"
 #include "kit/core/geometry.h"
 
@@ -16,6 +18,8 @@ class PaintManagerHost {
   // The window attribute "size": the client area becomes size (the window is not moved).
   virtual void ResizeClient(Size size) = 0;
   virtual std::unique_ptr<EditBackend> CreateEditBackend(EditBackendClient* client) = 0;
+  // A freshly decoded image of the window's image table; the host may take its pixels over.
+  virtual void AdoptImage(DecodedImage& image) { (void)image; }
 };
 
 }  // namespace kit

@@ -48,7 +48,12 @@ class CPaintManagerUI {
   CPaintManagerUI(const CPaintManagerUI&) = delete;
   CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;
 
-  void SetHost(PaintManagerHost* host) { host_ = host; }
+  void SetHost(PaintManagerHost* host) {
+    host_ = host;
+    images_.SetAdopter([host](DecodedImage& image) {
+      if (host) host->AdoptImage(image);
+    });
+  }
   PaintManagerHost* Host() const { return host_; }
   void SetTextMetrics(TextMetrics* metrics) { metrics_ = metrics; }
   TextMetrics* Metrics() const { return metrics_; }

@@ -29,7 +29,11 @@ const DecodedImage* ImageTable::Find(const std::wstring& name) {
   std::unique_ptr<DecodedImage> image;
   if (found) {
     image = std::make_unique<DecodedImage>();
-    if (!DecodeImage(bytes, *image, error)) image.reset();
+    if (!DecodeImage(bytes, *image, error)) {
+      image.reset();
+    } else if (adopter_) {
+      adopter_(*image);
+    }
   }
   const DecodedImage* result = image.get();
   images_[name] = std::move(image);  // a failure is remembered as null

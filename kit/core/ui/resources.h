@@ -1,6 +1,7 @@
 #pragma once
 // Skin resources as data: fonts by id, default attribute lists by element name, decoded images
 // by file name, texts by number; and the process-wide share of them.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,11 +46,14 @@ class ImageTable {
  public:
   // source may be null: then only plain file paths are tried.
   void SetSource(DocumentSource* source) { source_ = source; }
+  // Called with every image right after it is decoded.
+  void SetAdopter(std::function<void(DecodedImage&)> adopter) { adopter_ = std::move(adopter); }
   const DecodedImage* Find(const std::wstring& name);
   void Clear() { images_.clear(); }
 
  private:
   DocumentSource* source_ = nullptr;
+  std::function<void(DecodedImage&)> adopter_;
   std::map<std::wstring, std::unique_ptr<DecodedImage>> images_;
 };
 
