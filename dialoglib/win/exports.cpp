@@ -5,20 +5,11 @@
 
 using dialoglib::DialogSettings;
 
-extern "C" {
+namespace {
 
-int32_t ShowInstallDialog(CancelInstallCallback onCancel, StartInstallCallback onStartInstall, FinishCallback onFinish,
-                          const wchar_t* installPath, int32_t options, bool showFinishPage, int64_t neededBytes) {
+// Runs one dialog; an exception (only out of memory is expected) becomes a failure code.
+int32_t RunWithoutExceptions(const DialogSettings& settings) {
   try {
-    DialogSettings settings;
-    settings.updateMode = false;
-    settings.cancelCallback = onCancel;
-    settings.startInstallCallback = onStartInstall;
-    settings.finishCallback = onFinish;
-    settings.installPath = installPath;
-    settings.options = options;
-    settings.showFinishPage = showFinishPage;
-    settings.neededBytes = neededBytes;
     return dialoglib::RunDialog(settings);
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
@@ -27,19 +18,31 @@ int32_t ShowInstallDialog(CancelInstallCallback onCancel, StartInstallCallback o
   }
 }
 
+}  // namespace
+
+extern "C" {
+
+int32_t ShowInstallDialog(CancelInstallCallback onCancel, StartInstallCallback onStartInstall, FinishCallback onFinish,
+                          const wchar_t* installPath, int32_t options, bool showFinishPage, int64_t neededBytes) {
+  DialogSettings settings;
+  settings.updateMode = false;
+  settings.cancelCallback = onCancel;
+  settings.startInstallCallback = onStartInstall;
+  settings.finishCallback = onFinish;
+  settings.installPath = installPath;
+  settings.options = options;
+  settings.showFinishPage = showFinishPage;
+  settings.neededBytes = neededBytes;
+  return RunWithoutExceptions(settings);
+}
+
 int32_t ShowUpdateDialog(StartUpdateCallback onStartUpdate, FinishCallback onFinish, bool showFinishPage) {
-  try {
-    DialogSettings settings;
-    settings.updateMode = true;
-    settings.finishCallback = onFinish;
-    settings.showFinishPage = showFinishPage;
-    settings.startUpdateCallback = onStartUpdate;
-    return dialoglib::RunDialog(settings);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
+  DialogSettings settings;
+  settings.updateMode = true;
+  settings.finishCallback = onFinish;
+  settings.showFinishPage = showFinishPage;
+  settings.startUpdateCallback = onStartUpdate;
+  return RunWithoutExceptions(settings);
 }
 
 int32_t UpdateProgress(int32_t position, int32_t target) {
