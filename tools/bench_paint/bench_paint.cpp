@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/win/dib.h"
 #include "kit/win/font_cache.h"
 #include "kit/win/window_impl_base.h"
 
@@ -115,10 +116,18 @@ int wmain(int argc, wchar_t** argv) {
   pm.Paint(recorder, all);
   HDC dc = window.Host().Buffer().DC();
   kit::FontCache fonts;
+  // The window holds each decoded image as a DIB section already; the floor blits the same ones.
   std::map<const kit::DecodedImage*, HBITMAP> bitmaps;
   std::map<uint32_t, HBRUSH> brushes;
   for (const Op& op : recorder.ops) {
-    if (op.kind == Op::kImage && !bitmaps.count(op.image)) bitmaps[op.image] = kit::CreateImageDib(*op.image);
+    if (op.kind == Op::kImage && !bitmaps.count(op.image)) {
+      HBITMAP bitmap = kit::AdoptedDib(*op.image);
+      if (!bitmap) {
+        std::fprintf(stderr, "an image of the page is not held as a DIB section\n");
+        return 1;
+      }
+      bitmaps[op.image] = bitmap;
+    }
     if (op.kind == Op::kFill && !brushes.count(op.color))
       brushes[op.color] = ::CreateSolidBrush(RGB((op.color >> 16) & 0xFF, (op.color >> 8) & 0xFF, op.color & 0xFF));
     if (op.kind == Op::kText) fonts.Get(op.font);
@@ -163,7 +172,6 @@ int wmain(int argc, wchar_t** argv) {
   }
   ::SelectObject(source, originalSource);
   ::DeleteDC(source);
-  for (auto& [image, bitmap] : bitmaps) ::DeleteObject(bitmap);
   for (auto& [color, brush] : brushes) ::DeleteObject(brush);
 
   // Idle: nothing changes, so nothing may paint.
