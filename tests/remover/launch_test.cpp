@@ -73,6 +73,20 @@ void PlaceSetup(const fs::path& versionFolder, SetupKind kind) {
   }
 }
 
+// Three version folders; in listing order, the first two get a setup program and the last one
+// gets lastKind. Returns the listing order.
+std::vector<std::wstring> PlaceThreeVersions(const std::wstring& folder, SetupKind lastKind) {
+  for (const wchar_t* version : {L"1.0.0.1", L"1.0.0.2", L"1.0.0.3"}) {
+    fs::create_directories(fs::path(folder) / version);
+  }
+  const std::vector<std::wstring> versions = ListingOrder(folder);
+  if (versions.size() != 3u) return versions;
+  PlaceSetup(fs::path(folder) / versions[0], SetupKind::Program);
+  PlaceSetup(fs::path(folder) / versions[1], SetupKind::Program);
+  PlaceSetup(fs::path(folder) / versions[2], lastKind);
+  return versions;
+}
+
 // Deletes a folder and all below it; the "\\?\" form of the path reaches past MAX_PATH.
 void RemoveTree(const std::wstring& folder) {
   WIN32_FIND_DATAW entry{};
@@ -272,14 +286,9 @@ TEST_F(LauncherRun, StartsTheLastListedVersionFolderWhateverTheNumbers) {
 
 TEST_F(LauncherRun, MissingSetupFallsBackToThePreviousFolderOnly) {
   const std::wstring dir = MakeLauncherFolder(L"Browser");
-  for (const wchar_t* version : {L"1.0.0.1", L"1.0.0.2", L"1.0.0.3"}) {
-    fs::create_directories(fs::path(dir) / version);
-  }
-  const std::vector<std::wstring> versions = ListingOrder(dir);
+  // The last listed has an Installer folder without setup.exe.
+  const std::vector<std::wstring> versions = PlaceThreeVersions(dir, SetupKind::None);
   ASSERT_EQ(versions.size(), 3u);
-  PlaceSetup(fs::path(dir) / versions[0], SetupKind::Program);
-  PlaceSetup(fs::path(dir) / versions[1], SetupKind::Program);
-  PlaceSetup(fs::path(dir) / versions[2], SetupKind::None);  // Installer folder without setup.exe
 
   const RunResult run = Run(dir);
   EXPECT_EQ(run.exitCode, 0u);
@@ -295,14 +304,8 @@ TEST_F(LauncherRun, SetupThatCannotStartEndsTheWalk) {
   for (SetupKind broken : {SetupKind::TextFile, SetupKind::Folder}) {
     SCOPED_TRACE(broken == SetupKind::TextFile ? "text file" : "folder");
     const std::wstring dir = MakeLauncherFolder(broken == SetupKind::TextFile ? L"Text" : L"Folder");
-    for (const wchar_t* version : {L"1.0.0.1", L"1.0.0.2", L"1.0.0.3"}) {
-      fs::create_directories(fs::path(dir) / version);
-    }
-    const std::vector<std::wstring> versions = ListingOrder(dir);
+    const std::vector<std::wstring> versions = PlaceThreeVersions(dir, broken);
     ASSERT_EQ(versions.size(), 3u);
-    PlaceSetup(fs::path(dir) / versions[0], SetupKind::Program);
-    PlaceSetup(fs::path(dir) / versions[1], SetupKind::Program);
-    PlaceSetup(fs::path(dir) / versions[2], broken);
 
     const RunResult run = Run(dir);
     EXPECT_EQ(run.exitCode, 0u);
