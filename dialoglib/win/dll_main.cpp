@@ -2,6 +2,6 @@
 
 // The kit registers the window class and finds the skin resource in this module.
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD /*reason*/, LPVOID /*reserved*/) {
-  kit::CPaintManagerUI::SetInstance(instance);
+  kit::ControlTree::SetInstance(instance);
   return TRUE;
 }

@@ -56,7 +56,7 @@ LRESULT InstallerWindow::HandleMessageUnguarded(UINT message, WPARAM wParam, LPA
     default:
       break;
   }
-  LRESULT result = WindowImplBase::HandleMessage(message, wParam, lParam);
+  LRESULT result = SkinWindow::HandleMessage(message, wParam, lParam);
   // Typing anywhere may have changed the path; the label follows every key release.
   // (WM_NCDESTROY deletes this inside the base handling, so only WM_KEYUP may touch members.)
   if (message == WM_KEYUP) RefreshSpaceLabels();
@@ -64,7 +64,7 @@ LRESULT InstallerWindow::HandleMessageUnguarded(UINT message, WPARAM wParam, LPA
 }
 
 void InstallerWindow::OnFinalMessage(HWND hwnd) {
-  WindowImplBase::OnFinalMessage(hwnd);
+  SkinWindow::OnFinalMessage(hwnd);
   delete this;
 }
 
@@ -85,9 +85,9 @@ void InstallerWindow::InitializeUpdateMode() {
 }
 
 void InstallerWindow::InitializeInstallMode() {
-  if (auto* box = Find<kit::CCheckBoxUI>(L"checkbox_taskbar_shortcut"))
+  if (auto* box = Find<kit::CheckBox>(L"checkbox_taskbar_shortcut"))
     box->SetSelected((options & kOptionTaskbarShortcut) != 0);
-  if (auto* box = Find<kit::CCheckBoxUI>(L"checkbox_startup_shortcut"))
+  if (auto* box = Find<kit::CheckBox>(L"checkbox_startup_shortcut"))
     box->SetSelected((options & kOptionStartBrowser) != 0);
   SetControlText(L"richedit_install_path", installPath);
   RefreshSpaceLabels();
@@ -95,6 +95,7 @@ void InstallerWindow::InitializeInstallMode() {
 
 std::wstring InstallerWindow::SkinFolder() const { return L"res"; }
 std::wstring InstallerWindow::SkinFile() const { return L"install.xml"; }
+std::wstring InstallerWindow::ErrorBoxCaption() const { return kProductName; }
 int InstallerWindow::ResourceKind() const { return kit::kResourceZipResource; }
 std::wstring InstallerWindow::ZipFileName() const { return L"res.zip"; }
 int InstallerWindow::ResourceId() const { return 102; }
@@ -123,20 +124,20 @@ LRESULT InstallerWindow::HandleCustomMessage(UINT, WPARAM, LPARAM, bool& handled
   return 0;
 }
 
-void InstallerWindow::Notify(kit::TNotifyUI& msg) {
+void InstallerWindow::Notify(kit::Notification& msg) {
   if (!msg.sender) return;
   if (msg.type == L"click") {
     DispatchClick(msg.sender);
   } else if (msg.type == L"selectchanged" && msg.sender->Name() == L"checkbox_agreement") {
-    if (auto* agreement = dynamic_cast<kit::COptionUI*>(msg.sender)) {
-      if (auto* install = Find<kit::CControlUI>(L"btn_install")) install->SetEnabled(agreement->IsSelected());
+    if (auto* agreement = dynamic_cast<kit::Option*>(msg.sender)) {
+      if (auto* install = Find<kit::Control>(L"btn_install")) install->SetEnabled(agreement->IsSelected());
     }
   } else if (msg.type == L"textchanged" && msg.sender->Name() == L"richedit_install_path") {
     RefreshSpaceLabels();
   }
 }
 
-void InstallerWindow::DispatchClick(kit::CControlUI* sender) {
+void InstallerWindow::DispatchClick(kit::Control* sender) {
   const std::wstring& name = sender->Name();
   if (name == L"btn_close") {
     if (wizardState == Configuring) {
@@ -214,25 +215,25 @@ int InstallerWindow::Ask(const std::wstring& text, UINT flags) {
 }
 
 std::wstring InstallerWindow::ControlText(const wchar_t* name) const {
-  auto* control = Find<kit::CControlUI>(name);
-  return control ? control->Text() : std::wstring();
+  auto* control = Find<kit::Control>(name);
+  return control ? control->GetText() : std::wstring();
 }
 
 void InstallerWindow::SetControlText(const wchar_t* name, const std::wstring& text) {
-  if (auto* control = Find<kit::CControlUI>(name)) control->SetText(text);
+  if (auto* control = Find<kit::Control>(name)) control->SetText(text);
 }
 
 void InstallerWindow::SetControlVisible(const wchar_t* name, bool visible) {
-  if (auto* control = Find<kit::CControlUI>(name)) control->SetVisible(visible);
+  if (auto* control = Find<kit::Control>(name)) control->SetVisible(visible);
 }
 
 bool InstallerWindow::IsChecked(const wchar_t* name) const {
-  auto* box = Find<kit::COptionUI>(name);
+  auto* box = Find<kit::Option>(name);
   return box && box->IsSelected();
 }
 
 void InstallerWindow::SelectPage(int index) {
-  if (auto* tab = Find<kit::CTabLayoutUI>(L"wizard_setup_tab")) tab->SelectPage(index);
+  if (auto* tab = Find<kit::TabLayout>(L"wizard_setup_tab")) tab->SelectPage(index);
 }
 
 }  // namespace dialoglib

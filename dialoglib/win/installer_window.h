@@ -10,7 +10,7 @@
 #include "dialoglib.h"
 #include "kit/core/ui/container.h"
 #include "kit/core/ui/label.h"
-#include "kit/win/window_impl_base.h"
+#include "kit/win/skin_window.h"
 
 namespace dialoglib {
 
@@ -49,7 +49,7 @@ struct DialogSettings {
 class InstallerWindow;
 extern InstallerWindow* g_dialogWindow;
 
-class InstallerWindow : public kit::WindowImplBase {
+class InstallerWindow : public kit::SkinWindow {
  public:
   explicit InstallerWindow(const DialogSettings& settings);
   ~InstallerWindow() override;
@@ -74,16 +74,17 @@ class InstallerWindow : public kit::WindowImplBase {
   void OnInitialize() override;
   std::wstring SkinFolder() const override;
   std::wstring SkinFile() const override;
+  std::wstring ErrorBoxCaption() const override;
   LRESULT OnDefaultKey(WPARAM key) override;
   int ResourceKind() const override;
   std::wstring ZipFileName() const override;
   int ResourceId() const override;
   LRESULT OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
   LRESULT HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
-  void Notify(kit::TNotifyUI& msg) override;
+  void Notify(kit::Notification& msg) override;
 
   // Page flow.
-  void DispatchClick(kit::CControlUI* sender);
+  void DispatchClick(kit::Control* sender);
   void StartInstall();
   void ShowMoreOptions(bool show);
 
@@ -106,8 +107,8 @@ class InstallerWindow : public kit::WindowImplBase {
   void EnterInstalling();
   void FinishAndClose(bool launch);
   int Ask(const std::wstring& text, UINT flags);
-  template <class Control>
-  Control* Find(const wchar_t* name) const;
+  template <class T>
+  T* Find(const wchar_t* name) const;
   void SetControlText(const wchar_t* name, const std::wstring& text);
   void SetControlVisible(const wchar_t* name, bool visible);
   void SelectPage(int index);
@@ -118,10 +119,10 @@ class InstallerWindow : public kit::WindowImplBase {
   bool closeRequested_ = false;  // the finish callback has been called and the close posted
 };
 
-template <class Control>
-Control* InstallerWindow::Find(const wchar_t* name) const {
+template <class T>
+T* InstallerWindow::Find(const wchar_t* name) const {
   // A control missing from the skin, or of another class, makes the step that needs it a no-op.
-  return dynamic_cast<Control*>(paintManager_.FindControl(name));
+  return dynamic_cast<T*>(tree_.FindControl(name));
 }
 
 // The one dialog of the process (g_dialogWindow, declared above, is touched only by the dialog

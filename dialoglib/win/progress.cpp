@@ -22,7 +22,7 @@ bool InstallerWindow::HandleTimer(UINT_PTR id) {
 void InstallerWindow::SetProgress(int32_t value) {
   if (value <= progressPos) return;  // progress never goes back
   progressPos = value;
-  if (auto* bar = Find<kit::CProgressUI>(L"slr_progress")) bar->SetValue(value);  // the bar clamps to 0..100
+  if (auto* bar = Find<kit::Progress>(L"slr_progress")) bar->SetValue(value);  // the bar clamps to 0..100
   if (wizardState == Finished || value < 100) return;
 
   wizardState = Finished;

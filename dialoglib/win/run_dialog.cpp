@@ -42,7 +42,7 @@ int32_t RunDialog(const DialogSettings& settings) {
   g_dialogHwnd = hwnd;
   window->CenterWindow();
   window->ShowWindow(SW_SHOWNORMAL);
-  return static_cast<int32_t>(kit::CWindowWnd::MessageLoop());
+  return static_cast<int32_t>(kit::NativeWindow::MessageLoop());
 }
 
 void CloseDialog() {

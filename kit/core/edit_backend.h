@@ -1,5 +1,5 @@
 #pragma once
-// The editing engine behind CRichEditUI. On Windows it is the system's windowless rich-edit
+// The editing engine behind RichEdit. On Windows it is the system's windowless rich-edit
 // text services; native tests use a plain string. The control owns the backend.
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-// CRichEditUI's editing engine on Windows: the system's windowless rich-edit text services
+// RichEdit's editing engine on Windows: the system's windowless rich-edit text services
 // (riched20.dll from the system folder), drawn into the window's canvas.
 #include <windows.h>
 

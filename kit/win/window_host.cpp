@@ -8,7 +8,7 @@
 
 namespace kit {
 
-WindowHost::WindowHost(CPaintManagerUI& manager) : manager_(manager) {}
+WindowHost::WindowHost(ControlTree& manager) : manager_(manager) {}
 
 WindowHost::~WindowHost() {
   if (manager_.Host() == this) manager_.SetHost(nullptr);
@@ -85,14 +85,14 @@ void WindowHost::Paint() {
 
 Point WindowHost::ClientPoint(LPARAM lParam) const { return Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
-CRichEditUI* WindowHost::RichEditAt(Point p) const {
-  for (CControlUI* c = manager_.ControlAt(p); c != nullptr; c = c->Parent()) {
-    if (auto* edit = dynamic_cast<CRichEditUI*>(c)) return edit;
+RichEdit* WindowHost::RichEditAt(Point p) const {
+  for (Control* c = manager_.ControlAt(p); c != nullptr; c = c->Parent()) {
+    if (auto* edit = dynamic_cast<RichEdit*>(c)) return edit;
   }
   return nullptr;
 }
 
-bool WindowHost::ForwardToRichEdit(CRichEditUI* edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool WindowHost::ForwardToRichEdit(RichEdit* edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   if (edit == nullptr || !edit->IsVisible() || !edit->IsEnabled()) return false;
   intptr_t r = 0;
   bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
@@ -162,7 +162,7 @@ bool WindowHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       }
       Point p = ClientPoint(lParam);
       manager_.OnMouseMove(p);
-      if (auto* edit = dynamic_cast<CRichEditUI*>(manager_.Captured())) ForwardToRichEdit(edit, message, wParam, lParam, result);
+      if (auto* edit = dynamic_cast<RichEdit*>(manager_.Captured())) ForwardToRichEdit(edit, message, wParam, lParam, result);
       return true;
     }
     case WM_MOUSELEAVE:
@@ -174,12 +174,12 @@ bool WindowHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       ::SetFocus(hwnd_);
       Point p = ClientPoint(lParam);
       manager_.OnButtonDown(p);
-      if (auto* edit = dynamic_cast<CRichEditUI*>(manager_.Captured())) ForwardToRichEdit(edit, message, wParam, lParam, result);
+      if (auto* edit = dynamic_cast<RichEdit*>(manager_.Captured())) ForwardToRichEdit(edit, message, wParam, lParam, result);
       result = 0;
       return true;
     }
     case WM_LBUTTONUP: {
-      auto* edit = dynamic_cast<CRichEditUI*>(manager_.Captured());
+      auto* edit = dynamic_cast<RichEdit*>(manager_.Captured());
       manager_.OnButtonUp(ClientPoint(lParam));
       if (edit != nullptr) ForwardToRichEdit(edit, message, wParam, lParam, result);
       result = 0;
@@ -194,7 +194,7 @@ bool WindowHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       ::GetCursorPos(&pt);
       ::ScreenToClient(hwnd_, &pt);
       Point p{pt.x, pt.y};
-      if (CRichEditUI* edit = RichEditAt(p)) {
+      if (RichEdit* edit = RichEditAt(p)) {
         if (edit->TextRect().Contains(p)) {
           ::SetCursor(::LoadCursorW(nullptr, IDC_IBEAM));
           result = TRUE;
@@ -215,7 +215,7 @@ bool WindowHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     case WM_IME_CHAR:
     case WM_IME_NOTIFY:
     case WM_IME_SETCONTEXT: {
-      if (auto* edit = dynamic_cast<CRichEditUI*>(manager_.Focus())) {
+      if (auto* edit = dynamic_cast<RichEdit*>(manager_.Focus())) {
         return ForwardToRichEdit(edit, message, wParam, lParam, result);
       }
       if (message == WM_KEYDOWN) {
@@ -225,19 +225,19 @@ bool WindowHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       return false;
     }
     case WM_SETFOCUS:
-      if (auto* edit = dynamic_cast<CRichEditUI*>(manager_.Focus())) {
+      if (auto* edit = dynamic_cast<RichEdit*>(manager_.Focus())) {
         if (edit->Backend() != nullptr) edit->Backend()->SetFocus(true);
       }
       return false;
     case WM_KILLFOCUS:
       manager_.OnWindowFocusLost();
-      if (auto* edit = dynamic_cast<CRichEditUI*>(manager_.Focus())) {
+      if (auto* edit = dynamic_cast<RichEdit*>(manager_.Focus())) {
         if (edit->Backend() != nullptr) edit->Backend()->SetFocus(false);
       }
       return false;
     case WM_TIMER:
       if (wParam < kToolkitTimerBase) return false;
-      for (CRichEditUI* edit : manager_.RichEdits()) {
+      for (RichEdit* edit : manager_.RichEdits()) {
         intptr_t r = 0;
         if (edit->Backend() != nullptr && edit->Backend()->HandleMessage(message, wParam, lParam, &r)) break;
       }

@@ -1,12 +1,12 @@
 #pragma once
-// The Windows half of the paint manager: carries out its requests on a real window (invalidate,
+// The Windows half of the control tree: carries out its requests on a real window (invalidate,
 // capture, resize, rich-edit backends) and turns the window's messages into its input events,
 // painting, hit tests and size limits.
 #include <windows.h>
 
 #include <memory>
 
-#include "kit/core/ui/paint_manager.h"
+#include "kit/core/ui/control_tree.h"
 #include "kit/win/dib.h"
 #include "kit/win/font_cache.h"
 #include "kit/win/text_metrics_gdi.h"
@@ -16,16 +16,16 @@ namespace kit {
 // Timer ids at or above this belong to the toolkit (the rich-edit text services ask for them).
 constexpr UINT_PTR kToolkitTimerBase = 0x5E00;
 
-class WindowHost : public PaintManagerHost {
+class WindowHost : public ControlTreeHost {
  public:
-  explicit WindowHost(CPaintManagerUI& manager);
+  explicit WindowHost(ControlTree& manager);
   ~WindowHost() override;
 
-  // Binds to the window and wires the paint manager to this host and its text metrics.
+  // Binds to the window and wires the control tree to this host and its text metrics.
   void Attach(HWND hwnd);
   HWND Hwnd() const { return hwnd_; }
 
-  // Handles what belongs to the paint manager; false leaves the message to the caller.
+  // Handles what belongs to the control tree; false leaves the message to the caller.
   bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
   // Paints the whole client area into the back buffer now (no window update); for measuring.
@@ -34,7 +34,7 @@ class WindowHost : public PaintManagerHost {
   // How many WM_PAINT messages painted something.
   int PaintCount() const { return paintCount_; }
 
-  // PaintManagerHost
+  // ControlTreeHost
   void InvalidateRect(const Rect& rect) override;
   void CaptureMouse(bool capture) override;
   void ResizeClient(Size size) override;
@@ -44,11 +44,11 @@ class WindowHost : public PaintManagerHost {
  private:
   void Paint();
   Point ClientPoint(LPARAM lParam) const;
-  class CRichEditUI* RichEditAt(Point p) const;
-  bool ForwardToRichEdit(class CRichEditUI* edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  class RichEdit* RichEditAt(Point p) const;
+  bool ForwardToRichEdit(class RichEdit* edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   LRESULT HitTest(LPARAM lParam) const;
 
-  CPaintManagerUI& manager_;
+  ControlTree& manager_;
   HWND hwnd_ = nullptr;
   FontCache fonts_;
   std::unique_ptr<GdiTextMetrics> metrics_;

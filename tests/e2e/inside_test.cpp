@@ -3,6 +3,7 @@
 // Tests run in file order: the first one relies on being the first dialog of the process.
 #include <gtest/gtest.h>
 
+#include "../wine/child_error_box.h"
 #include "host_harness.h"
 #include "installer_window.h"
 
@@ -51,7 +52,7 @@ struct Snapshot {
 
 class Inside : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { kit::CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr)); }
+  static void SetUpTestSuite() { kit::ControlTree::SetInstance(::GetModuleHandleW(nullptr)); }
   void SetUp() override { Log().Reset(); }
 
   Snapshot Look(DialogRun& run, HWND wizard) {
@@ -261,6 +262,32 @@ TEST_F(Inside, ChosenDriveRootFillsThePathBox) {
   ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).path == L"C:\\"; }, 5000));
   EXPECT_EQ(Look(run, wizard).availableSpace.rfind(L"可用空间（C盘）：", 0), 0u);
   EXPECT_EQ(Look(run, wizard).needSpace, L"所需空间：350.00MB，");
+}
+
+// A wizard whose skin names a document the package lacks.
+class MissingSkinWindow : public InstallerWindow {
+ public:
+  using InstallerWindow::InstallerWindow;
+  std::wstring SkinFile() const override { return L"missing.xml"; }
+};
+
+// Run as a child: the wizard's window fails to build and the kit's box ends the process.
+TEST(InsideChild, MissingSkinChild) {
+  if (::GetEnvironmentVariableW(L"TESSALY_MISSING_SKIN_CHILD", nullptr, 0) == 0) GTEST_SKIP() << "child only";
+  kit::ControlTree::SetInstance(::GetModuleHandleW(nullptr));
+  auto* window = new MissingSkinWindow(dialoglib::DialogSettings{});
+  g_dialogWindow = window;
+  window->Create(nullptr, L"tessaly_installer", WS_POPUP, 0, 0, 0, 0, 0);
+  ADD_FAILURE() << "the process should have ended";
+}
+
+TEST(InsideChild, WizardSkinFailureBoxCarriesTheProductName) {
+  kitwine::ErrorBoxRun run =
+      kitwine::RunChildExpectingErrorBox(L"InsideChild.MissingSkinChild", L"TESSALY_MISSING_SKIN_CHILD", L"Tessaly");
+  ASSERT_TRUE(run.boxShown) << "no error box captioned Tessaly";
+  EXPECT_EQ(run.boxText, L"加载资源文件失败");
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 1u);
 }
 
 }  // namespace

@@ -7,24 +7,24 @@
 #include "kit/core/ui/label.h"
 
 using fakes::TestWindow;
-using kit::CControlUI;
-using kit::CDialogBuilder;
+using kit::Control;
+using kit::LayoutBuilder;
 
 namespace {
 
-int CountNamed(CControlUI* root, const std::wstring& name) {
+int CountNamed(Control* root, const std::wstring& name) {
   int n = root->Name() == name ? 1 : 0;
-  if (auto* box = dynamic_cast<kit::CContainerUI*>(root)) {
+  if (auto* box = dynamic_cast<kit::Container*>(root)) {
     for (int i = 0; i < box->Count(); ++i) n += CountNamed(box->ItemAt(i), name);
   }
   return n;
 }
 
-class Callback : public kit::IDialogBuilderCallback {
+class Callback : public kit::IBuilderCallback {
  public:
-  CControlUI* CreateControl(const std::wstring& name) override {
+  Control* CreateControl(const std::wstring& name) override {
     asked.push_back(name);
-    return name == L"Custom" ? new kit::CLabelUI : nullptr;
+    return name == L"Custom" ? new kit::Label : nullptr;
   }
   std::vector<std::wstring> asked;
 };
@@ -37,7 +37,7 @@ TEST(Builder, IncludesRepeatSkipMissingAndNeverRecurse) {
   w.source.docs[L"self.xml"] = "<R><Control name=\"s\"/><Include source=\"self.xml\"/></R>";
   w.source.docs[L"a.xml"] = "<R><Control name=\"a\"/><Include source=\"b.xml\"/></R>";
   w.source.docs[L"b.xml"] = "<R><Control name=\"b\"/><Include source=\"a.xml\"/></R>";
-  CControlUI* root = w.Load(
+  Control* root = w.Load(
       L"<W><VerticalLayout name=\"root\">"
       L"<Include source=\"item.xml\" count=\"2\"/>"
       L"<Include source=\"missing.xml\"/><Control name=\"after\"/>"
@@ -51,21 +51,21 @@ TEST(Builder, IncludesRepeatSkipMissingAndNeverRecurse) {
   EXPECT_EQ(CountNamed(root, L"s"), 1);  // the self-include inside adds nothing
   EXPECT_EQ(CountNamed(root, L"a"), 1);
   EXPECT_EQ(CountNamed(root, L"b"), 1);
-  EXPECT_EQ(static_cast<kit::CContainerUI*>(root)->Count(), 6);
+  EXPECT_EQ(static_cast<kit::Container*>(root)->Count(), 6);
 }
 
 TEST(Builder, RepeatsAreCappedPerBuild) {
   TestWindow w;
   w.source.docs[L"item.xml"] = "<R><Control/></R>";
-  CControlUI* root = w.Load(L"<W><Container><Include source=\"item.xml\" count=\"50000\"/></Container></W>", {10, 10});
+  Control* root = w.Load(L"<W><Container><Include source=\"item.xml\" count=\"50000\"/></Container></W>", {10, 10});
   ASSERT_NE(root, nullptr);
-  EXPECT_EQ(static_cast<kit::CContainerUI*>(root)->Count(), CDialogBuilder::kMaxIncludeRepeats);
+  EXPECT_EQ(static_cast<kit::Container*>(root)->Count(), LayoutBuilder::kMaxIncludeRepeats);
 }
 
 TEST(Builder, FailedDocumentsYieldNothingWithTheReason) {
   fakes::MemorySource source;
   source.docs[L"bad.xml"] = "<Window><Control name='x'/></Window>";
-  CDialogBuilder builder;
+  LayoutBuilder builder;
   EXPECT_EQ(builder.Create(L"nothere.xml", source), nullptr);
   EXPECT_EQ(builder.LastError(), "Could not find ziped file");
   EXPECT_EQ(builder.Create(L"bad.xml", source), nullptr);
@@ -74,7 +74,7 @@ TEST(Builder, FailedDocumentsYieldNothingWithTheReason) {
 
 TEST(Builder, ResourcesOnlyAtTheRootBeforeControlsAndWindowAttributes) {
   TestWindow w;
-  CControlUI* root = w.Load(
+  Control* root = w.Load(
       L"<window SIZE=\"300,200\" caption=\"0,0,0,30\" bktrans=\"true\" bktrans=\"false\" sizebox=\"1,2,3,4\">"
       L"<Label name=\"l\" font=\"3\"/>"
       L"<Font id=\"3\" name=\"0123456789012345678901234567890123456789\" bold=\"TRUE\"/>"
@@ -118,9 +118,9 @@ TEST(Builder, FontFaceCutSizeDefaultAndDefaultFont) {
 TEST(Builder, DefaultListsBeforeOwnAttributesUnknownsRecorded) {
   TestWindow w;
   Callback callback;
-  kit::CDialogBuilder builder;
+  kit::LayoutBuilder builder;
   w.pm.SetClientSize({200, 100});
-  CControlUI* root = builder.Create(
+  Control* root = builder.Create(
       L"<W><Default name=\"button\" value=\"width=&quot;40&quot; height=&quot;10&quot; text=&quot;d&quot;\"/>"
       L"<HorizontalLayout>"
       L"<button name=\"b\" height=\"22\" textalign=\"right\" textalign=\"left\"/>"
@@ -133,11 +133,11 @@ TEST(Builder, DefaultListsBeforeOwnAttributesUnknownsRecorded) {
       w.source, &callback, &w.pm);
   ASSERT_NE(root, nullptr);
   w.pm.AttachRoot(root);
-  CControlUI* b = w.pm.FindControl(L"b");
+  Control* b = w.pm.FindControl(L"b");
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->FixedWidth(), 40);   // from the default list for "button"
   EXPECT_EQ(b->FixedHeight(), 22);  // its own attribute wins
-  EXPECT_EQ(b->Text(), L"d");
+  EXPECT_EQ(b->GetText(), L"d");
   ASSERT_NE(b->RecordedAttribute(L"textalign"), nullptr);
   EXPECT_EQ(*b->RecordedAttribute(L"textalign"), L"right");
   EXPECT_EQ(w.pm.FindControl(L"B2")->FixedWidth(), 0);  // lists are found by the name as spelt
@@ -159,7 +159,7 @@ TEST(Builder, ElementNamesIgnoreCaseAndGiveClassNames) {
                {L"checkbox", L"CheckBox"},       {L"richedit", L"RichEdit"},   {L"progress", L"Progress"},
                {L"SLIDER", L"Slider"}};
   for (const Case& c : cases) {
-    std::unique_ptr<CControlUI> control(kit::CreateControlByElementName(c.element));
+    std::unique_ptr<Control> control(kit::CreateControlByElementName(c.element));
     ASSERT_NE(control, nullptr) << kit::WideToUtf8(c.element);
     EXPECT_STREQ(control->ClassName(), c.cls);
   }
@@ -171,7 +171,7 @@ TEST(Builder, SelectedCheckBoxStartsTickedWithoutNotification) {
   w.Load(L"<W><VerticalLayout><CheckBox name=\"c\" selected=\"true\"/><CheckBox name=\"d\" selected=\"True\"/>"
          L"</VerticalLayout></W>",
          {10, 10});
-  EXPECT_TRUE(static_cast<kit::CCheckBoxUI*>(w.Find(L"c"))->IsSelected());
-  EXPECT_FALSE(static_cast<kit::CCheckBoxUI*>(w.Find(L"d"))->IsSelected());
+  EXPECT_TRUE(static_cast<kit::CheckBox*>(w.Find(L"c"))->IsSelected());
+  EXPECT_FALSE(static_cast<kit::CheckBox*>(w.Find(L"d"))->IsSelected());
   EXPECT_TRUE(w.recorder.events.empty());
 }

@@ -123,7 +123,7 @@ TEST(Painting, SliderFillsByValue) {
     w.Load(L"<W><HorizontalLayout><Slider name=\"s\" width=\"530\" height=\"6\" foreimage=\"close.png\" "
            L"bkimage=\"close.png\"/></HorizontalLayout></W>",
            {600, 20});
-    auto* s = static_cast<kit::CSliderUI*>(w.Find(L"s"));
+    auto* s = static_cast<kit::Slider*>(w.Find(L"s"));
     s->SetMinValue(k.min);
     s->SetMaxValue(k.max);
     s->SetValue(k.value);
@@ -154,8 +154,8 @@ TEST(Painting, ButtonAndCheckBoxStateImages) {
     }
     return -1;
   };
-  auto* b = static_cast<kit::CButtonUI*>(w.Find(L"b"));
-  auto* c = static_cast<kit::CCheckBoxUI*>(w.Find(L"c"));
+  auto* b = static_cast<kit::Button*>(w.Find(L"b"));
+  auto* c = static_cast<kit::CheckBox*>(w.Find(L"c"));
   EXPECT_EQ(sourceTopOf(L"b"), 0);
   w.pm.OnMouseMove({5, 5});
   EXPECT_EQ(sourceTopOf(L"b"), 10);
@@ -205,7 +205,7 @@ TEST(Painting, TextColoursAlignmentAndStyles) {
 TEST(Input, ClickNeedsPressAndReleaseOverTheButton) {
   fakes::TestWindow w;
   w.Load(L"<W><HorizontalLayout><Button name=\"b\"/><Control name=\"c\"/></HorizontalLayout></W>", {100, 20});
-  auto* b = static_cast<kit::CButtonUI*>(w.Find(L"b"));
+  auto* b = static_cast<kit::Button*>(w.Find(L"b"));
   w.pm.OnMouseMove({10, 5});
   EXPECT_TRUE(b->IsHot());
   w.pm.OnButtonDown({10, 5});
@@ -239,7 +239,7 @@ TEST(Input, CheckBoxMouseTransparencyAndDisabledControls) {
          L"<Control name=\"cover\" float=\"true\" pos=\"0,0,50,20\" mouse=\"false\"/></Container>"
          L"</HorizontalLayout></W>",
          {100, 20});
-  auto* c = static_cast<kit::CCheckBoxUI*>(w.Find(L"c"));
+  auto* c = static_cast<kit::CheckBox*>(w.Find(L"c"));
   w.pm.OnButtonDown({5, 5});
   w.pm.OnButtonUp({5, 5});
   EXPECT_TRUE(c->IsSelected());
@@ -274,8 +274,8 @@ TEST(RichEdit, BackendOptionsTextAndReturnPolicy) {
   w.Load(L"<W><HorizontalLayout><RichEdit name=\"e\" text=\"start\" inset=\"5,7,2,2\" multiline=\"false\" "
          L"wantreturn=\"false\" textcolor=\" #FF112233\"/><RichEdit name=\"m\"/></HorizontalLayout></W>",
          {200, 30});
-  auto* e = static_cast<kit::CRichEditUI*>(w.Find(L"e"));
-  auto* m = static_cast<kit::CRichEditUI*>(w.Find(L"m"));
+  auto* e = static_cast<kit::RichEdit*>(w.Find(L"e"));
+  auto* m = static_cast<kit::RichEdit*>(w.Find(L"m"));
   ASSERT_NE(e->Backend(), nullptr);
   auto* backend = static_cast<fakes::FakeEditBackend*>(e->Backend());
   EXPECT_EQ(backend->text, L"start");
@@ -288,19 +288,19 @@ TEST(RichEdit, BackendOptionsTextAndReturnPolicy) {
   EXPECT_TRUE(w.recorder.events.empty());
 
   e->SetText(L"C:\\a");
-  EXPECT_EQ(e->Text(), L"C:\\a");
+  EXPECT_EQ(e->GetText(), L"C:\\a");
   EXPECT_EQ(w.recorder.Types(), std::vector<std::wstring>{L"textchanged"});
   w.recorder.events.clear();
 
   intptr_t result = 0;
   EXPECT_TRUE(e->ForwardMessage(kit::kMsgKeyDown, kit::kKeyReturn, 0, false, &result));
   EXPECT_TRUE(e->ForwardMessage(kit::kMsgChar, L'\r', 0, false, &result));
-  EXPECT_EQ(e->Text(), L"C:\\a");
+  EXPECT_EQ(e->GetText(), L"C:\\a");
   EXPECT_EQ(w.recorder.Types(), std::vector<std::wstring>{L"return"});
   // Ctrl+Enter is wanted here: it reaches the editor.
   EXPECT_TRUE(e->ForwardMessage(kit::kMsgKeyDown, kit::kKeyReturn, 0, true, &result));
   EXPECT_TRUE(e->ForwardMessage(kit::kMsgChar, L'\n', 0, true, &result));
-  EXPECT_EQ(e->Text(), L"C:\\a\n");
+  EXPECT_EQ(e->GetText(), L"C:\\a\n");
   EXPECT_EQ(w.recorder.Types(), (std::vector<std::wstring>{L"return", L"textchanged"}));
 
   // The default box takes both as line breaks.
@@ -308,7 +308,7 @@ TEST(RichEdit, BackendOptionsTextAndReturnPolicy) {
   EXPECT_TRUE(mb->options.multiline);
   m->ForwardMessage(kit::kMsgKeyDown, kit::kKeyReturn, 0, false, &result);
   m->ForwardMessage(kit::kMsgChar, L'\r', 0, false, &result);
-  EXPECT_EQ(m->Text(), L"\r");
+  EXPECT_EQ(m->GetText(), L"\r");
 
   // A click focuses the box; hiding it leaves no focus.
   w.pm.OnButtonDown({20, 15});

@@ -107,7 +107,7 @@ TEST(TabLayout, FirstVisibleChildSelectedOthersHiddenSelectionRules) {
   w.Load(L"<W><TabLayout name=\"tab\" inset=\"2,2,2,2\"><Control name=\"p0\"/><Control name=\"p1\" width=\"30\" "
          L"padding=\"1,1,0,0\"/><Control name=\"p2\"/></TabLayout></W>",
          {50, 50});
-  auto* tab = static_cast<kit::CTabLayoutUI*>(w.Find(L"tab"));
+  auto* tab = static_cast<kit::TabLayout*>(w.Find(L"tab"));
   EXPECT_EQ(tab->Count(), 3);
   EXPECT_EQ(tab->SelectedIndex(), 0);
   EXPECT_TRUE(w.Find(L"p0")->IsVisible());

@@ -7,7 +7,7 @@
 #include "kit/core/ui/label.h"
 
 using fakes::XYWH;
-using kit::CControlUI;
+using kit::Control;
 using kit::Rect;
 
 namespace {
@@ -16,33 +16,33 @@ struct PackageWindow {
   fakes::FakeMetrics metrics;
   fakes::FakeHost host;
   kit::FileDocumentSource source{kit::Utf8ToWide(TESSALY_SOURCE_DIR "/res/")};
-  kit::CPaintManagerUI pm;
-  CControlUI* root = nullptr;
+  kit::ControlTree pm;
+  Control* root = nullptr;
 
   PackageWindow() {
     pm.SetHost(&host);
     pm.SetTextMetrics(&metrics);
-    kit::CDialogBuilder builder;
+    kit::LayoutBuilder builder;
     root = builder.Create(L"install.xml", source, nullptr, &pm);
     if (root != nullptr) {
       pm.SetClientSize(pm.Attributes().initSize);
       pm.AttachRoot(root);
     }
   }
-  CControlUI* Find(const wchar_t* name) { return pm.FindControl(name); }
-  kit::CContainerUI* Tab() { return static_cast<kit::CContainerUI*>(Find(L"wizard_setup_tab")); }
-  kit::CContainerUI* Page(int i) { return static_cast<kit::CContainerUI*>(Tab()->ItemAt(i)); }
+  Control* Find(const wchar_t* name) { return pm.FindControl(name); }
+  kit::Container* Tab() { return static_cast<kit::Container*>(Find(L"wizard_setup_tab")); }
+  kit::Container* Page(int i) { return static_cast<kit::Container*>(Tab()->ItemAt(i)); }
 };
 
 // The nth descendant (depth first) of a control with the given class name.
-CControlUI* NthOfClass(CControlUI* root, const wchar_t* cls, int n) {
-  std::vector<CControlUI*> stack{root};
+Control* NthOfClass(Control* root, const wchar_t* cls, int n) {
+  std::vector<Control*> stack{root};
   int seen = 0;
   while (!stack.empty()) {
-    CControlUI* c = stack.back();
+    Control* c = stack.back();
     stack.pop_back();
     if (std::wstring(c->ClassName()) == cls && seen++ == n) return c;
-    if (auto* box = dynamic_cast<kit::CContainerUI*>(c)) {
+    if (auto* box = dynamic_cast<kit::Container*>(c)) {
       for (int i = box->Count() - 1; i >= 0; --i) stack.push_back(box->ItemAt(i));
     }
   }
@@ -64,12 +64,12 @@ TEST(PackageLayout, WindowAttributesFontsAndStartingState) {
   ASSERT_NE(w.pm.DefaultList(L"VScrollBar"), nullptr);
 
   EXPECT_EQ(w.Tab()->Count(), 6);
-  EXPECT_EQ(static_cast<kit::CTabLayoutUI*>(w.Tab())->SelectedIndex(), 0);
+  EXPECT_EQ(static_cast<kit::TabLayout*>(w.Tab())->SelectedIndex(), 0);
   for (int i = 1; i < 6; ++i) EXPECT_FALSE(w.Page(i)->IsVisible()) << i;
   EXPECT_FALSE(w.Find(L"more_config_info")->IsVisible());
   EXPECT_FALSE(w.Find(L"btn_hide_more")->IsVisible());
-  EXPECT_TRUE(static_cast<kit::CCheckBoxUI*>(w.Find(L"checkbox_agreement"))->IsSelected());
-  EXPECT_FALSE(static_cast<kit::CCheckBoxUI*>(w.Find(L"checkbox_taskbar_shortcut"))->IsSelected());
+  EXPECT_TRUE(static_cast<kit::CheckBox*>(w.Find(L"checkbox_agreement"))->IsSelected());
+  EXPECT_FALSE(static_cast<kit::CheckBox*>(w.Find(L"checkbox_taskbar_shortcut"))->IsSelected());
   EXPECT_TRUE(w.Find(L"btn_install")->IsEnabled());
   for (const wchar_t* name :
        {L"btn_close", L"btn_install", L"btn_show_agreement", L"btn_show_more", L"richedit_install_path",
@@ -88,10 +88,10 @@ TEST(PackageLayout, ConfigurationPageAt582x362) {
   EXPECT_EQ(w.Tab()->Pos(), XYWH(1, 1, 580, 360));
   EXPECT_EQ(w.Page(0)->Pos(), XYWH(1, 1, 580, 360));
   // The title strip is the root's second child.
-  CControlUI* strip = static_cast<kit::CContainerUI*>(w.root)->ItemAt(1);
+  Control* strip = static_cast<kit::Container*>(w.root)->ItemAt(1);
   EXPECT_EQ(strip->Pos(), XYWH(0, 0, 582, 32));
   EXPECT_EQ(NthOfClass(strip, L"Label", 0)->Pos(), XYWH(10, 0, 130, 26));
-  EXPECT_EQ(NthOfClass(strip, L"Label", 0)->Text(), L"Tessaly");
+  EXPECT_EQ(NthOfClass(strip, L"Label", 0)->GetText(), L"Tessaly");
   EXPECT_EQ(w.Find(L"btn_close")->Pos(), XYWH(552, 0, 29, 26));
   EXPECT_EQ(w.Page(0)->ItemAt(0)->Pos(), XYWH(1, 1, 580, 360));  // background image area
   EXPECT_EQ(w.Find(L"btn_install")->Pos(), XYWH(201, 241, 180, 40));
@@ -100,9 +100,9 @@ TEST(PackageLayout, ConfigurationPageAt582x362) {
   EXPECT_EQ(w.Find(L"btn_show_more")->Pos(), XYWH(481, 335, 85, 26));
   // The logo on each of the first three pages.
   for (int page : {0, 1, 2}) {
-    auto* tab = static_cast<kit::CTabLayoutUI*>(w.Tab());
+    auto* tab = static_cast<kit::TabLayout*>(w.Tab());
     tab->SelectPage(page, false);
-    CControlUI* logo = nullptr;
+    Control* logo = nullptr;
     for (int i = 0; (logo = NthOfClass(w.Page(page), L"Control", i)) != nullptr; ++i) {
       if (logo->FixedWidth() == 128 && logo->FixedHeight() == 128) break;
     }
@@ -121,12 +121,12 @@ TEST(PackageLayout, OptionsPanelAt582x462) {
   EXPECT_EQ(w.Page(0)->Pos(), XYWH(1, 1, 580, 460));
   EXPECT_EQ(w.Find(L"btn_install")->Pos(), XYWH(201, 241, 180, 40));
   EXPECT_EQ(w.Find(L"more_config_info")->Pos(), XYWH(1, 361, 580, 95));
-  EXPECT_EQ(static_cast<kit::CContainerUI*>(w.Find(L"more_config_info"))->ItemAt(0)->Pos(), XYWH(1, 361, 580, 1));
+  EXPECT_EQ(static_cast<kit::Container*>(w.Find(L"more_config_info"))->ItemAt(0)->Pos(), XYWH(1, 361, 580, 1));
   EXPECT_EQ(w.Find(L"label_need_space")->Pos(), XYWH(96, 367, 140, 23));
   EXPECT_EQ(w.Find(L"label_available_space")->Pos(), XYWH(236, 367, 250, 23));
-  CControlUI* pathLabel = nullptr;
+  Control* pathLabel = nullptr;
   for (int i = 0; (pathLabel = NthOfClass(w.Page(0), L"Label", i)) != nullptr; ++i) {
-    if (pathLabel->Text() == L"安装位置：") break;
+    if (pathLabel->GetText() == L"安装位置：") break;
   }
   ASSERT_NE(pathLabel, nullptr);
   EXPECT_EQ(pathLabel->Pos(), XYWH(31, 390, 60, 30));
@@ -139,9 +139,9 @@ TEST(PackageLayout, OptionsPanelAt582x462) {
 TEST(PackageLayout, InstallingAndFinishPages) {
   PackageWindow w;
   ASSERT_NE(w.root, nullptr);
-  auto* tab = static_cast<kit::CTabLayoutUI*>(w.Tab());
+  auto* tab = static_cast<kit::TabLayout*>(w.Tab());
   ASSERT_TRUE(tab->SelectPage(1, false));
-  CControlUI* band = static_cast<kit::CContainerUI*>(w.Page(1))->ItemAt(1);
+  Control* band = static_cast<kit::Container*>(w.Page(1))->ItemAt(1);
   EXPECT_EQ(band->Pos(), XYWH(1, 281, 580, 80));
   EXPECT_EQ(w.Find(L"slr_progress")->Pos(), XYWH(26, 311, 530, 6));
   EXPECT_EQ(w.Find(L"progress_tip")->Pos(), XYWH(26, 332, 90, 20));

@@ -48,7 +48,7 @@ TEST_F(Input, MissingHotAndPushedImagesFallBackToNormal) {
 }
 
 TEST_F(Input, CheckBoxClickThenSelectChanged) {
-  auto* check = static_cast<kit::CCheckBoxUI*>(window.Find(L"check"));
+  auto* check = static_cast<kit::CheckBox*>(window.Find(L"check"));
   ASSERT_NE(check, nullptr);
   const kit::Rect& r = check->Pos();
   Click(hwnd, r.left + 5, r.top + 5);
@@ -87,7 +87,7 @@ TEST_F(Input, DisabledButtonTakesNothing) {
 }
 
 TEST_F(Input, RichEditTypingSendsTextChangedAndEnterSendsReturn) {
-  auto* edit = static_cast<kit::CRichEditUI*>(window.Find(L"edit"));
+  auto* edit = static_cast<kit::RichEdit*>(window.Find(L"edit"));
   ASSERT_NE(edit, nullptr);
   ASSERT_NE(edit->Backend(), nullptr);
   const kit::Rect& r = edit->Pos();
@@ -97,18 +97,18 @@ TEST_F(Input, RichEditTypingSendsTextChangedAndEnterSendsReturn) {
   int keyUps = window.keyUps;
   Key(hwnd, 'A');
   Key(hwnd, 'B');
-  EXPECT_EQ(edit->Text(), L"ab");
+  EXPECT_EQ(edit->GetText(), L"ab");
   EXPECT_EQ(window.events, (std::vector<std::wstring>{L"textchanged:edit", L"textchanged:edit"}));
   EXPECT_EQ(window.keyUps, keyUps + 2);  // keys pass through the top-level window
   window.events.clear();
   Key(hwnd, VK_RETURN);
-  EXPECT_EQ(edit->Text(), L"ab");
+  EXPECT_EQ(edit->GetText(), L"ab");
   EXPECT_EQ(window.events, (std::vector<std::wstring>{L"return:edit"}));
   EXPECT_EQ(window.defaultKeys, (std::vector<int>{VK_RETURN}));
   // Code setting the text notifies too.
   window.events.clear();
   edit->SetText(L"C:\\x");
-  EXPECT_EQ(edit->Text(), L"C:\\x");
+  EXPECT_EQ(edit->GetText(), L"C:\\x");
   EXPECT_EQ(window.events, (std::vector<std::wstring>{L"textchanged:edit"}));
   // The typed text is painted: dark pixels inside the edit.
   Pump(100);

@@ -6,28 +6,32 @@
 #include <string>
 #include <vector>
 
-#include "kit/win/window_impl_base.h"
+#include "kit/win/skin_window.h"
 
 namespace kitwine {
 
+// Caption the fixture windows give the kit for its error box.
+inline constexpr const wchar_t* kFixtureErrorCaption = L"kit fixture";
+
 inline std::wstring FixtureDir() { return L"" TESSALY_SOURCE_DIR "/tests/wine/fixtures/kit/"; }
 
-class FixtureWindow : public kit::WindowImplBase {
+class FixtureWindow : public kit::SkinWindow {
  public:
   explicit FixtureWindow(std::wstring skin) : skin_(std::move(skin)) {}
   const wchar_t* WindowClassName() const override { return L"kit_fixture_window"; }
+  std::wstring ErrorBoxCaption() const override { return kFixtureErrorCaption; }
   std::wstring SkinFile() const override { return skin_; }
-  void Notify(kit::TNotifyUI& msg) override { events.push_back(msg.type + L":" + msg.sender->Name()); }
+  void Notify(kit::Notification& msg) override { events.push_back(msg.type + L":" + msg.sender->Name()); }
   LRESULT OnDefaultKey(WPARAM key) override {
     defaultKeys.push_back(static_cast<int>(key));
     return 0;
   }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_KEYUP) ++keyUps;
-    return WindowImplBase::HandleMessage(message, wParam, lParam);
+    return SkinWindow::HandleMessage(message, wParam, lParam);
   }
-  kit::CPaintManagerUI& Manager() { return paintManager_; }
-  kit::CControlUI* Find(const wchar_t* name) { return paintManager_.FindControl(name); }
+  kit::ControlTree& Manager() { return tree_; }
+  kit::Control* Find(const wchar_t* name) { return tree_.FindControl(name); }
 
   std::vector<std::wstring> events;
   std::vector<int> defaultKeys;
@@ -43,12 +47,12 @@ inline void Pump(UINT ms) {
     ::KillTimer(nullptr, id);
     ::PostQuitMessage(0);
   });
-  kit::CWindowWnd::MessageLoop();
+  kit::NativeWindow::MessageLoop();
 }
 
 // Creates, centres and shows the window and lets it paint.
 inline HWND Open(FixtureWindow& window) {
-  kit::CPaintManagerUI::SetResourcePath(FixtureDir());
+  kit::ControlTree::SetResourcePath(FixtureDir());
   HWND hwnd = window.Create(nullptr, L"fixture", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 0, 0, 0);
   if (hwnd == nullptr) return nullptr;
   window.CenterWindow();
@@ -134,47 +138,5 @@ class Screenshot {
   int width_ = 0, height_ = 0;
   std::vector<uint32_t> pixels_;
 };
-
-// What a child run of this test program showed before it ended.
-struct ErrorBoxRun {
-  bool boxShown = false;
-  std::wstring boxText;
-  bool ended = false;
-  DWORD exitCode = 0;
-};
-
-// Runs this test program again with only the given test selected and envVar set (the child test
-// skips itself without it), waits up to 20 s for the toolkit's "Duilib" error box, reads its
-// text, presses OK, and waits up to 20 s for the child to end.
-inline ErrorBoxRun RunChildExpectingErrorBox(const wchar_t* gtestFilter, const wchar_t* envVar) {
-  ErrorBoxRun run;
-  wchar_t exe[MAX_PATH];
-  ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
-  std::wstring command = L"\"" + std::wstring(exe) + L"\" --gtest_filter=" + gtestFilter;
-  ::SetEnvironmentVariableW(envVar, L"1");
-  STARTUPINFOW si{sizeof(si)};
-  PROCESS_INFORMATION pi{};
-  BOOL started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
-  ::SetEnvironmentVariableW(envVar, nullptr);
-  if (!started) return run;
-  HWND box = nullptr;
-  for (int i = 0; i < 200 && box == nullptr; ++i) {
-    box = ::FindWindowW(L"#32770", L"Duilib");
-    if (box == nullptr) ::Sleep(100);
-  }
-  if (box != nullptr) {
-    run.boxShown = true;
-    wchar_t text[64] = {};
-    ::GetDlgItemTextW(box, 0xFFFF, text, 64);
-    run.boxText = text;
-    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-  }
-  run.ended = ::WaitForSingleObject(pi.hProcess, 20000) == WAIT_OBJECT_0;
-  if (!run.ended) ::TerminateProcess(pi.hProcess, 99);
-  ::GetExitCodeProcess(pi.hProcess, &run.exitCode);
-  ::CloseHandle(pi.hThread);
-  ::CloseHandle(pi.hProcess);
-  return run;
-}
 
 }  // namespace kitwine

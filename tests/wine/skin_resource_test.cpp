@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "kit/core/ui/resources.h"
+#include "child_error_box.h"
 #include "kit_window_fixture.h"
 
 using namespace kitwine;
 
 namespace {
 
-class PackageWindow : public kit::WindowImplBase {
+class PackageWindow : public kit::SkinWindow {
  public:
   explicit PackageWindow(int id) : id_(id) {}
   const wchar_t* WindowClassName() const override { return L"kit_package_window"; }
@@ -17,7 +18,7 @@ class PackageWindow : public kit::WindowImplBase {
   std::wstring SkinFolder() const override { return L"res"; }
   int ResourceKind() const override { return kit::kResourceZipResource; }
   int ResourceId() const override { return id_; }
-  kit::CPaintManagerUI& Manager() { return paintManager_; }
+  kit::ControlTree& Manager() { return tree_; }
 
  private:
   int id_;
@@ -42,20 +43,20 @@ HWND OpenPackage(PackageWindow& window) {
 TEST(SkinResource, PackageBuiltFromTheResourceArchiveOpenedOnce) {
   HMODULE module = LoadPackageModule();
   ASSERT_NE(module, nullptr) << "dialoglib.dll not found beside the tests";
-  kit::CPaintManagerUI::SetInstance(reinterpret_cast<HINSTANCE>(module));
+  kit::ControlTree::SetInstance(reinterpret_cast<HINSTANCE>(module));
 
   // The resource path is still empty in this process: it becomes module folder + skin folder + "\",
   // and later windows leave a set path alone.
-  ASSERT_TRUE(kit::CPaintManagerUI::ResourcePath().empty());
+  ASSERT_TRUE(kit::ControlTree::ResourcePath().empty());
   wchar_t exe[MAX_PATH];
   std::wstring exePath(exe, ::GetModuleFileNameW(nullptr, exe, MAX_PATH));
   kit::InitResourcePath(::GetModuleHandleW(nullptr), L"skin");
-  EXPECT_EQ(kit::CPaintManagerUI::ResourcePath(), exePath.substr(0, exePath.find_last_of(L"\\/") + 1) + L"skin\\");
-  kit::CPaintManagerUI::SetResourcePath(L"C:\\other\\");
+  EXPECT_EQ(kit::ControlTree::ResourcePath(), exePath.substr(0, exePath.find_last_of(L"\\/") + 1) + L"skin\\");
+  kit::ControlTree::SetResourcePath(L"C:\\other\\");
   PackageWindow first(102);
   HWND hwnd = OpenPackage(first);
   ASSERT_NE(hwnd, nullptr);
-  EXPECT_EQ(kit::CPaintManagerUI::ResourcePath(), L"C:\\other\\");
+  EXPECT_EQ(kit::ControlTree::ResourcePath(), L"C:\\other\\");
 
   RECT rc;
   ::GetClientRect(hwnd, &rc);
@@ -80,14 +81,16 @@ TEST(SkinResource, PackageBuiltFromTheResourceArchiveOpenedOnce) {
 // Run as a child: a module without the resource id shows the error box and exits with 1.
 TEST(SkinResource, MissingResourceChild) {
   if (::GetEnvironmentVariableW(L"KIT_MISSING_RESOURCE_CHILD", nullptr, 0) == 0) GTEST_SKIP() << "child only";
-  kit::CPaintManagerUI::SetInstance(reinterpret_cast<HINSTANCE>(LoadPackageModule()));
+  kit::ControlTree::SetInstance(reinterpret_cast<HINSTANCE>(LoadPackageModule()));
   PackageWindow window(999);
   OpenPackage(window);
   ADD_FAILURE() << "the process should have ended";
 }
 
 TEST(SkinResource, MissingResourceEndsTheProcessAfterTheBox) {
-  ErrorBoxRun run = RunChildExpectingErrorBox(L"SkinResource.MissingResourceChild", L"KIT_MISSING_RESOURCE_CHILD");
+  // A window that names no caption of its own gives the box its class name.
+  ErrorBoxRun run = RunChildExpectingErrorBox(L"SkinResource.MissingResourceChild", L"KIT_MISSING_RESOURCE_CHILD",
+                                              L"kit_package_window");
   EXPECT_TRUE(run.boxShown) << "no error box";
   EXPECT_EQ(run.boxText, L"加载资源文件失败");
   EXPECT_TRUE(run.ended);

@@ -2,6 +2,7 @@
 // and the failure path of a skin that yields no control.
 #include <gtest/gtest.h>
 
+#include "child_error_box.h"
 #include "kit_window_fixture.h"
 
 using namespace kitwine;
@@ -135,7 +136,7 @@ TEST(BadSkin, Child) {
 }
 
 TEST(BadSkin, ShowsTheBoxThenExitsWithOne) {
-  ErrorBoxRun run = RunChildExpectingErrorBox(L"BadSkin.Child", L"KIT_BAD_SKIN_CHILD");
+  ErrorBoxRun run = RunChildExpectingErrorBox(L"BadSkin.Child", L"KIT_BAD_SKIN_CHILD", kFixtureErrorCaption);
   ASSERT_TRUE(run.boxShown) << "no error box";
   EXPECT_EQ(run.boxText, L"加载资源文件失败");
   EXPECT_TRUE(run.ended);

@@ -11,17 +11,17 @@
 
 #include "kit/win/dib.h"
 #include "kit/win/font_cache.h"
-#include "kit/win/window_impl_base.h"
+#include "kit/win/skin_window.h"
 
 namespace {
 
-class BenchWindow : public kit::WindowImplBase {
+class BenchWindow : public kit::SkinWindow {
  public:
   const wchar_t* WindowClassName() const override { return L"kit_bench_paint"; }
   std::wstring SkinFile() const override { return L"install.xml"; }
   int ResourceKind() const override { return kit::kResourceZip; }
   std::wstring ZipFileName() const override { return L"" TESSALY_SKIN_NAME; }
-  kit::CPaintManagerUI& Manager() { return paintManager_; }
+  kit::ControlTree& Manager() { return tree_; }
 };
 
 // What the page draws, recorded once so the floor can replay it by hand.
@@ -78,7 +78,7 @@ void Pump(UINT ms) {
     ::KillTimer(nullptr, id);
     ::PostQuitMessage(0);
   });
-  kit::CWindowWnd::MessageLoop();
+  kit::NativeWindow::MessageLoop();
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ void Pump(UINT ms) {
 int wmain(int argc, wchar_t** argv) {
   int runs = argc > 1 ? _wtoi(argv[1]) : 200;
   if (runs <= 0) runs = 200;
-  kit::CPaintManagerUI::SetResourcePath(L"" TESSALY_SKIN_DIR);
+  kit::ControlTree::SetResourcePath(L"" TESSALY_SKIN_DIR);
   BenchWindow window;
   HWND hwnd = window.Create(nullptr, L"bench", WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, 0);
   if (hwnd == nullptr) {
@@ -96,7 +96,7 @@ int wmain(int argc, wchar_t** argv) {
   window.CenterWindow();
   window.ShowWindow();
   Pump(300);
-  kit::CPaintManagerUI& pm = window.Manager();
+  kit::ControlTree& pm = window.Manager();
   kit::Size client = pm.ClientSize();
   kit::Rect all{0, 0, client.cx, client.cy};
 

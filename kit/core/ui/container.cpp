@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kit/core/ui/paint_manager.h"
+#include "kit/core/ui/control_tree.h"
 #include "kit/core/values.h"
 
 namespace kit {
@@ -15,12 +15,12 @@ int Clamp(int value, int low, int high) { return std::max(low, std::min(value, h
 struct Axis {
   bool horizontal;
   int Main(Size s) const { return horizontal ? s.cx : s.cy; }
-  int Fixed(const CControlUI* c) const { return horizontal ? c->FixedWidth() : c->FixedHeight(); }
-  int CrossFixed(const CControlUI* c) const { return horizontal ? c->FixedHeight() : c->FixedWidth(); }
-  int MinMain(const CControlUI* c) const { return horizontal ? c->MinWidth() : c->MinHeight(); }
-  int MaxMain(const CControlUI* c) const { return horizontal ? c->MaxWidth() : c->MaxHeight(); }
-  int MinCross(const CControlUI* c) const { return horizontal ? c->MinHeight() : c->MinWidth(); }
-  int MaxCross(const CControlUI* c) const { return horizontal ? c->MaxHeight() : c->MaxWidth(); }
+  int Fixed(const Control* c) const { return horizontal ? c->FixedWidth() : c->FixedHeight(); }
+  int CrossFixed(const Control* c) const { return horizontal ? c->FixedHeight() : c->FixedWidth(); }
+  int MinMain(const Control* c) const { return horizontal ? c->MinWidth() : c->MinHeight(); }
+  int MaxMain(const Control* c) const { return horizontal ? c->MaxWidth() : c->MaxHeight(); }
+  int MinCross(const Control* c) const { return horizontal ? c->MinHeight() : c->MinWidth(); }
+  int MaxCross(const Control* c) const { return horizontal ? c->MaxHeight() : c->MaxWidth(); }
   int PadBefore(const Rect& p) const { return horizontal ? p.left : p.top; }
   int PadAfter(const Rect& p) const { return horizontal ? p.right : p.bottom; }
   int CrossPadBefore(const Rect& p) const { return horizontal ? p.top : p.left; }
@@ -29,8 +29,8 @@ struct Axis {
 
 // The shared rule of vertical and horizontal layouts: measure the fixed part, share the rest
 // among the flexible children (truncated), the last flexible child taking what remains.
-void LinearLayout(const std::vector<CControlUI*>& items, const Rect& inner, int childPadding, ChildAlign crossAlign,
-                  bool horizontal, CContainerUI* owner) {
+void LinearLayout(const std::vector<Control*>& items, const Rect& inner, int childPadding, ChildAlign crossAlign,
+                  bool horizontal, Container* owner) {
   Axis axis{horizontal};
   const int mainSpace = horizontal ? inner.Width() : inner.Height();
   const int crossSpace = horizontal ? inner.Height() : inner.Width();
@@ -43,7 +43,7 @@ void LinearLayout(const std::vector<CControlUI*>& items, const Rect& inner, int 
   std::vector<Measure> measured(items.size());
   int count = 0, flexible = 0, fixedTotal = 0;
   for (size_t i = 0; i < items.size(); ++i) {
-    CControlUI* child = items[i];
+    Control* child = items[i];
     if (!child->IsVisible() || child->IsFloat()) continue;
     Size estimate = child->EstimateSize(available);
     int main = axis.Main(estimate);
@@ -67,7 +67,7 @@ void LinearLayout(const std::vector<CControlUI*>& items, const Rect& inner, int 
   int fixedRemaining = fixedTotal;
   int flexibleSeen = 0, placed = 0;
   for (size_t i = 0; i < items.size(); ++i) {
-    CControlUI* child = items[i];
+    Control* child = items[i];
     if (!child->IsVisible()) continue;
     if (child->IsFloat()) {
       owner->PlaceFloating(child);
@@ -117,11 +117,11 @@ void LinearLayout(const std::vector<CControlUI*>& items, const Rect& inner, int 
 
 }  // namespace
 
-CContainerUI::~CContainerUI() {
-  for (CControlUI* child : items_) delete child;
+Container::~Container() {
+  for (Control* child : items_) delete child;
 }
 
-bool CContainerUI::Add(CControlUI* control) {
+bool Container::Add(Control* control) {
   if (control == nullptr) return false;
   items_.push_back(control);
   control->SetManager(manager_, this);
@@ -130,7 +130,7 @@ bool CContainerUI::Add(CControlUI* control) {
   return true;
 }
 
-bool CContainerUI::Remove(CControlUI* control) {
+bool Container::Remove(Control* control) {
   auto it = std::find(items_.begin(), items_.end(), control);
   if (it == items_.end()) return false;
   items_.erase(it);
@@ -139,19 +139,19 @@ bool CContainerUI::Remove(CControlUI* control) {
   return true;
 }
 
-CControlUI* CContainerUI::ItemAt(int index) const {
+Control* Container::ItemAt(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
   return items_[static_cast<size_t>(index)];
 }
 
-int CContainerUI::IndexOf(const CControlUI* control) const {
+int Container::IndexOf(const Control* control) const {
   for (size_t i = 0; i < items_.size(); ++i) {
     if (items_[i] == control) return static_cast<int>(i);
   }
   return -1;
 }
 
-void CContainerUI::SetAttribute(const std::wstring& name, const std::wstring& value) {
+void Container::SetAttribute(const std::wstring& name, const std::wstring& value) {
   if (name == L"inset") {
     inset_ = ParseRect(value);
     NeedUpdate();
@@ -169,30 +169,30 @@ void CContainerUI::SetAttribute(const std::wstring& name, const std::wstring& va
     if (value == L"bottom") childVAlign_ = ChildAlign::kEnd;
     NeedUpdate();
   } else {
-    CControlUI::SetAttribute(name, value);
+    Control::SetAttribute(name, value);
   }
 }
 
-Rect CContainerUI::InnerRect() const {
+Rect Container::InnerRect() const {
   Rect r{pos_.left + inset_.left, pos_.top + inset_.top, pos_.right - inset_.right, pos_.bottom - inset_.bottom};
   if (r.right < r.left) r.right = r.left;
   if (r.bottom < r.top) r.bottom = r.top;
   return r;
 }
 
-void CContainerUI::SetPos(const Rect& rect) {
-  CControlUI::SetPos(rect);
+void Container::SetPos(const Rect& rect) {
+  Control::SetPos(rect);
   LayoutChildren(InnerRect());
 }
 
-void CContainerUI::PlaceFloating(CControlUI* child) {
+void Container::PlaceFloating(Control* child) {
   Point xy = child->FixedXY();
   int left = pos_.left + xy.x, top = pos_.top + xy.y;
   child->SetPos(Rect{left, top, left + child->FixedWidth(), top + child->FixedHeight()});
 }
 
-void CContainerUI::LayoutChildren(const Rect& inner) {
-  for (CControlUI* child : items_) {
+void Container::LayoutChildren(const Rect& inner) {
+  for (Control* child : items_) {
     if (!child->IsVisible()) continue;
     if (child->IsFloat()) {
       PlaceFloating(child);
@@ -204,42 +204,42 @@ void CContainerUI::LayoutChildren(const Rect& inner) {
   }
 }
 
-void CContainerUI::SetVisible(bool visible) {
+void Container::SetVisible(bool visible) {
   if (visible_ == visible) return;
-  CControlUI::SetVisible(visible);
-  for (CControlUI* child : items_) child->SetInternVisible(IsVisible());
+  Control::SetVisible(visible);
+  for (Control* child : items_) child->SetInternVisible(IsVisible());
 }
 
-void CContainerUI::SetInternVisible(bool visible) {
-  CControlUI::SetInternVisible(visible);
-  for (CControlUI* child : items_) child->SetInternVisible(IsVisible());
+void Container::SetInternVisible(bool visible) {
+  Control::SetInternVisible(visible);
+  for (Control* child : items_) child->SetInternVisible(IsVisible());
 }
 
-void CContainerUI::SetManager(CPaintManagerUI* manager, CControlUI* parent) {
-  CControlUI::SetManager(manager, parent);
-  for (CControlUI* child : items_) child->SetManager(manager, this);
+void Container::SetManager(ControlTree* manager, Control* parent) {
+  Control::SetManager(manager, parent);
+  for (Control* child : items_) child->SetManager(manager, this);
 }
 
-CControlUI* CContainerUI::FindByName(const std::wstring& name) {
+Control* Container::FindByName(const std::wstring& name) {
   if (name_ == name) return this;
-  for (CControlUI* child : items_) {
-    if (CControlUI* found = child->FindByName(name)) return found;
+  for (Control* child : items_) {
+    if (Control* found = child->FindByName(name)) return found;
   }
   return nullptr;
 }
 
-CControlUI* CContainerUI::HitTest(Point p) {
+Control* Container::HitTest(Point p) {
   if (!IsVisible() || !pos_.Contains(p)) return nullptr;
   Rect inner = InnerRect();
   for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-    CControlUI* child = *it;
+    Control* child = *it;
     if (!child->IsFloat() && !inner.Contains(p)) continue;
-    if (CControlUI* found = child->HitTest(p)) return found;
+    if (Control* found = child->HitTest(p)) return found;
   }
   return mouse_ ? this : nullptr;
 }
 
-void CContainerUI::Paint(Canvas& canvas, const Rect& dirty) {
+void Container::Paint(Canvas& canvas, const Rect& dirty) {
   if (!IsVisible() || !pos_.Intersects(dirty)) return;
   bool round = borderRound_.cx > 0 && borderRound_.cy > 0;
   if (round) canvas.PushRoundClip(pos_, borderRound_.cx, borderRound_.cy);
@@ -248,7 +248,7 @@ void CContainerUI::Paint(Canvas& canvas, const Rect& dirty) {
   Rect innerDirty = inner.Intersect(dirty);
   Rect wholeDirty = pos_.Intersect(dirty);
   bool innerClip = false, wholeClip = false;
-  for (CControlUI* child : items_) {
+  for (Control* child : items_) {
     if (!child->IsVisible()) continue;
     bool floating = child->IsFloat();
     const Rect& clip = floating ? pos_ : inner;
@@ -276,16 +276,16 @@ void CContainerUI::Paint(Canvas& canvas, const Rect& dirty) {
   if (round) canvas.PopClip();
 }
 
-void CVerticalLayoutUI::LayoutChildren(const Rect& inner) {
+void VerticalLayout::LayoutChildren(const Rect& inner) {
   LinearLayout(items_, inner, childPadding_, childAlign_, false, this);
 }
 
-void CHorizontalLayoutUI::LayoutChildren(const Rect& inner) {
+void HorizontalLayout::LayoutChildren(const Rect& inner) {
   LinearLayout(items_, inner, childPadding_, childVAlign_, true, this);
 }
 
-bool CTabLayoutUI::Add(CControlUI* control) {
-  if (!CContainerUI::Add(control)) return false;
+bool TabLayout::Add(Control* control) {
+  if (!Container::Add(control)) return false;
   if (selected_ < 0 && control->IsVisible()) {
     selected_ = Count() - 1;
   } else {
@@ -294,7 +294,7 @@ bool CTabLayoutUI::Add(CControlUI* control) {
   return true;
 }
 
-bool CTabLayoutUI::SelectPage(int index, bool notify) {
+bool TabLayout::SelectPage(int index, bool notify) {
   if (index < 0 || index >= Count() || index == selected_) return false;
   int old = selected_;
   selected_ = index;
@@ -307,8 +307,8 @@ bool CTabLayoutUI::SelectPage(int index, bool notify) {
   return true;
 }
 
-void CTabLayoutUI::LayoutChildren(const Rect& inner) {
-  for (CControlUI* child : items_) {
+void TabLayout::LayoutChildren(const Rect& inner) {
+  for (Control* child : items_) {
     if (!child->IsVisible()) continue;
     if (child->IsFloat()) {
       PlaceFloating(child);

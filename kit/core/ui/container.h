@@ -9,43 +9,43 @@ namespace kit {
 
 enum class ChildAlign { kStart, kCenter, kEnd };
 
-class CContainerUI : public CControlUI {
+class Container : public Control {
  public:
-  ~CContainerUI() override;
+  ~Container() override;
   const wchar_t* ClassName() const override { return L"Container"; }
 
   // Takes ownership; appends at the end.
-  virtual bool Add(CControlUI* control);
-  bool Remove(CControlUI* control);  // deletes it
+  virtual bool Add(Control* control);
+  bool Remove(Control* control);  // deletes it
   int Count() const { return static_cast<int>(items_.size()); }
-  CControlUI* ItemAt(int index) const;
-  int IndexOf(const CControlUI* control) const;
+  Control* ItemAt(int index) const;
+  int IndexOf(const Control* control) const;
   const Rect& Inset() const { return inset_; }
 
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
   void SetPos(const Rect& rect) override;
   void SetVisible(bool visible) override;
   void SetInternVisible(bool visible) override;
-  void SetManager(CPaintManagerUI* manager, CControlUI* parent) override;
-  CControlUI* FindByName(const std::wstring& name) override;
-  CControlUI* HitTest(Point p) override;
+  void SetManager(ControlTree* manager, Control* parent) override;
+  Control* FindByName(const std::wstring& name) override;
+  Control* HitTest(Point p) override;
   void Paint(Canvas& canvas, const Rect& dirty) override;
   // Places a floating child at its fixed position relative to this control's top-left corner.
-  void PlaceFloating(CControlUI* child);
+  void PlaceFloating(Control* child);
 
  protected:
   Rect InnerRect() const;
   // Lays out the children inside inner; the plain container gives each the whole of it.
   virtual void LayoutChildren(const Rect& inner);
 
-  std::vector<CControlUI*> items_;
+  std::vector<Control*> items_;
   Rect inset_;
   int childPadding_ = 0;
   ChildAlign childAlign_ = ChildAlign::kStart;
   ChildAlign childVAlign_ = ChildAlign::kStart;
 };
 
-class CVerticalLayoutUI : public CContainerUI {
+class VerticalLayout : public Container {
  public:
   const wchar_t* ClassName() const override { return L"VerticalLayout"; }
 
@@ -53,7 +53,7 @@ class CVerticalLayoutUI : public CContainerUI {
   void LayoutChildren(const Rect& inner) override;
 };
 
-class CHorizontalLayoutUI : public CContainerUI {
+class HorizontalLayout : public Container {
  public:
   const wchar_t* ClassName() const override { return L"HorizontalLayout"; }
 
@@ -61,15 +61,15 @@ class CHorizontalLayoutUI : public CContainerUI {
   void LayoutChildren(const Rect& inner) override;
 };
 
-class CTabLayoutUI : public CContainerUI {
+class TabLayout : public Container {
  public:
   const wchar_t* ClassName() const override { return L"TabLayout"; }
   // The first visible child added becomes the selected page; later ones are hidden.
-  bool Add(CControlUI* control) override;
+  bool Add(Control* control) override;
   // Out of range or already selected: nothing happens and false is returned.
   bool SelectPage(int index, bool notify = true);
   int SelectedIndex() const { return selected_; }
-  using CContainerUI::Count;
+  using Container::Count;
 
  protected:
   void LayoutChildren(const Rect& inner) override;

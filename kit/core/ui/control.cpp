@@ -2,24 +2,24 @@
 
 #include <algorithm>
 
-#include "kit/core/ui/paint_manager.h"
+#include "kit/core/ui/control_tree.h"
 #include "kit/core/values.h"
 
 namespace kit {
 
-CControlUI::CControlUI() = default;
+Control::Control() = default;
 
-CControlUI::~CControlUI() {
+Control::~Control() {
   if (manager_ != nullptr) manager_->ControlRemoved(this);
 }
 
-void CControlUI::SetText(const std::wstring& text) {
+void Control::SetText(const std::wstring& text) {
   if (text_ == text) return;
   text_ = text;
   Invalidate();
 }
 
-void CControlUI::SetVisible(bool visible) {
+void Control::SetVisible(bool visible) {
   if (visible_ == visible) return;
   bool wasVisible = IsVisible();
   if (wasVisible) Invalidate();
@@ -29,19 +29,19 @@ void CControlUI::SetVisible(bool visible) {
   Invalidate();
 }
 
-void CControlUI::SetInternVisible(bool visible) {
+void Control::SetInternVisible(bool visible) {
   bool wasVisible = IsVisible();
   internVisible_ = visible;
   if (wasVisible && !IsVisible() && manager_ != nullptr) manager_->ControlHidden(this);
 }
 
-void CControlUI::SetEnabled(bool enabled) {
+void Control::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   Invalidate();
 }
 
-void CControlUI::SetPos(const Rect& rect) {
+void Control::SetPos(const Rect& rect) {
   Rect normalized = rect;
   if (normalized.right < normalized.left) normalized.right = normalized.left;
   if (normalized.bottom < normalized.top) normalized.bottom = normalized.top;
@@ -54,21 +54,21 @@ void CControlUI::SetPos(const Rect& rect) {
   }
 }
 
-Size CControlUI::EstimateSize(Size) { return Size{fixedWidth_, fixedHeight_}; }
+Size Control::EstimateSize(Size) { return Size{fixedWidth_, fixedHeight_}; }
 
-void CControlUI::SetFixedWidth(int width) {
+void Control::SetFixedWidth(int width) {
   if (width < 0 || width == fixedWidth_) return;
   fixedWidth_ = width;
   NeedParentUpdate();
 }
 
-void CControlUI::SetFixedHeight(int height) {
+void Control::SetFixedHeight(int height) {
   if (height < 0 || height == fixedHeight_) return;
   fixedHeight_ = height;
   NeedParentUpdate();
 }
 
-void CControlUI::SetAttribute(const std::wstring& name, const std::wstring& value) {
+void Control::SetAttribute(const std::wstring& name, const std::wstring& value) {
   if (name == L"name") {
     name_ = value;
   } else if (name == L"text") {
@@ -132,32 +132,32 @@ void CControlUI::SetAttribute(const std::wstring& name, const std::wstring& valu
   }
 }
 
-void CControlUI::ApplyAttributeList(const std::wstring& list) {
+void Control::ApplyAttributeList(const std::wstring& list) {
   for (const auto& [name, value] : ParseAttributeList(list)) SetAttribute(name, value);
 }
 
-const std::wstring* CControlUI::RecordedAttribute(const std::wstring& name) const {
+const std::wstring* Control::RecordedAttribute(const std::wstring& name) const {
   for (const auto& entry : recorded_) {
     if (entry.first == name) return &entry.second;
   }
   return nullptr;
 }
 
-void CControlUI::SetManager(CPaintManagerUI* manager, CControlUI* parent) {
+void Control::SetManager(ControlTree* manager, Control* parent) {
   manager_ = manager;
   parent_ = parent;
 }
 
-CControlUI* CControlUI::FindByName(const std::wstring& name) { return name_ == name ? this : nullptr; }
+Control* Control::FindByName(const std::wstring& name) { return name_ == name ? this : nullptr; }
 
-CControlUI* CControlUI::HitTest(Point p) {
+Control* Control::HitTest(Point p) {
   if (!IsVisible() || !mouse_ || !pos_.Contains(p)) return nullptr;
   return this;
 }
 
-void CControlUI::DoEvent(UiEvent&) {}
+void Control::DoEvent(UiEvent&) {}
 
-void CControlUI::Paint(Canvas& canvas, const Rect& dirty) {
+void Control::Paint(Canvas& canvas, const Rect& dirty) {
   if (!IsVisible() || !pos_.Intersects(dirty)) return;
   bool round = borderRound_.cx > 0 && borderRound_.cy > 0;
   if (round) canvas.PushRoundClip(pos_, borderRound_.cx, borderRound_.cy);
@@ -165,7 +165,7 @@ void CControlUI::Paint(Canvas& canvas, const Rect& dirty) {
   if (round) canvas.PopClip();
 }
 
-void CControlUI::PaintLayers(Canvas& canvas, const Rect& dirty) {
+void Control::PaintLayers(Canvas& canvas, const Rect& dirty) {
   PaintBkColor(canvas);
   PaintBkImage(canvas, dirty);
   PaintStatusImage(canvas, dirty);
@@ -173,25 +173,25 @@ void CControlUI::PaintLayers(Canvas& canvas, const Rect& dirty) {
   PaintBorder(canvas);
 }
 
-void CControlUI::PaintBkColor(Canvas& canvas) {
+void Control::PaintBkColor(Canvas& canvas) {
   if (bkColor_ > 0x00FFFFFF) canvas.FillRect(pos_, bkColor_);
 }
 
-void CControlUI::PaintBkImage(Canvas& canvas, const Rect& dirty) {
+void Control::PaintBkImage(Canvas& canvas, const Rect& dirty) {
   if (!bkImage_.IsEmpty()) DrawImage(canvas, bkImage_, dirty);
 }
 
-void CControlUI::PaintStatusImage(Canvas&, const Rect&) {}
-void CControlUI::PaintText(Canvas&) {}
+void Control::PaintStatusImage(Canvas&, const Rect&) {}
+void Control::PaintText(Canvas&) {}
 
-void CControlUI::PaintBorder(Canvas& canvas) {
+void Control::PaintBorder(Canvas& canvas) {
   if (borderColor_ == 0) return;
   const Rect& w = borderWidths_;
   if (w.left <= 0 && w.top <= 0 && w.right <= 0 && w.bottom <= 0) return;
   canvas.DrawBorder(pos_, w, borderColor_, borderRound_.cx, borderRound_.cy);
 }
 
-bool CControlUI::DrawImage(Canvas& canvas, const ImageAttr& image, const Rect& dirty) {
+bool Control::DrawImage(Canvas& canvas, const ImageAttr& image, const Rect& dirty) {
   if (manager_ == nullptr || image.parsed.file.empty()) return false;
   const DecodedImage* decoded = manager_->Image(image.parsed.file);
   if (decoded == nullptr || decoded->width <= 0 || decoded->height <= 0) return false;
@@ -212,19 +212,19 @@ bool CControlUI::DrawImage(Canvas& canvas, const ImageAttr& image, const Rect& d
   return true;
 }
 
-void CControlUI::SendNotify(const std::wstring& type, uintptr_t wParam, intptr_t lParam) {
+void Control::SendNotify(const std::wstring& type, uintptr_t wParam, intptr_t lParam) {
   if (manager_ != nullptr) manager_->SendNotify(this, type, wParam, lParam);
 }
 
-void CControlUI::Invalidate() {
+void Control::Invalidate() {
   if (manager_ != nullptr && IsVisible()) manager_->Invalidate(pos_);
 }
 
-void CControlUI::NeedParentUpdate() {
+void Control::NeedParentUpdate() {
   if (manager_ != nullptr) manager_->NeedLayout();
 }
 
-void CControlUI::NeedUpdate() {
+void Control::NeedUpdate() {
   if (manager_ != nullptr) manager_->NeedLayout();
 }
 

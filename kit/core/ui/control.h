@@ -1,6 +1,6 @@
 #pragma once
 // The base of every control: properties shared by all classes, the attribute chain, estimated
-// size, painting in a fixed order, and the input events the paint manager delivers.
+// size, painting in a fixed order, and the input events the control tree delivers.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -12,20 +12,20 @@
 
 namespace kit {
 
-class CControlUI;
-class CPaintManagerUI;
+class Control;
+class ControlTree;
 
-struct TNotifyUI {
+struct Notification {
   std::wstring type;
-  CControlUI* sender = nullptr;
+  Control* sender = nullptr;
   uintptr_t wParam = 0;
   intptr_t lParam = 0;
 };
 
-class INotifyUI {
+class INotifyListener {
  public:
-  virtual ~INotifyUI() = default;
-  virtual void Notify(TNotifyUI& msg) = 0;
+  virtual ~INotifyListener() = default;
+  virtual void Notify(Notification& msg) = 0;
 };
 
 // Virtual-key codes the controls react to (the Win32 values).
@@ -51,18 +51,18 @@ struct ImageAttr {
   bool IsEmpty() const { return text.empty(); }
 };
 
-class CControlUI {
+class Control {
  public:
-  CControlUI();
-  virtual ~CControlUI();
-  CControlUI(const CControlUI&) = delete;
-  CControlUI& operator=(const CControlUI&) = delete;
+  Control();
+  virtual ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
 
   virtual const wchar_t* ClassName() const { return L"Control"; }
 
   const std::wstring& Name() const { return name_; }
   void SetName(const std::wstring& name) { name_ = name; }
-  virtual std::wstring Text() const { return text_; }
+  virtual std::wstring GetText() const { return text_; }
   virtual void SetText(const std::wstring& text);
 
   // Visible means shown by its own flag and not inside a hidden container.
@@ -100,13 +100,13 @@ class CControlUI {
   // The value of an attribute no class knew, or null.
   const std::wstring* RecordedAttribute(const std::wstring& name) const;
 
-  CControlUI* Parent() const { return parent_; }
-  CPaintManagerUI* Manager() const { return manager_; }
-  virtual void SetManager(CPaintManagerUI* manager, CControlUI* parent);
+  Control* Parent() const { return parent_; }
+  ControlTree* Manager() const { return manager_; }
+  virtual void SetManager(ControlTree* manager, Control* parent);
 
-  virtual CControlUI* FindByName(const std::wstring& name);
+  virtual Control* FindByName(const std::wstring& name);
   // Topmost visible control taking the mouse at p (this one or a descendant), enabled or not.
-  virtual CControlUI* HitTest(Point p);
+  virtual Control* HitTest(Point p);
 
   virtual void DoEvent(UiEvent& event);
   virtual bool WantsHandCursor() const { return false; }
@@ -158,8 +158,8 @@ class CControlUI {
   uint32_t borderColor_ = 0;
   Size borderRound_;
   std::vector<std::pair<std::wstring, std::wstring>> recorded_;
-  CControlUI* parent_ = nullptr;
-  CPaintManagerUI* manager_ = nullptr;
+  Control* parent_ = nullptr;
+  ControlTree* manager_ = nullptr;
 };
 
 }  // namespace kit

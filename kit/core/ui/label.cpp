@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kit/core/ui/paint_manager.h"
+#include "kit/core/ui/control_tree.h"
 #include "kit/core/values.h"
 
 namespace kit {
@@ -29,9 +29,9 @@ unsigned ApplyVAlign(unsigned style, const std::wstring& value) {
 
 }  // namespace
 
-CLabelUI::CLabelUI() : textStyle_(kTextLeft | kTextVCenter | kTextSingleLine) {}
+Label::Label() : textStyle_(kTextLeft | kTextVCenter | kTextSingleLine) {}
 
-void CLabelUI::SetAttribute(const std::wstring& name, const std::wstring& value) {
+void Label::SetAttribute(const std::wstring& name, const std::wstring& value) {
   if (name == L"font") {
     font_ = ParseInt(value);
     NeedParentUpdate();
@@ -53,11 +53,11 @@ void CLabelUI::SetAttribute(const std::wstring& name, const std::wstring& value)
   } else if (name == L"showhtml") {
     showHtml_ = ParseControlBool(value);
   } else {
-    CControlUI::SetAttribute(name, value);
+    Control::SetAttribute(name, value);
   }
 }
 
-Size CLabelUI::EstimateSize(Size) {
+Size Label::EstimateSize(Size) {
   if (fixedWidth_ > 0 && fixedHeight_ > 0) return Size{fixedWidth_, fixedHeight_};
   TextMetrics* metrics = manager_ != nullptr ? manager_->Metrics() : nullptr;
   Size size{fixedWidth_, fixedHeight_};
@@ -65,19 +65,19 @@ Size CLabelUI::EstimateSize(Size) {
   const FontDesc& font = manager_->Font(font_);
   if (size.cy == 0) size.cy = metrics->LineHeight(font) + 8 + textPadding_.top + textPadding_.bottom;
   if (size.cx == 0) {
-    std::wstring text = ExpandTexts(Text());
+    std::wstring text = ExpandTexts(GetText());
     size.cx = metrics->TextWidth(font, text) + textPadding_.left + textPadding_.right;
   }
   return size;
 }
 
-uint32_t CLabelUI::CurrentTextColor() const {
+uint32_t Label::CurrentTextColor() const {
   if (!IsEnabled()) return disabledTextColor_ != 0 ? disabledTextColor_ : kDefaultDisabledTextColor;
   return textColor_ != 0 ? textColor_ : kDefaultTextColor;
 }
 
-void CLabelUI::PaintText(Canvas& canvas) {
-  std::wstring text = Text();
+void Label::PaintText(Canvas& canvas) {
+  std::wstring text = GetText();
   if (text.empty() || manager_ == nullptr) return;
   Rect rect{pos_.left + textPadding_.left, pos_.top + textPadding_.top, pos_.right - textPadding_.right,
             pos_.bottom - textPadding_.bottom};
@@ -85,14 +85,14 @@ void CLabelUI::PaintText(Canvas& canvas) {
   canvas.DrawText(rect, ExpandTexts(text), manager_->Font(font_), CurrentTextColor(), textStyle_ | kTextNoPrefix);
 }
 
-CTextUI::CTextUI() {
+Text::Text() {
   textStyle_ = kTextLeft | kTextTop | kTextWordBreak;
   textPadding_ = Rect{2, 0, 2, 0};
 }
 
-CButtonUI::CButtonUI() { textStyle_ = kTextCenter | kTextVCenter | kTextSingleLine; }
+Button::Button() { textStyle_ = kTextCenter | kTextVCenter | kTextSingleLine; }
 
-void CButtonUI::SetAttribute(const std::wstring& name, const std::wstring& value) {
+void Button::SetAttribute(const std::wstring& name, const std::wstring& value) {
   ImageAttr* image = nullptr;
   if (name == L"normalimage") image = &normalImage_;
   else if (name == L"hotimage") image = &hotImage_;
@@ -101,26 +101,26 @@ void CButtonUI::SetAttribute(const std::wstring& name, const std::wstring& value
   else if (name == L"disabledimage") image = &disabledImage_;
   else if (name == L"foreimage") image = &foreImage_;
   if (image == nullptr) {
-    CLabelUI::SetAttribute(name, value);
+    Label::SetAttribute(name, value);
     return;
   }
   image->Set(value);
   Invalidate();
 }
 
-Size CButtonUI::EstimateSize(Size) {
+Size Button::EstimateSize(Size) {
   if (fixedHeight_ > 0) return Size{fixedWidth_, fixedHeight_};
   TextMetrics* metrics = manager_ != nullptr ? manager_->Metrics() : nullptr;
   int line = metrics != nullptr ? metrics->LineHeight(manager_->Font(font_)) : 0;
   return Size{fixedWidth_, line + 8};
 }
 
-void CButtonUI::SetEnabled(bool enabled) {
+void Button::SetEnabled(bool enabled) {
   if (!enabled) state_ = 0;
-  CLabelUI::SetEnabled(enabled);
+  Label::SetEnabled(enabled);
 }
 
-void CButtonUI::DoEvent(UiEvent& event) {
+void Button::DoEvent(UiEvent& event) {
   if (!IsEnabled()) return;
   switch (event.type) {
     case UiEventType::kMouseEnter:
@@ -162,13 +162,13 @@ void CButtonUI::DoEvent(UiEvent& event) {
   }
 }
 
-bool CButtonUI::Activate() {
+bool Button::Activate() {
   if (!IsVisible() || !IsEnabled()) return false;
   SendNotify(L"click");
   return true;
 }
 
-void CButtonUI::PaintButtonLook(Canvas& canvas, const Rect& dirty, bool showPushed) {
+void Button::PaintButtonLook(Canvas& canvas, const Rect& dirty, bool showPushed) {
   const ImageAttr* image = nullptr;
   if (!IsEnabled()) image = &disabledImage_;
   else if (showPushed && (state_ & kStatePushed) != 0) image = &pushedImage_;
@@ -179,12 +179,12 @@ void CButtonUI::PaintButtonLook(Canvas& canvas, const Rect& dirty, bool showPush
   }
 }
 
-void CButtonUI::PaintStatusImage(Canvas& canvas, const Rect& dirty) {
+void Button::PaintStatusImage(Canvas& canvas, const Rect& dirty) {
   PaintButtonLook(canvas, dirty, true);
   if (!foreImage_.IsEmpty()) DrawImage(canvas, foreImage_, dirty);
 }
 
-void COptionUI::SetAttribute(const std::wstring& name, const std::wstring& value) {
+void Option::SetAttribute(const std::wstring& name, const std::wstring& value) {
   if (name == L"selected") {
     SetSelected(ParseControlBool(value));
   } else if (name == L"selectedimage") {
@@ -197,29 +197,29 @@ void COptionUI::SetAttribute(const std::wstring& name, const std::wstring& value
     selectedTextColor_ = ParseColor(value, true);
     Invalidate();
   } else {
-    CButtonUI::SetAttribute(name, value);
+    Button::SetAttribute(name, value);
   }
 }
 
-void COptionUI::SetSelected(bool selected, bool notify) {
+void Option::SetSelected(bool selected, bool notify) {
   if (selected_ == selected) return;
   selected_ = selected;
   Invalidate();
   if (notify) SendNotify(L"selectchanged");
 }
 
-bool COptionUI::Activate() {
-  if (!CButtonUI::Activate()) return false;
+bool Option::Activate() {
+  if (!Button::Activate()) return false;
   SetSelected(!selected_);
   return true;
 }
 
-uint32_t COptionUI::CurrentTextColor() const {
+uint32_t Option::CurrentTextColor() const {
   if (selected_ && IsEnabled() && selectedTextColor_ != 0) return selectedTextColor_;
-  return CButtonUI::CurrentTextColor();
+  return Button::CurrentTextColor();
 }
 
-void COptionUI::PaintStatusImage(Canvas& canvas, const Rect& dirty) {
+void Option::PaintStatusImage(Canvas& canvas, const Rect& dirty) {
   if (selected_) {
     if ((state_ & kStateHot) != 0 && !selectedHotImage_.IsEmpty() && DrawImage(canvas, selectedHotImage_, dirty)) return;
     if (!selectedImage_.IsEmpty() && DrawImage(canvas, selectedImage_, dirty)) return;
@@ -228,7 +228,7 @@ void COptionUI::PaintStatusImage(Canvas& canvas, const Rect& dirty) {
   if (!foreImage_.IsEmpty()) DrawImage(canvas, foreImage_, dirty);
 }
 
-void CProgressUI::SetAttribute(const std::wstring& name, const std::wstring& value) {
+void Progress::SetAttribute(const std::wstring& name, const std::wstring& value) {
   if (name == L"foreimage") {
     foreImage_.Set(value);
     Invalidate();
@@ -242,27 +242,27 @@ void CProgressUI::SetAttribute(const std::wstring& name, const std::wstring& val
   } else if (name == L"value") {
     SetValue(ParseInt(value));
   } else {
-    CLabelUI::SetAttribute(name, value);
+    Label::SetAttribute(name, value);
   }
 }
 
-void CProgressUI::SetValue(int value) {
+void Progress::SetValue(int value) {
   if (value == value_) return;
   value_ = value;
   Invalidate();
 }
 
-void CProgressUI::SetMinValue(int value) {
+void Progress::SetMinValue(int value) {
   min_ = value;
   Invalidate();
 }
 
-void CProgressUI::SetMaxValue(int value) {
+void Progress::SetMaxValue(int value) {
   max_ = value;
   Invalidate();
 }
 
-Rect CProgressUI::FilledRect() const {
+Rect Progress::FilledRect() const {
   int maximum = max_ <= min_ ? min_ + 1 : max_;
   int value = std::max(min_, std::min(value_, maximum));
   long long span = static_cast<long long>(maximum) - min_;
@@ -274,7 +274,7 @@ Rect CProgressUI::FilledRect() const {
   return Rect{pos_.left, pos_.bottom - height, pos_.right, pos_.bottom};
 }
 
-void CProgressUI::PaintStatusImage(Canvas& canvas, const Rect& dirty) {
+void Progress::PaintStatusImage(Canvas& canvas, const Rect& dirty) {
   if (foreImage_.IsEmpty() || manager_ == nullptr) return;
   Rect filled = FilledRect();
   if (filled.IsEmpty() || !filled.Intersects(dirty)) return;
@@ -289,17 +289,17 @@ void CProgressUI::PaintStatusImage(Canvas& canvas, const Rect& dirty) {
   canvas.DrawImage(*image, source, filled, foreImage_.parsed.corner, foreImage_.parsed.fade);
 }
 
-CSliderUI::CSliderUI() {
+Slider::Slider() {
   textStyle_ = kTextCenter | kTextSingleLine;
   fixedHeight_ = 12;
 }
 
-void CSliderUI::SetAttribute(const std::wstring& name, const std::wstring& value) {
+void Slider::SetAttribute(const std::wstring& name, const std::wstring& value) {
   if (name == L"thumbsize") {
     thumbSize_ = ParseSize(value);
     Invalidate();
   } else {
-    CProgressUI::SetAttribute(name, value);
+    Progress::SetAttribute(name, value);
   }
 }
 

@@ -4,9 +4,9 @@
 
 namespace kit {
 
-class CLabelUI : public CControlUI {
+class Label : public Control {
  public:
-  CLabelUI();
+  Label();
   const wchar_t* ClassName() const override { return L"Label"; }
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
   Size EstimateSize(Size available) override;
@@ -29,17 +29,17 @@ class CLabelUI : public CControlUI {
   bool showHtml_ = false;
 };
 
-class CTextUI : public CLabelUI {
+class Text : public Label {
  public:
-  CTextUI();
+  Text();
   const wchar_t* ClassName() const override { return L"Text"; }
 };
 
 enum ButtonState : unsigned { kStateHot = 1, kStatePushed = 2, kStateCaptured = 4 };
 
-class CButtonUI : public CLabelUI {
+class Button : public Label {
  public:
-  CButtonUI();
+  Button();
   const wchar_t* ClassName() const override { return L"Button"; }
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
   Size EstimateSize(Size available) override;
@@ -61,7 +61,7 @@ class CButtonUI : public CLabelUI {
   ImageAttr normalImage_, hotImage_, pushedImage_, focusedImage_, disabledImage_, foreImage_;
 };
 
-class COptionUI : public CButtonUI {
+class Option : public Button {
  public:
   const wchar_t* ClassName() const override { return L"Option"; }
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
@@ -78,12 +78,12 @@ class COptionUI : public CButtonUI {
   ImageAttr selectedImage_, selectedHotImage_;
 };
 
-class CCheckBoxUI : public COptionUI {
+class CheckBox : public Option {
  public:
   const wchar_t* ClassName() const override { return L"CheckBox"; }
 };
 
-class CProgressUI : public CLabelUI {
+class Progress : public Label {
  public:
   const wchar_t* ClassName() const override { return L"Progress"; }
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
@@ -106,9 +106,9 @@ class CProgressUI : public CLabelUI {
   ImageAttr foreImage_;
 };
 
-class CSliderUI : public CProgressUI {
+class Slider : public Progress {
  public:
-  CSliderUI();
+  Slider();
   const wchar_t* ClassName() const override { return L"Slider"; }
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
 

@@ -1,20 +1,20 @@
 #include "kit/core/ui/rich_edit.h"
 
-#include "kit/core/ui/paint_manager.h"
+#include "kit/core/ui/control_tree.h"
 #include "kit/core/values.h"
 
 namespace kit {
 
-CRichEditUI::CRichEditUI() = default;
+RichEdit::RichEdit() = default;
 
-CRichEditUI::~CRichEditUI() {
+RichEdit::~RichEdit() {
   if (manager_ != nullptr) manager_->UnregisterRichEdit(this);
   backend_.reset();
 }
 
-std::wstring CRichEditUI::Text() const { return backend_ ? backend_->GetText() : text_; }
+std::wstring RichEdit::GetText() const { return backend_ ? backend_->GetText() : text_; }
 
-void CRichEditUI::SetText(const std::wstring& text) {
+void RichEdit::SetText(const std::wstring& text) {
   text_ = text;
   if (backend_) {
     backend_->SetText(text);  // the backend reports the change back through OnEditTextChanged
@@ -24,7 +24,7 @@ void CRichEditUI::SetText(const std::wstring& text) {
   Invalidate();
 }
 
-void CRichEditUI::SetAttribute(const std::wstring& name, const std::wstring& value) {
+void RichEdit::SetAttribute(const std::wstring& name, const std::wstring& value) {
   if (name == L"multiline") {
     options_.multiline = ParseControlBool(value);
   } else if (name == L"wantreturn") {
@@ -42,32 +42,32 @@ void CRichEditUI::SetAttribute(const std::wstring& name, const std::wstring& val
   } else if (name == L"textpadding") {
     textPadding_ = ParseRect(value);
   } else {
-    CContainerUI::SetAttribute(name, value);
+    Container::SetAttribute(name, value);
     return;
   }
   PushOptions();
 }
 
-void CRichEditUI::PushOptions() {
+void RichEdit::PushOptions() {
   if (!backend_ || manager_ == nullptr) return;
   EditOptions options = options_;
   options.font = manager_->Font(font_);
   backend_->SetOptions(options);
 }
 
-void CRichEditUI::SetManager(CPaintManagerUI* manager, CControlUI* parent) {
+void RichEdit::SetManager(ControlTree* manager, Control* parent) {
   if (manager_ != manager) {
     if (manager_ != nullptr) manager_->UnregisterRichEdit(this);
     backend_.reset();
   }
-  CContainerUI::SetManager(manager, parent);
+  Container::SetManager(manager, parent);
   if (manager_ != nullptr) {
     manager_->RegisterRichEdit(this);
     if (!backend_) CreateBackend();
   }
 }
 
-void CRichEditUI::CreateBackend() {
+void RichEdit::CreateBackend() {
   if (manager_ == nullptr || manager_->Host() == nullptr) return;
   settingUp_ = true;
   backend_ = manager_->Host()->CreateEditBackend(this);
@@ -79,7 +79,7 @@ void CRichEditUI::CreateBackend() {
   settingUp_ = false;
 }
 
-Rect CRichEditUI::TextRect() const {
+Rect RichEdit::TextRect() const {
   Rect r = InnerRect();
   r.left += textPadding_.left;
   r.top += textPadding_.top;
@@ -90,18 +90,18 @@ Rect CRichEditUI::TextRect() const {
   return r;
 }
 
-void CRichEditUI::SetPos(const Rect& rect) {
-  CContainerUI::SetPos(rect);
+void RichEdit::SetPos(const Rect& rect) {
+  Container::SetPos(rect);
   if (backend_) backend_->SetRect(TextRect());
 }
 
-void CRichEditUI::DoEvent(UiEvent& event) {
+void RichEdit::DoEvent(UiEvent& event) {
   if (!backend_) return;
   if (event.type == UiEventType::kSetFocus) backend_->SetFocus(true);
   if (event.type == UiEventType::kKillFocus) backend_->SetFocus(false);
 }
 
-bool CRichEditUI::ForwardMessage(unsigned message, uintptr_t wParam, intptr_t lParam, bool ctrlDown, intptr_t* result) {
+bool RichEdit::ForwardMessage(unsigned message, uintptr_t wParam, intptr_t lParam, bool ctrlDown, intptr_t* result) {
   if (message == kMsgKeyDown && wParam == kKeyReturn) {
     bool refused = ctrlDown ? !options_.wantCtrlReturn : !options_.wantReturn;
     if (refused) {
@@ -119,16 +119,16 @@ bool CRichEditUI::ForwardMessage(unsigned message, uintptr_t wParam, intptr_t lP
   return backend_->HandleMessage(message, wParam, lParam, result);
 }
 
-void CRichEditUI::OnEditTextChanged() {
+void RichEdit::OnEditTextChanged() {
   if (settingUp_) return;
   SendNotify(L"textchanged");
 }
 
-void CRichEditUI::OnEditInvalidate(const Rect& rect) {
+void RichEdit::OnEditInvalidate(const Rect& rect) {
   if (manager_ != nullptr) manager_->Invalidate(rect.Intersect(pos_));
 }
 
-void CRichEditUI::PaintText(Canvas& canvas) {
+void RichEdit::PaintText(Canvas& canvas) {
   if (!backend_) return;
   Rect area = TextRect();
   if (area.IsEmpty()) return;

@@ -12,17 +12,17 @@ namespace kit {
 // Window message numbers the control looks at when keys are forwarded to it.
 enum : unsigned { kMsgKeyDown = 0x0100, kMsgChar = 0x0102 };
 
-class CRichEditUI : public CContainerUI, public EditBackendClient {
+class RichEdit : public Container, public EditBackendClient {
  public:
-  CRichEditUI();
-  ~CRichEditUI() override;
+  RichEdit();
+  ~RichEdit() override;
   const wchar_t* ClassName() const override { return L"RichEdit"; }
 
-  std::wstring Text() const override;
+  std::wstring GetText() const override;
   // Replaces the text; sends "textchanged".
   void SetText(const std::wstring& text) override;
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
-  void SetManager(CPaintManagerUI* manager, CControlUI* parent) override;
+  void SetManager(ControlTree* manager, Control* parent) override;
   void SetPos(const Rect& rect) override;
   void DoEvent(UiEvent& event) override;
   bool AcceptsFocus() const override { return true; }

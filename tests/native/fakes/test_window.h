@@ -1,30 +1,30 @@
 #pragma once
-// A paint manager wired to the fakes: build a layout from text, attach it at a client size.
+// A control tree wired to the fakes: build a layout from text, attach it at a client size.
 #include <string>
 #include <vector>
 
 #include "fakes/ui_fakes.h"
-#include "kit/core/ui/dialog_builder.h"
-#include "kit/core/ui/paint_manager.h"
+#include "kit/core/ui/layout_builder.h"
+#include "kit/core/ui/control_tree.h"
 
 namespace fakes {
 
-class Recorder : public kit::INotifyUI {
+class Recorder : public kit::INotifyListener {
  public:
-  void Notify(kit::TNotifyUI& msg) override { events.push_back(msg); }
+  void Notify(kit::Notification& msg) override { events.push_back(msg); }
   std::vector<std::wstring> Types() const {
     std::vector<std::wstring> out;
     for (const auto& e : events) out.push_back(e.type);
     return out;
   }
-  std::vector<kit::TNotifyUI> events;
+  std::vector<kit::Notification> events;
 };
 
 struct TestWindow {
   FakeMetrics metrics;
   FakeHost host;
   MemorySource source;
-  kit::CPaintManagerUI pm;
+  kit::ControlTree pm;
   Recorder recorder;
 
   TestWindow() {
@@ -34,16 +34,16 @@ struct TestWindow {
   }
 
   // Builds the document (text starting with "<" or a name in source) and attaches it.
-  kit::CControlUI* Load(const std::wstring& doc, kit::Size client) {
-    kit::CDialogBuilder builder;
+  kit::Control* Load(const std::wstring& doc, kit::Size client) {
+    kit::LayoutBuilder builder;
     pm.SetClientSize(client);
-    kit::CControlUI* root = builder.Create(doc, source, nullptr, &pm);
+    kit::Control* root = builder.Create(doc, source, nullptr, &pm);
     if (root != nullptr) pm.AttachRoot(root);
     pm.AddNotifier(&recorder);
     return root;
   }
 
-  kit::CControlUI* Find(const std::wstring& name) { return pm.FindControl(name); }
+  kit::Control* Find(const std::wstring& name) { return pm.FindControl(name); }
 };
 
 // x, y, width, height: the form the tests write rectangles in.

@@ -10,7 +10,7 @@
 #include "kit/core/edit_backend.h"
 #include "kit/core/text_metrics.h"
 #include "kit/core/ui/document_source.h"
-#include "kit/core/ui/paint_host.h"
+#include "kit/core/ui/control_tree_host.h"
 
 namespace fakes {
 
@@ -90,7 +90,7 @@ class FakeEditBackend : public kit::EditBackend {
   kit::EditBackendClient* client_;
 };
 
-class FakeHost : public kit::PaintManagerHost {
+class FakeHost : public kit::ControlTreeHost {
  public:
   void InvalidateRect(const kit::Rect& r) override { invalidated.push_back(r); }
   void CaptureMouse(bool c) override { captured = c; }

@@ -10,19 +10,19 @@
 
 namespace kit {
 
-class CPaintManagerUI;
+class ControlTree;
 
-class IDialogBuilderCallback {
+class IBuilderCallback {
  public:
-  virtual ~IDialogBuilderCallback() = default;
+  virtual ~IBuilderCallback() = default;
   // Asked for element names the layout dialect does not have; null skips the element.
-  virtual CControlUI* CreateControl(const std::wstring& className) = 0;
+  virtual Control* CreateControl(const std::wstring& className) = 0;
 };
 
 // Creates the control for a known element name (ignoring case), or null.
-CControlUI* CreateControlByElementName(const std::wstring& elementName);
+Control* CreateControlByElementName(const std::wstring& elementName);
 
-class CDialogBuilder {
+class LayoutBuilder {
  public:
   // Nested includes deeper than this add nothing.
   static constexpr int kMaxIncludeDepth = 16;
@@ -35,22 +35,22 @@ class CDialogBuilder {
   // Returns the first control built directly at the document's top level, or null. Controls
   // are added to parent when one is given; the window (manager) receives resources and window
   // attributes when given.
-  CControlUI* Create(const std::wstring& nameOrXml, DocumentSource& source, IDialogBuilderCallback* callback = nullptr,
-                     CPaintManagerUI* manager = nullptr, CControlUI* parent = nullptr);
+  Control* Create(const std::wstring& nameOrXml, DocumentSource& source, IBuilderCallback* callback = nullptr,
+                     ControlTree* manager = nullptr, Control* parent = nullptr);
 
   // Why the last document failed (kept, never shown).
   const std::string& LastError() const { return error_; }
 
  private:
-  CControlUI* BuildDocument(const std::wstring& nameOrXml, CControlUI* parent);
+  Control* BuildDocument(const std::wstring& nameOrXml, Control* parent);
   void RegisterResources(const XmlElement& root);
   // Builds elements as children of parent; returns the first control built at this level.
-  CControlUI* BuildChildren(const XmlElement& element, CControlUI* parent);
-  void BuildInclude(const XmlElement& element, CControlUI* parent);
+  Control* BuildChildren(const XmlElement& element, Control* parent);
+  void BuildInclude(const XmlElement& element, Control* parent);
 
   DocumentSource* source_ = nullptr;
-  IDialogBuilderCallback* callback_ = nullptr;
-  CPaintManagerUI* manager_ = nullptr;
+  IBuilderCallback* callback_ = nullptr;
+  ControlTree* manager_ = nullptr;
   std::vector<std::wstring> building_;  // names of the documents being built, outermost first
   int repeats_ = 0;
   std::string error_;

@@ -1,4 +1,4 @@
-#include "kit/core/ui/paint_manager.h"
+#include "kit/core/ui/control_tree.h"
 
 #include <algorithm>
 
@@ -16,11 +16,11 @@ const FontDesc& SystemFont() {
 
 }  // namespace
 
-CPaintManagerUI::CPaintManagerUI() = default;
+ControlTree::ControlTree() = default;
 
-CPaintManagerUI::~CPaintManagerUI() { DetachRoot(); }
+ControlTree::~ControlTree() { DetachRoot(); }
 
-void CPaintManagerUI::AttachRoot(CControlUI* root) {
+void ControlTree::AttachRoot(Control* root) {
   DetachRoot();
   root_ = root;
   if (root_ == nullptr) return;
@@ -30,30 +30,30 @@ void CPaintManagerUI::AttachRoot(CControlUI* root) {
   Invalidate(Rect{0, 0, clientSize_.cx, clientSize_.cy});
 }
 
-void CPaintManagerUI::DetachRoot() {
-  CControlUI* root = root_;
+void ControlTree::DetachRoot() {
+  Control* root = root_;
   root_ = nullptr;
   hover_ = capture_ = focus_ = nullptr;
   delete root;
   richEdits_.clear();
 }
 
-CControlUI* CPaintManagerUI::FindControl(const std::wstring& name) const {
+Control* ControlTree::FindControl(const std::wstring& name) const {
   return root_ != nullptr ? root_->FindByName(name) : nullptr;
 }
 
-void CPaintManagerUI::SetClientSize(Size size) {
+void ControlTree::SetClientSize(Size size) {
   if (size == clientSize_) return;
   clientSize_ = size;
   NeedLayout();
 }
 
-void CPaintManagerUI::NeedLayout() {
+void ControlTree::NeedLayout() {
   needLayout_ = true;
   if (root_ != nullptr && !building_) UpdateLayout();
 }
 
-void CPaintManagerUI::UpdateLayout() {
+void ControlTree::UpdateLayout() {
   if (!needLayout_ || root_ == nullptr) return;
   needLayout_ = false;
   root_->SetPos(Rect{0, 0, clientSize_.cx, clientSize_.cy});
@@ -61,13 +61,13 @@ void CPaintManagerUI::UpdateLayout() {
   needLayout_ = false;
 }
 
-void CPaintManagerUI::Invalidate(const Rect& rect) {
+void ControlTree::Invalidate(const Rect& rect) {
   Rect clipped = rect.Intersect(Rect{0, 0, clientSize_.cx, clientSize_.cy});
   if (clipped.IsEmpty() || host_ == nullptr) return;
   host_->InvalidateRect(clipped);
 }
 
-void CPaintManagerUI::Paint(Canvas& canvas, const Rect& dirty) {
+void ControlTree::Paint(Canvas& canvas, const Rect& dirty) {
   UpdateLayout();
   if (root_ == nullptr) return;
   canvas.PushClip(Rect{0, 0, clientSize_.cx, clientSize_.cy}.Intersect(dirty));
@@ -75,19 +75,19 @@ void CPaintManagerUI::Paint(Canvas& canvas, const Rect& dirty) {
   canvas.PopClip();
 }
 
-void CPaintManagerUI::AddFont(int id, const FontDesc& font, bool isDefault, bool shared) {
+void ControlTree::AddFont(int id, const FontDesc& font, bool isDefault, bool shared) {
   FontTable& table = shared ? SharedResources::Get().fonts : fonts_;
   table.Add(id, font);
   if (isDefault) table.SetDefault(font);
 }
 
-const FontDesc& CPaintManagerUI::DefaultFont() const {
+const FontDesc& ControlTree::DefaultFont() const {
   if (const FontDesc* font = fonts_.Default()) return *font;
   if (const FontDesc* font = SharedResources::Get().fonts.Default()) return *font;
   return SystemFont();
 }
 
-const FontDesc& CPaintManagerUI::Font(int id) const {
+const FontDesc& ControlTree::Font(int id) const {
   if (id >= 0) {
     if (const FontDesc* font = fonts_.Find(id)) return *font;
     if (const FontDesc* font = SharedResources::Get().fonts.Find(id)) return *font;
@@ -95,16 +95,16 @@ const FontDesc& CPaintManagerUI::Font(int id) const {
   return DefaultFont();
 }
 
-void CPaintManagerUI::AddDefaultList(const std::wstring& name, const std::wstring& list, bool shared) {
+void ControlTree::AddDefaultList(const std::wstring& name, const std::wstring& list, bool shared) {
   (shared ? SharedResources::Get().defaults : defaults_).Add(name, list);
 }
 
-const std::wstring* CPaintManagerUI::DefaultList(const std::wstring& name) const {
+const std::wstring* ControlTree::DefaultList(const std::wstring& name) const {
   if (const std::wstring* list = defaults_.Find(name)) return list;
   return SharedResources::Get().defaults.Find(name);
 }
 
-void CPaintManagerUI::SetWindowAttribute(const std::wstring& name, const std::wstring& value) {
+void ControlTree::SetWindowAttribute(const std::wstring& name, const std::wstring& value) {
   if (EqualsIgnoreCase(name, L"size")) {
     attributes_.initSize = ParseSize(value);
     if (root_ == nullptr && host_ != nullptr) host_->ResizeClient(attributes_.initSize);
@@ -124,21 +124,21 @@ void CPaintManagerUI::SetWindowAttribute(const std::wstring& name, const std::ws
   }
 }
 
-CControlUI* CPaintManagerUI::ControlAt(Point p) const {
+Control* ControlTree::ControlAt(Point p) const {
   if (root_ == nullptr) return nullptr;
   return root_->HitTest(p);
 }
 
-bool CPaintManagerUI::IsCaptionAt(Point p) const {
+bool ControlTree::IsCaptionAt(Point p) const {
   const Rect& band = attributes_.caption;
   if (!(p.x >= band.left && p.x < clientSize_.cx - band.right && p.y >= band.top && p.y < band.bottom)) return false;
-  CControlUI* control = ControlAt(p);
+  Control* control = ControlAt(p);
   if (control == nullptr) return false;  // no control: ordinary client area
   const wchar_t* cls = control->ClassName();
   return !EqualsIgnoreCase(cls, L"Button") && !EqualsIgnoreCase(cls, L"Option") && !EqualsIgnoreCase(cls, L"Text");
 }
 
-unsigned CPaintManagerUI::SizeBoxAt(Point p) const {
+unsigned ControlTree::SizeBoxAt(Point p) const {
   const Rect& box = attributes_.sizeBox;
   unsigned sides = 0;
   if (p.x < box.left) sides |= 1;
@@ -148,35 +148,35 @@ unsigned CPaintManagerUI::SizeBoxAt(Point p) const {
   return sides;
 }
 
-void CPaintManagerUI::AddNotifier(INotifyUI* notifier) {
+void ControlTree::AddNotifier(INotifyListener* notifier) {
   if (std::find(notifiers_.begin(), notifiers_.end(), notifier) == notifiers_.end()) notifiers_.push_back(notifier);
 }
 
-void CPaintManagerUI::RemoveNotifier(INotifyUI* notifier) {
+void ControlTree::RemoveNotifier(INotifyListener* notifier) {
   notifiers_.erase(std::remove(notifiers_.begin(), notifiers_.end(), notifier), notifiers_.end());
 }
 
-void CPaintManagerUI::SendNotify(CControlUI* sender, const std::wstring& type, uintptr_t wParam, intptr_t lParam) {
+void ControlTree::SendNotify(Control* sender, const std::wstring& type, uintptr_t wParam, intptr_t lParam) {
   if (building_) return;
-  TNotifyUI msg{type, sender, wParam, lParam};
+  Notification msg{type, sender, wParam, lParam};
   // A notifier may remove itself (or others) while being notified.
-  std::vector<INotifyUI*> notifiers = notifiers_;
-  for (INotifyUI* notifier : notifiers) {
+  std::vector<INotifyListener*> notifiers = notifiers_;
+  for (INotifyListener* notifier : notifiers) {
     if (std::find(notifiers_.begin(), notifiers_.end(), notifier) != notifiers_.end()) notifier->Notify(msg);
   }
 }
 
-void CPaintManagerUI::AddMessageFilter(IMessageFilterUI* filter) {
+void ControlTree::AddMessageFilter(IMessageFilter* filter) {
   if (std::find(filters_.begin(), filters_.end(), filter) == filters_.end()) filters_.push_back(filter);
 }
 
-void CPaintManagerUI::RemoveMessageFilter(IMessageFilterUI* filter) {
+void ControlTree::RemoveMessageFilter(IMessageFilter* filter) {
   filters_.erase(std::remove(filters_.begin(), filters_.end(), filter), filters_.end());
 }
 
-bool CPaintManagerUI::FilterMessage(unsigned message, uintptr_t wParam, intptr_t lParam, intptr_t& result) {
-  std::vector<IMessageFilterUI*> filters = filters_;
-  for (IMessageFilterUI* filter : filters) {
+bool ControlTree::FilterMessage(unsigned message, uintptr_t wParam, intptr_t lParam, intptr_t& result) {
+  std::vector<IMessageFilter*> filters = filters_;
+  for (IMessageFilter* filter : filters) {
     bool handled = false;
     intptr_t r = filter->MessageHandler(message, wParam, lParam, handled);
     if (handled) {
@@ -187,8 +187,8 @@ bool CPaintManagerUI::FilterMessage(unsigned message, uintptr_t wParam, intptr_t
   return false;
 }
 
-void CPaintManagerUI::OnMouseMove(Point p) {
-  CControlUI* control = ControlAt(p);
+void ControlTree::OnMouseMove(Point p) {
+  Control* control = ControlAt(p);
   if (control != hover_) {
     if (hover_ != nullptr) {
       UiEvent leave{UiEventType::kMouseLeave, p};
@@ -206,17 +206,17 @@ void CPaintManagerUI::OnMouseMove(Point p) {
   }
 }
 
-void CPaintManagerUI::OnMouseLeave() {
+void ControlTree::OnMouseLeave() {
   if (hover_ != nullptr && capture_ == nullptr) {
     UiEvent leave{UiEventType::kMouseLeave, Point{-1, -1}};
-    CControlUI* old = hover_;
+    Control* old = hover_;
     hover_ = nullptr;
     old->DoEvent(leave);
   }
 }
 
-void CPaintManagerUI::OnButtonDown(Point p) {
-  CControlUI* control = ControlAt(p);
+void ControlTree::OnButtonDown(Point p) {
+  Control* control = ControlAt(p);
   if (control == nullptr) return;
   if (control->IsEnabled()) SetFocus(control);
   if (control == nullptr || !control->IsEnabled()) return;
@@ -226,8 +226,8 @@ void CPaintManagerUI::OnButtonDown(Point p) {
   control->DoEvent(down);
 }
 
-void CPaintManagerUI::OnButtonUp(Point p) {
-  CControlUI* control = capture_;
+void ControlTree::OnButtonUp(Point p) {
+  Control* control = capture_;
   capture_ = nullptr;
   if (host_ != nullptr) host_->CaptureMouse(false);
   if (control == nullptr) return;
@@ -235,29 +235,29 @@ void CPaintManagerUI::OnButtonUp(Point p) {
   control->DoEvent(up);
 }
 
-void CPaintManagerUI::OnKeyDown(unsigned key, bool ctrl) {
+void ControlTree::OnKeyDown(unsigned key, bool ctrl) {
   if (focus_ == nullptr || !focus_->IsVisible() || !focus_->IsEnabled()) return;
   UiEvent event{UiEventType::kKeyDown, Point{}, key, ctrl};
   focus_->DoEvent(event);
 }
 
-void CPaintManagerUI::OnWindowFocusLost() {
+void ControlTree::OnWindowFocusLost() {
   if (capture_ != nullptr) {
-    CControlUI* control = capture_;
+    Control* control = capture_;
     capture_ = nullptr;
     UiEvent up{UiEventType::kButtonUp, Point{-1, -1}};
     control->DoEvent(up);
   }
 }
 
-bool CPaintManagerUI::WantsHandCursorAt(Point p) const {
-  CControlUI* control = ControlAt(p);
+bool ControlTree::WantsHandCursorAt(Point p) const {
+  Control* control = ControlAt(p);
   return control != nullptr && control->IsEnabled() && control->WantsHandCursor();
 }
 
-void CPaintManagerUI::SetFocus(CControlUI* control) {
+void ControlTree::SetFocus(Control* control) {
   if (control == focus_) return;
-  CControlUI* old = focus_;
+  Control* old = focus_;
   focus_ = control;
   if (old != nullptr) {
     old->SetFocusedFlag(false);
@@ -271,14 +271,14 @@ void CPaintManagerUI::SetFocus(CControlUI* control) {
   }
 }
 
-bool CPaintManagerUI::Contains(const CControlUI* ancestor, const CControlUI* control) const {
-  for (const CControlUI* c = control; c != nullptr; c = c->Parent()) {
+bool ControlTree::Contains(const Control* ancestor, const Control* control) const {
+  for (const Control* c = control; c != nullptr; c = c->Parent()) {
     if (c == ancestor) return true;
   }
   return false;
 }
 
-void CPaintManagerUI::ControlRemoved(CControlUI* control) {
+void ControlTree::ControlRemoved(Control* control) {
   if (hover_ == control) hover_ = nullptr;
   if (capture_ == control) {
     capture_ = nullptr;
@@ -287,16 +287,16 @@ void CPaintManagerUI::ControlRemoved(CControlUI* control) {
   if (focus_ == control) focus_ = nullptr;
 }
 
-void CPaintManagerUI::ControlHidden(CControlUI* control) {
+void ControlTree::ControlHidden(Control* control) {
   if (focus_ != nullptr && Contains(control, focus_)) SetFocus(nullptr);
   if (hover_ != nullptr && Contains(control, hover_)) {
-    CControlUI* old = hover_;
+    Control* old = hover_;
     hover_ = nullptr;
     UiEvent leave{UiEventType::kMouseLeave, Point{-1, -1}};
     old->DoEvent(leave);
   }
   if (capture_ != nullptr && Contains(control, capture_)) {
-    CControlUI* old = capture_;
+    Control* old = capture_;
     capture_ = nullptr;
     if (host_ != nullptr) host_->CaptureMouse(false);
     UiEvent up{UiEventType::kButtonUp, Point{-1, -1}};
@@ -304,20 +304,20 @@ void CPaintManagerUI::ControlHidden(CControlUI* control) {
   }
 }
 
-void CPaintManagerUI::RegisterRichEdit(CRichEditUI* edit) {
+void ControlTree::RegisterRichEdit(RichEdit* edit) {
   if (std::find(richEdits_.begin(), richEdits_.end(), edit) == richEdits_.end()) richEdits_.push_back(edit);
 }
 
-void CPaintManagerUI::UnregisterRichEdit(CRichEditUI* edit) {
+void ControlTree::UnregisterRichEdit(RichEdit* edit) {
   richEdits_.erase(std::remove(richEdits_.begin(), richEdits_.end(), edit), richEdits_.end());
 }
 
 #ifdef _WIN32
-void CPaintManagerUI::SetInstance(HINSTANCE instance) { SharedResources::Get().instance = instance; }
-HINSTANCE CPaintManagerUI::Instance() { return static_cast<HINSTANCE>(SharedResources::Get().instance); }
+void ControlTree::SetInstance(HINSTANCE instance) { SharedResources::Get().instance = instance; }
+HINSTANCE ControlTree::Instance() { return static_cast<HINSTANCE>(SharedResources::Get().instance); }
 #endif
 
-void CPaintManagerUI::SetResourcePath(const std::wstring& path) { SharedResources::Get().resourcePath = path; }
-const std::wstring& CPaintManagerUI::ResourcePath() { return SharedResources::Get().resourcePath; }
+void ControlTree::SetResourcePath(const std::wstring& path) { SharedResources::Get().resourcePath = path; }
+const std::wstring& ControlTree::ResourcePath() { return SharedResources::Get().resourcePath; }
 
 }  // namespace kit

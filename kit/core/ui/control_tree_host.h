@@ -1,5 +1,5 @@
 #pragma once
-// What the paint manager needs from the window it lives in. The Windows window base implements
+// What the control tree needs from the window it lives in. The Windows window base implements
 // it; native tests use a fake.
 #include <memory>
 
@@ -10,9 +10,9 @@
 
 namespace kit {
 
-class PaintManagerHost {
+class ControlTreeHost {
  public:
-  virtual ~PaintManagerHost() = default;
+  virtual ~ControlTreeHost() = default;
   virtual void InvalidateRect(const Rect& rect) = 0;
   virtual void CaptureMouse(bool capture) = 0;
   // The window attribute "size": the client area becomes size (the window is not moved).

@@ -8,14 +8,14 @@
 
 namespace kit {
 
-class CNotifyPump {
+class NotifyDispatcher {
  public:
-  virtual ~CNotifyPump() = default;
-  using Handler = std::function<void(TNotifyUI&)>;
+  virtual ~NotifyDispatcher() = default;
+  using Handler = std::function<void(Notification&)>;
   // A later handler for the same type replaces the earlier one.
   void AddNotifyHandler(const std::wstring& type, Handler handler) { handlers_[type] = std::move(handler); }
   // Calls the handler for msg.type; false when there is none.
-  bool DispatchNotify(TNotifyUI& msg) {
+  bool DispatchNotify(Notification& msg) {
     auto it = handlers_.find(msg.type);
     if (it == handlers_.end()) return false;
     it->second(msg);

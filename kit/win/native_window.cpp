@@ -1,11 +1,11 @@
-#include "kit/win/window_wnd.h"
+#include "kit/win/native_window.h"
 
 #include <algorithm>
 
 namespace kit {
 
 namespace {
-constexpr wchar_t kOwnerProperty[] = L"kit.CWindowWnd";
+constexpr wchar_t kOwnerProperty[] = L"kit.NativeWindow";
 }  // namespace
 
 HMODULE ToolkitModule() {
@@ -15,11 +15,11 @@ HMODULE ToolkitModule() {
   return module;
 }
 
-bool CWindowWnd::RegisterWindowClass() {
+bool NativeWindow::RegisterWindowClass() {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
   wc.style = ClassStyle();
-  wc.lpfnWndProc = &CWindowWnd::WindowProc;
+  wc.lpfnWndProc = &NativeWindow::WindowProc;
   wc.hInstance = ToolkitModule();
   wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   wc.lpszClassName = WindowClassName();
@@ -27,14 +27,14 @@ bool CWindowWnd::RegisterWindowClass() {
   return ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-HWND CWindowWnd::Create(HWND parent, const wchar_t* windowName, DWORD style, DWORD exStyle, int x, int y, int cx,
+HWND NativeWindow::Create(HWND parent, const wchar_t* windowName, DWORD style, DWORD exStyle, int x, int y, int cx,
                         int cy, HMENU menu) {
   if (!RegisterWindowClass()) return nullptr;
   return ::CreateWindowExW(exStyle, WindowClassName(), windowName, style, x, y, cx, cy, parent, menu,
                            ToolkitModule(), this);
 }
 
-void CWindowWnd::CenterWindow() {
+void NativeWindow::CenterWindow() {
   if (hwnd_ == nullptr) return;
   RECT window;
   ::GetWindowRect(hwnd_, &window);
@@ -50,32 +50,32 @@ void CWindowWnd::CenterWindow() {
   ::SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CWindowWnd::ShowWindow(int showCommand) {
+void NativeWindow::ShowWindow(int showCommand) {
   if (hwnd_ != nullptr) ::ShowWindow(hwnd_, showCommand);
 }
 
-void CWindowWnd::Close(UINT returnCode) {
+void NativeWindow::Close(UINT returnCode) {
   if (hwnd_ != nullptr) ::PostMessageW(hwnd_, WM_CLOSE, returnCode, 0);
 }
 
-LRESULT CWindowWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT NativeWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
-void CWindowWnd::OnFinalMessage(HWND) {}
+void NativeWindow::OnFinalMessage(HWND) {}
 
-void CWindowWnd::PreTranslate(const MSG&) {}
+void NativeWindow::PreTranslate(const MSG&) {}
 
-CWindowWnd* CWindowWnd::FromHandle(HWND hwnd) {
+NativeWindow* NativeWindow::FromHandle(HWND hwnd) {
   if (hwnd == nullptr) return nullptr;
-  return static_cast<CWindowWnd*>(::GetPropW(hwnd, kOwnerProperty));
+  return static_cast<NativeWindow*>(::GetPropW(hwnd, kOwnerProperty));
 }
 
-LRESULT CALLBACK CWindowWnd::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  CWindowWnd* self = nullptr;
+LRESULT CALLBACK NativeWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  NativeWindow* self = nullptr;
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    self = static_cast<CWindowWnd*>(create->lpCreateParams);
+    self = static_cast<NativeWindow*>(create->lpCreateParams);
     self->hwnd_ = hwnd;
     ::SetPropW(hwnd, kOwnerProperty, self);
   } else {
@@ -92,13 +92,13 @@ LRESULT CALLBACK CWindowWnd::WindowProc(HWND hwnd, UINT message, WPARAM wParam, 
   return self->HandleMessage(message, wParam, lParam);
 }
 
-int CWindowWnd::MessageLoop() {
+int NativeWindow::MessageLoop() {
   MSG msg;
   while (true) {
     BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0 || got == -1) break;
     HWND top = msg.hwnd != nullptr ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-    if (CWindowWnd* window = FromHandle(top)) window->PreTranslate(msg);
+    if (NativeWindow* window = FromHandle(top)) window->PreTranslate(msg);
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }

@@ -5,12 +5,12 @@
 
 namespace kit {
 
-class CWindowWnd {
+class NativeWindow {
  public:
-  CWindowWnd() = default;
-  virtual ~CWindowWnd() = default;
-  CWindowWnd(const CWindowWnd&) = delete;
-  CWindowWnd& operator=(const CWindowWnd&) = delete;
+  NativeWindow() = default;
+  virtual ~NativeWindow() = default;
+  NativeWindow(const NativeWindow&) = delete;
+  NativeWindow& operator=(const NativeWindow&) = delete;
 
   HWND Hwnd() const { return hwnd_; }
   HWND Create(HWND parent, const wchar_t* windowName, DWORD style, DWORD exStyle, int x, int y, int cx, int cy,
@@ -27,7 +27,7 @@ class CWindowWnd {
   static int MessageLoop();
 
   // The object behind a window this class created, or null.
-  static CWindowWnd* FromHandle(HWND hwnd);
+  static NativeWindow* FromHandle(HWND hwnd);
 
  protected:
   virtual const wchar_t* WindowClassName() const = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The window-independent half of the paint manager: the control tree of one window, its
+// The window-independent half of the control tree: the control tree of one window, its
 // resources (fonts, default lists, images), window attributes, layout, painting, hit testing,
 // and the input state machine (hot, pushed, capture, focus) that turns mouse and key events
 // into notifications. The Windows half feeds it messages and carries out its requests.
@@ -17,17 +17,17 @@ typedef HINSTANCE__* HINSTANCE;
 #include "kit/core/canvas.h"
 #include "kit/core/text_metrics.h"
 #include "kit/core/ui/control.h"
-#include "kit/core/ui/paint_host.h"
+#include "kit/core/ui/control_tree_host.h"
 #include "kit/core/ui/resources.h"
 
 namespace kit {
 
-class CRichEditUI;
+class RichEdit;
 
-class IMessageFilterUI {
+class IMessageFilter {
  public:
-  virtual ~IMessageFilterUI() = default;
-  // Sees every window message before the paint manager; set handled to stop it there.
+  virtual ~IMessageFilter() = default;
+  // Sees every window message before the control tree; set handled to stop it there.
   virtual intptr_t MessageHandler(unsigned message, uintptr_t wParam, intptr_t lParam, bool& handled) = 0;
 };
 
@@ -41,31 +41,31 @@ struct WindowAttributes {
   std::vector<std::pair<std::wstring, std::wstring>> recorded;  // names the window does not know
 };
 
-class CPaintManagerUI {
+class ControlTree {
  public:
-  CPaintManagerUI();
-  ~CPaintManagerUI();
-  CPaintManagerUI(const CPaintManagerUI&) = delete;
-  CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;
+  ControlTree();
+  ~ControlTree();
+  ControlTree(const ControlTree&) = delete;
+  ControlTree& operator=(const ControlTree&) = delete;
 
-  void SetHost(PaintManagerHost* host) {
+  void SetHost(ControlTreeHost* host) {
     host_ = host;
     images_.SetAdopter([host](DecodedImage& image) {
       if (host) host->AdoptImage(image);
     });
   }
-  PaintManagerHost* Host() const { return host_; }
+  ControlTreeHost* Host() const { return host_; }
   void SetTextMetrics(TextMetrics* metrics) { metrics_ = metrics; }
   TextMetrics* Metrics() const { return metrics_; }
   // Where images are looked up first (the skin archive, or the resource folder).
   void SetImageSource(DocumentSource* source) { images_.SetSource(source); }
 
   // Takes ownership of the tree and lays it out in the client area.
-  void AttachRoot(CControlUI* root);
+  void AttachRoot(Control* root);
   // Gives up the tree: deletes it and forgets every control pointer.
   void DetachRoot();
-  CControlUI* Root() const { return root_; }
-  CControlUI* FindControl(const std::wstring& name) const;
+  Control* Root() const { return root_; }
+  Control* FindControl(const std::wstring& name) const;
 
   void SetClientSize(Size size);
   Size ClientSize() const { return clientSize_; }
@@ -94,16 +94,16 @@ class CPaintManagerUI {
   unsigned SizeBoxAt(Point p) const;
 
   // Notifications.
-  void AddNotifier(INotifyUI* notifier);
-  void RemoveNotifier(INotifyUI* notifier);
-  void SendNotify(CControlUI* sender, const std::wstring& type, uintptr_t wParam = 0, intptr_t lParam = 0);
-  void AddMessageFilter(IMessageFilterUI* filter);
-  void RemoveMessageFilter(IMessageFilterUI* filter);
+  void AddNotifier(INotifyListener* notifier);
+  void RemoveNotifier(INotifyListener* notifier);
+  void SendNotify(Control* sender, const std::wstring& type, uintptr_t wParam = 0, intptr_t lParam = 0);
+  void AddMessageFilter(IMessageFilter* filter);
+  void RemoveMessageFilter(IMessageFilter* filter);
   // Offers a message to the filters in order; returns true when one handled it.
   bool FilterMessage(unsigned message, uintptr_t wParam, intptr_t lParam, intptr_t& result);
 
   // Input, in client pixels.
-  CControlUI* ControlAt(Point p) const;
+  Control* ControlAt(Point p) const;
   void OnMouseMove(Point p);
   void OnMouseLeave();
   void OnButtonDown(Point p);
@@ -111,17 +111,17 @@ class CPaintManagerUI {
   void OnKeyDown(unsigned key, bool ctrl);
   void OnWindowFocusLost();
   bool WantsHandCursorAt(Point p) const;
-  void SetFocus(CControlUI* control);
-  CControlUI* Focus() const { return focus_; }
-  CControlUI* Hot() const { return hover_; }
-  CControlUI* Captured() const { return capture_; }
+  void SetFocus(Control* control);
+  Control* Focus() const { return focus_; }
+  Control* Hot() const { return hover_; }
+  Control* Captured() const { return capture_; }
 
   // Bookkeeping the controls ask for.
-  void ControlRemoved(CControlUI* control);
-  void ControlHidden(CControlUI* control);
-  void RegisterRichEdit(CRichEditUI* edit);
-  void UnregisterRichEdit(CRichEditUI* edit);
-  const std::vector<CRichEditUI*>& RichEdits() const { return richEdits_; }
+  void ControlRemoved(Control* control);
+  void ControlHidden(Control* control);
+  void RegisterRichEdit(RichEdit* edit);
+  void UnregisterRichEdit(RichEdit* edit);
+  const std::vector<RichEdit*>& RichEdits() const { return richEdits_; }
   // True while controls are being built into this window: notifications are not delivered.
   void SetBuilding(bool building) { building_ = building; }
 
@@ -134,11 +134,11 @@ class CPaintManagerUI {
   static const std::wstring& ResourcePath();
 
  private:
-  bool Contains(const CControlUI* ancestor, const CControlUI* control) const;
+  bool Contains(const Control* ancestor, const Control* control) const;
 
-  PaintManagerHost* host_ = nullptr;
+  ControlTreeHost* host_ = nullptr;
   TextMetrics* metrics_ = nullptr;
-  CControlUI* root_ = nullptr;
+  Control* root_ = nullptr;
   Size clientSize_;
   bool needLayout_ = false;
   bool building_ = false;
@@ -146,12 +146,12 @@ class CPaintManagerUI {
   DefaultListTable defaults_;
   ImageTable images_;
   WindowAttributes attributes_;
-  std::vector<INotifyUI*> notifiers_;
-  std::vector<IMessageFilterUI*> filters_;
-  std::vector<CRichEditUI*> richEdits_;
-  CControlUI* hover_ = nullptr;
-  CControlUI* capture_ = nullptr;
-  CControlUI* focus_ = nullptr;
+  std::vector<INotifyListener*> notifiers_;
+  std::vector<IMessageFilter*> filters_;
+  std::vector<RichEdit*> richEdits_;
+  Control* hover_ = nullptr;
+  Control* capture_ = nullptr;
+  Control* focus_ = nullptr;
 };
 
 }  // namespace kit

@@ -1,10 +1,10 @@
-#include "kit/core/ui/dialog_builder.h"
+#include "kit/core/ui/layout_builder.h"
 
 #include <algorithm>
 
 #include "kit/core/ui/container.h"
 #include "kit/core/ui/label.h"
-#include "kit/core/ui/paint_manager.h"
+#include "kit/core/ui/control_tree.h"
 #include "kit/core/ui/rich_edit.h"
 #include "kit/core/values.h"
 
@@ -19,30 +19,30 @@ bool IsResourceElement(const std::wstring& name) {
 
 std::wstring Cut(const std::wstring* value) {
   if (value == nullptr) return std::wstring();
-  return value->substr(0, CDialogBuilder::kMaxIncludeValue);
+  return value->substr(0, LayoutBuilder::kMaxIncludeValue);
 }
 
 }  // namespace
 
-CControlUI* CreateControlByElementName(const std::wstring& name) {
-  if (EqualsIgnoreCase(name, L"Control")) return new CControlUI;
-  if (EqualsIgnoreCase(name, L"Container")) return new CContainerUI;
-  if (EqualsIgnoreCase(name, L"VerticalLayout")) return new CVerticalLayoutUI;
-  if (EqualsIgnoreCase(name, L"HorizontalLayout")) return new CHorizontalLayoutUI;
-  if (EqualsIgnoreCase(name, L"TabLayout")) return new CTabLayoutUI;
-  if (EqualsIgnoreCase(name, L"Label")) return new CLabelUI;
-  if (EqualsIgnoreCase(name, L"Text")) return new CTextUI;
-  if (EqualsIgnoreCase(name, L"Button")) return new CButtonUI;
-  if (EqualsIgnoreCase(name, L"Option")) return new COptionUI;
-  if (EqualsIgnoreCase(name, L"CheckBox")) return new CCheckBoxUI;
-  if (EqualsIgnoreCase(name, L"RichEdit")) return new CRichEditUI;
-  if (EqualsIgnoreCase(name, L"Progress")) return new CProgressUI;
-  if (EqualsIgnoreCase(name, L"Slider")) return new CSliderUI;
+Control* CreateControlByElementName(const std::wstring& name) {
+  if (EqualsIgnoreCase(name, L"Control")) return new Control;
+  if (EqualsIgnoreCase(name, L"Container")) return new Container;
+  if (EqualsIgnoreCase(name, L"VerticalLayout")) return new VerticalLayout;
+  if (EqualsIgnoreCase(name, L"HorizontalLayout")) return new HorizontalLayout;
+  if (EqualsIgnoreCase(name, L"TabLayout")) return new TabLayout;
+  if (EqualsIgnoreCase(name, L"Label")) return new Label;
+  if (EqualsIgnoreCase(name, L"Text")) return new Text;
+  if (EqualsIgnoreCase(name, L"Button")) return new Button;
+  if (EqualsIgnoreCase(name, L"Option")) return new Option;
+  if (EqualsIgnoreCase(name, L"CheckBox")) return new CheckBox;
+  if (EqualsIgnoreCase(name, L"RichEdit")) return new RichEdit;
+  if (EqualsIgnoreCase(name, L"Progress")) return new Progress;
+  if (EqualsIgnoreCase(name, L"Slider")) return new Slider;
   return nullptr;
 }
 
-CControlUI* CDialogBuilder::Create(const std::wstring& nameOrXml, DocumentSource& source,
-                                   IDialogBuilderCallback* callback, CPaintManagerUI* manager, CControlUI* parent) {
+Control* LayoutBuilder::Create(const std::wstring& nameOrXml, DocumentSource& source,
+                                   IBuilderCallback* callback, ControlTree* manager, Control* parent) {
   source_ = &source;
   callback_ = callback;
   manager_ = manager;
@@ -50,12 +50,12 @@ CControlUI* CDialogBuilder::Create(const std::wstring& nameOrXml, DocumentSource
   repeats_ = 0;
   error_.clear();
   if (manager_ != nullptr) manager_->SetBuilding(true);
-  CControlUI* result = BuildDocument(nameOrXml, parent);
+  Control* result = BuildDocument(nameOrXml, parent);
   if (manager_ != nullptr) manager_->SetBuilding(false);
   return result;
 }
 
-CControlUI* CDialogBuilder::BuildDocument(const std::wstring& nameOrXml, CControlUI* parent) {
+Control* LayoutBuilder::BuildDocument(const std::wstring& nameOrXml, Control* parent) {
   std::string bytes;
   bool isText = !nameOrXml.empty() && nameOrXml[0] == L'<';
   if (isText) {
@@ -72,12 +72,12 @@ CControlUI* CDialogBuilder::BuildDocument(const std::wstring& nameOrXml, CContro
       for (const XmlAttribute& a : root.attributes) manager_->SetWindowAttribute(a.name, a.value);
     }
   }
-  CControlUI* result = BuildChildren(root, parent);
+  Control* result = BuildChildren(root, parent);
   if (!isText) building_.pop_back();
   return result;
 }
 
-void CDialogBuilder::RegisterResources(const XmlElement& root) {
+void LayoutBuilder::RegisterResources(const XmlElement& root) {
   for (const XmlElement& element : root.children) {
     auto get = [&element](const wchar_t* name) -> const std::wstring* {
       for (const XmlAttribute& a : element.attributes) {
@@ -118,7 +118,7 @@ void CDialogBuilder::RegisterResources(const XmlElement& root) {
   }
 }
 
-void CDialogBuilder::BuildInclude(const XmlElement& element, CControlUI* parent) {
+void LayoutBuilder::BuildInclude(const XmlElement& element, Control* parent) {
   std::wstring source = Cut(element.Attribute(L"source"));
   if (source.empty()) return;
   int count = 1;
@@ -131,22 +131,22 @@ void CDialogBuilder::BuildInclude(const XmlElement& element, CControlUI* parent)
   }
   for (int i = 0; i < count && repeats_ < kMaxIncludeRepeats; ++i) {
     ++repeats_;
-    CControlUI* built = BuildDocument(source, parent);
+    Control* built = BuildDocument(source, parent);
     if (parent == nullptr) delete built;  // controls a top-level Include adds are not the result
   }
 }
 
-CControlUI* CDialogBuilder::BuildChildren(const XmlElement& element, CControlUI* parent) {
-  CControlUI* first = nullptr;
+Control* LayoutBuilder::BuildChildren(const XmlElement& element, Control* parent) {
+  Control* first = nullptr;
   for (const XmlElement& child : element.children) {
     if (IsResourceElement(child.name)) continue;  // registered at the root, ignored deeper
     if (EqualsIgnoreCase(child.name, L"Include")) {
       BuildInclude(child, parent);
       continue;
     }
-    CContainerUI* container = dynamic_cast<CContainerUI*>(parent);
+    Container* container = dynamic_cast<Container*>(parent);
     if (parent != nullptr && container == nullptr) break;  // a control inside a non-container ends the level
-    CControlUI* control = CreateControlByElementName(child.name);
+    Control* control = CreateControlByElementName(child.name);
     if (control == nullptr && callback_ != nullptr) control = callback_->CreateControl(child.name);
     if (control == nullptr) continue;  // unknown: skipped with its content
     BuildChildren(child, control);
