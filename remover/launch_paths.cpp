@@ -2,31 +2,21 @@
 
 namespace remover {
 
-std::wstring SearchPattern(const std::wstring& launcherDir) {
-  return launcherDir + L"\\*";
+bool SearchPattern(std::wstring_view launcherDir, PathText& out) {
+  return out.Append(launcherDir) && out.Append(L"\\*");
 }
 
-std::wstring CandidateFolder(const std::wstring& launcherDir, const std::wstring& versionName) {
-  return launcherDir + L"\\" + versionName;
+bool CandidateFolder(std::wstring_view launcherDir, std::wstring_view versionName, PathText& out) {
+  return out.Append(launcherDir) && out.Append(L"\\") && out.Append(versionName);
 }
 
-std::wstring SetupPath(const std::wstring& candidateFolder) {
-  return candidateFolder + L"\\Installer\\setup.exe";
+bool SetupPath(std::wstring_view candidateFolder, PathText& out) {
+  return out.Append(candidateFolder) && out.Append(L"\\Installer\\setup.exe");
 }
 
-std::optional<std::wstring> UninstallCommandLine(const std::wstring& setupPath) {
-  static const std::wstring switches = L" --uninstall --system-level";
-  const size_t length = 1 + setupPath.size() + 1 + switches.size();
-  if (length + 1 > kMaxCommandLineChars) {
-    return std::nullopt;
-  }
-  std::wstring commandLine;
-  commandLine.reserve(length);
-  commandLine += L'"';
-  commandLine += setupPath;
-  commandLine += L'"';
-  commandLine += switches;
-  return commandLine;
+bool UninstallCommandLine(std::wstring_view setupPath, PathText& out) {
+  return out.Append(L"\"") && out.Append(setupPath) && out.Append(L"\"") &&
+         out.Append(L" --uninstall --system-level");
 }
 
 }  // namespace remover

@@ -8,67 +8,59 @@
 
 namespace remover {
 
-namespace {
-
-// Long enough for any path Windows can hand out (32,767 characters and the terminator).
-constexpr DWORD kMaxModulePathChars = 32768;
-
-}  // namespace
-
-std::wstring GetModuleDirectory() {
-  // The buffer grows until the path fits: a truncated path would name the wrong folder.
-  std::wstring buffer(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD size = static_cast<DWORD>(buffer.size());
-    const DWORD length = GetModuleFileNameW(nullptr, &buffer[0], size);
-    if (length == 0) {
-      return std::wstring();
-    }
-    if (length < size) {
-      break;
-    }
-    if (size >= kMaxModulePathChars) {
-      return std::wstring();
-    }
-    buffer.assign(size * 2, L'\0');
+bool GetModuleDirectory(PathText& directory) {
+  // Room for any path Windows can hand out, so the path is never truncated (a truncated path
+  // would name the wrong folder).
+  PathText modulePath;
+  const DWORD size = static_cast<DWORD>(kMaxCommandLineChars);
+  const DWORD length = GetModuleFileNameW(nullptr, modulePath.Data(), size);
+  if (length == 0 || length >= size) {
+    return false;
   }
-  if (!PathRemoveFileSpecW(&buffer[0])) {
-    return std::wstring();
+  if (!PathRemoveFileSpecW(modulePath.Data())) {
+    return false;
   }
-  return std::wstring(buffer.c_str());
+  const std::wstring_view folder(modulePath.CStr());
+  return !folder.empty() && directory.Append(folder);
 }
 
-std::vector<std::wstring> FindVersionDirectories(const std::wstring& directory) {
-  std::vector<std::wstring> names;
+void FindVersionDirectories(std::wstring_view directory, VersionList& names) {
+  PathText pattern;
+  if (!SearchPattern(directory, pattern)) {
+    return;
+  }
   WIN32_FIND_DATAW entry{};
-  const HANDLE search = FindFirstFileW(SearchPattern(directory).c_str(), &entry);
+  const HANDLE search = FindFirstFileW(pattern.CStr(), &entry);
   if (search == INVALID_HANDLE_VALUE) {
-    return names;
+    return;
   }
   do {
-    if (IsVersionDirectoryEntry(entry.dwFileAttributes, entry.cFileName)) {
-      names.push_back(entry.cFileName);
+    const std::wstring_view name(entry.cFileName);
+    // Out of memory ends the listing like any other failure; the names so far are used.
+    if (IsVersionDirectoryEntry(entry.dwFileAttributes, name) && !names.Add(name)) {
+      break;
     }
   } while (FindNextFileW(search, &entry));
   FindClose(search);
-  return names;
 }
 
-bool LaunchVersionSetup(const std::wstring& candidateFolder) {
-  const std::wstring setupPath = SetupPath(candidateFolder);
-  if (GetFileAttributesW(setupPath.c_str()) == INVALID_FILE_ATTRIBUTES) {
+bool LaunchVersionSetup(std::wstring_view candidateFolder) {
+  PathText setupPath;
+  // A setup path longer than any Windows path cannot name a file that is there.
+  if (!SetupPath(candidateFolder, setupPath) ||
+      GetFileAttributesW(setupPath.CStr()) == INVALID_FILE_ATTRIBUTES) {
     return false;
   }
-  std::optional<std::wstring> commandLine = UninstallCommandLine(setupPath);
-  if (!commandLine) {
+  PathText commandLine;
+  if (!UninstallCommandLine(setupPath.View(), commandLine)) {
     return true;
   }
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
   // The setup path is also the application name, so the system never searches for a program
-  // at a prefix of it. CreateProcessW may write to the command line: it gets its own copy.
-  if (CreateProcessW(setupPath.c_str(), &(*commandLine)[0], nullptr, nullptr, FALSE,
+  // at a prefix of it.
+  if (CreateProcessW(setupPath.CStr(), commandLine.Data(), nullptr, nullptr, FALSE,
                      CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup, &process)) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
@@ -77,13 +69,17 @@ bool LaunchVersionSetup(const std::wstring& candidateFolder) {
 }
 
 void RunLauncher() {
-  const std::wstring directory = GetModuleDirectory();
-  if (directory.empty()) {
+  PathText directory;
+  if (!GetModuleDirectory(directory)) {
     return;
   }
-  const std::vector<std::wstring> versions = FindVersionDirectories(directory);
-  for (auto it = versions.rbegin(); it != versions.rend(); ++it) {
-    if (LaunchVersionSetup(CandidateFolder(directory, *it))) {
+  VersionList versions;
+  FindVersionDirectories(directory.View(), versions);
+  for (size_t i = versions.Count(); i-- > 0;) {
+    PathText candidate;
+    // A folder whose path cannot be written out is no folder a setup program can be found in.
+    if (CandidateFolder(directory.View(), versions.Name(i), candidate) &&
+        LaunchVersionSetup(candidate.View())) {
       return;
     }
   }

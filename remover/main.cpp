@@ -6,11 +6,7 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const HRESULT com = CoInitialize(nullptr);
-  try {
-    remover::RunLauncher();
-  } catch (...) {
-    // Out of memory is the only way here; there is nobody to tell, and the exit code stays 0.
-  }
+  remover::RunLauncher();
   if (SUCCEEDED(com)) {
     CoUninitialize();
   }

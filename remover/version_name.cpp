@@ -1,19 +1,35 @@
 #include "remover/version_name.h"
 
-#include <regex>
-
 namespace remover {
 
-bool IsVersionName(const std::wstring& name) {
+namespace {
+
+bool IsAsciiDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+}  // namespace
+
+bool IsVersionName(std::wstring_view name) {
   if (name.size() < kMinVersionNameLength) {
     return false;
   }
-  // ECMAScript grammar: [0-9] is ASCII only, so other scripts' digits never match.
-  static const std::wregex pattern(L"^([0-9]+\\.)+[0-9]+$");
-  return std::regex_match(name, pattern);
+  // One pass: every dot must stand between two digits, and at least one dot must be there.
+  // Other scripts' digits are not digits here: a version folder is named in ASCII.
+  bool sawDot = false;
+  bool previousWasDigit = false;
+  for (const wchar_t c : name) {
+    if (IsAsciiDigit(c)) {
+      previousWasDigit = true;
+    } else if (c == L'.' && previousWasDigit) {
+      sawDot = true;
+      previousWasDigit = false;
+    } else {
+      return false;
+    }
+  }
+  return sawDot && previousWasDigit;
 }
 
-bool IsVersionDirectoryEntry(uint32_t attributes, const std::wstring& name) {
+bool IsVersionDirectoryEntry(uint32_t attributes, std::wstring_view name) {
   return (attributes & kDirectoryAttribute) != 0 && IsVersionName(name);
 }
 

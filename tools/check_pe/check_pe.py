@@ -3,11 +3,12 @@
 
 Always: every imported DLL (plain and delay-loaded) is a system DLL, so the C++ runtime, zlib
 and our own code are inside the binary. On request: the machine type, the subsystem, a
-manifest that asks for administrator rights, version strings and exported names.
+manifest that asks for administrator rights, version strings, exported names and a largest
+file size.
 
 Usage: check_pe.py [--machine i386|amd64] [--subsystem gui|console]
                    [--require-admin] [--version KEY=VALUE]... [--translation LANG:CODEPAGE]
-                   [--exports NAME,NAME...] FILE...
+                   [--exports NAME,NAME...] [--max-size BYTES] FILE...
 Exit code 0 when every file passes, 1 when a check fails, 2 when a file cannot be read as PE.
 """
 import argparse
@@ -189,7 +190,8 @@ def version_strings(record):
 def check(path, args):
     problems = []
     with open(path, "rb") as f:
-        pe = PeFile(f.read())
+        data = f.read()
+    pe = PeFile(data)
     if args.machine and pe.machine != MACHINES[args.machine]:
         problems.append("machine is 0x%x, not %s" % (pe.machine, args.machine))
     if args.subsystem and pe.subsystem != SUBSYSTEMS[args.subsystem]:
@@ -197,6 +199,8 @@ def check(path, args):
     for dll in pe.imports():
         if dll.lower() not in SYSTEM_DLLS:
             problems.append("imports non-system DLL %s" % dll)
+    if args.max_size is not None and len(data) > args.max_size:
+        problems.append("is %d bytes, more than %d" % (len(data), args.max_size))
     if args.exports:
         exported = set(pe.exports())
         for name in args.exports.split(","):
@@ -243,6 +247,7 @@ def main(argv):
     parser.add_argument("--version", action="append", default=[], metavar="KEY=VALUE")
     parser.add_argument("--translation", metavar="LANG:CODEPAGE")
     parser.add_argument("--exports", metavar="NAME,NAME")
+    parser.add_argument("--max-size", type=int, metavar="BYTES")
     parser.add_argument("files", nargs="+")
     args = parser.parse_args(argv)
     failed = False
