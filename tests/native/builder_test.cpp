@@ -54,6 +54,16 @@ TEST(Builder, IncludesRepeatSkipMissingAndNeverRecurse) {
   EXPECT_EQ(static_cast<kit::Container*>(root)->Count(), 6);
 }
 
+TEST(Builder, RepeatsReuseTheDocumentReadAndParsedOnce) {
+  TestWindow w;
+  w.source.docs[L"item.xml"] = "<R><Font id=\"4\" name=\"Inc\"/><Control name=\"item\"/></R>";
+  Control* root = w.Load(L"<W><Container><Include source=\"item.xml\" count=\"3\"/></Container></W>", {10, 10});
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(CountNamed(root, L"item"), 3);
+  EXPECT_EQ(w.source.reads[L"item.xml"], 1);
+  EXPECT_EQ(w.pm.Font(4).face, L"Inc");
+}
+
 TEST(Builder, RepeatsAreCappedPerBuild) {
   TestWindow w;
   w.source.docs[L"item.xml"] = "<R><Control/></R>";
@@ -75,7 +85,7 @@ TEST(Builder, FailedDocumentsYieldNothingWithTheReason) {
 TEST(Builder, ResourcesOnlyAtTheRootBeforeControlsAndWindowAttributes) {
   TestWindow w;
   Control* root = w.Load(
-      L"<window SIZE=\"300,200\" caption=\"0,0,0,30\" bktrans=\"true\" bktrans=\"false\" sizebox=\"1,2,3,4\">"
+      L"<window SIZE=\"300,200\" caption=\"0,0,0,30\" bktrans=\"true\" BkTrans=\"false\" sizebox=\"1,2,3,4\">"
       L"<Label name=\"l\" font=\"3\"/>"
       L"<Font id=\"3\" name=\"0123456789012345678901234567890123456789\" bold=\"TRUE\"/>"
       L"<Font id=\"3\" name=\"Second\" size=\"20\"/>"
@@ -147,6 +157,24 @@ TEST(Builder, DefaultListsBeforeOwnAttributesUnknownsRecorded) {
   EXPECT_EQ(callback.asked, (std::vector<std::wstring>{L"Custom", L"Gadget"}));
   EXPECT_EQ(w.pm.FindControl(L"lost"), nullptr);  // a control in a non-container is dropped
   EXPECT_NE(w.pm.FindControl(L"next"), nullptr);
+}
+
+TEST(Builder, UnknownElementInNonContainerIsSkippedAndLaterSiblingsBuilt) {
+  TestWindow w;
+  Callback callback;
+  w.source.docs[L"fonts.xml"] = "<R><Font id=\"5\" name=\"Five\"/></R>";
+  w.source.docs[L"fonts2.xml"] = "<R><Font id=\"6\" name=\"Six\"/></R>";
+  kit::LayoutBuilder builder;
+  Control* root = builder.Create(
+      L"<W><VerticalLayout><Button name=\"b\"><Gadget><Control/></Gadget><Include source=\"fonts.xml\"/>"
+      L"<Control name=\"lost\"/><Include source=\"fonts2.xml\"/></Button></VerticalLayout></W>",
+      w.source, &callback, &w.pm);
+  ASSERT_NE(root, nullptr);
+  w.pm.AttachRoot(root);
+  EXPECT_EQ(callback.asked, (std::vector<std::wstring>{L"Gadget"}));
+  EXPECT_EQ(w.pm.Font(5).face, L"Five");      // the include after the unknown element was built
+  EXPECT_EQ(w.pm.FindControl(L"lost"), nullptr);
+  EXPECT_TRUE(w.pm.Font(6).systemDefault);   // a known control in a non-container ended the level
 }
 
 TEST(Builder, ElementNamesIgnoreCaseAndGiveClassNames) {

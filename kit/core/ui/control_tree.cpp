@@ -118,7 +118,7 @@ void ControlTree::SetWindowAttribute(const std::wstring& name, const std::wstrin
     attributes_.maxInfo = ParseSize(value);
   } else if (!name.empty() && !value.empty()) {
     for (const auto& entry : attributes_.recorded) {
-      if (entry.first == name) return;  // the first value stays
+      if (EqualsIgnoreCase(entry.first, name)) return;  // the first value stays
     }
     attributes_.recorded.emplace_back(name, value);
   }

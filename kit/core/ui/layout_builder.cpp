@@ -17,6 +17,8 @@ bool IsResourceElement(const std::wstring& name) {
          EqualsIgnoreCase(name, L"MultiLanguage");
 }
 
+bool IsDocumentText(const std::wstring& nameOrXml) { return !nameOrXml.empty() && nameOrXml[0] == L'<'; }
+
 std::wstring Cut(const std::wstring* value) {
   if (value == nullptr) return std::wstring();
   return value->substr(0, LayoutBuilder::kMaxIncludeValue);
@@ -55,17 +57,25 @@ Control* LayoutBuilder::Create(const std::wstring& nameOrXml, DocumentSource& so
   return result;
 }
 
-Control* LayoutBuilder::BuildDocument(const std::wstring& nameOrXml, Control* parent) {
+bool LayoutBuilder::ReadDocument(const std::wstring& nameOrXml, XmlElement& root) {
   std::string bytes;
-  bool isText = !nameOrXml.empty() && nameOrXml[0] == L'<';
-  if (isText) {
+  if (IsDocumentText(nameOrXml)) {
     bytes = WideToUtf8(nameOrXml);
   } else if (!source_->Read(nameOrXml, bytes, error_)) {
-    return nullptr;
+    return false;
   }
+  return ParseXmlDocument(bytes, root, error_);
+}
+
+Control* LayoutBuilder::BuildDocument(const std::wstring& nameOrXml, Control* parent) {
   XmlElement root;
-  if (!ParseXmlDocument(bytes, root, error_)) return nullptr;
-  if (!isText) building_.push_back(nameOrXml);
+  if (!ReadDocument(nameOrXml, root)) return nullptr;
+  return BuildParsed(nameOrXml, root, parent);
+}
+
+Control* LayoutBuilder::BuildParsed(const std::wstring& nameOrXml, const XmlElement& root, Control* parent) {
+  bool named = !IsDocumentText(nameOrXml);
+  if (named) building_.push_back(nameOrXml);
   if (manager_ != nullptr) {
     RegisterResources(root);
     if (EqualsIgnoreCase(root.name, L"Window")) {
@@ -73,7 +83,7 @@ Control* LayoutBuilder::BuildDocument(const std::wstring& nameOrXml, Control* pa
     }
   }
   Control* result = BuildChildren(root, parent);
-  if (!isText) building_.pop_back();
+  if (named) building_.pop_back();
   return result;
 }
 
@@ -129,9 +139,13 @@ void LayoutBuilder::BuildInclude(const XmlElement& element, Control* parent) {
   for (const std::wstring& name : building_) {
     if (EqualsIgnoreCase(name, source)) return;
   }
+  if (repeats_ >= kMaxIncludeRepeats) return;
+  // Read and parsed once; the repeats build from the same parsed document.
+  XmlElement root;
+  if (!ReadDocument(source, root)) return;
   for (int i = 0; i < count && repeats_ < kMaxIncludeRepeats; ++i) {
     ++repeats_;
-    Control* built = BuildDocument(source, parent);
+    Control* built = BuildParsed(source, root, parent);
     if (parent == nullptr) delete built;  // controls a top-level Include adds are not the result
   }
 }
@@ -144,11 +158,14 @@ Control* LayoutBuilder::BuildChildren(const XmlElement& element, Control* parent
       BuildInclude(child, parent);
       continue;
     }
-    Container* container = dynamic_cast<Container*>(parent);
-    if (parent != nullptr && container == nullptr) break;  // a control inside a non-container ends the level
     Control* control = CreateControlByElementName(child.name);
     if (control == nullptr && callback_ != nullptr) control = callback_->CreateControl(child.name);
     if (control == nullptr) continue;  // unknown: skipped with its content
+    Container* container = dynamic_cast<Container*>(parent);
+    if (parent != nullptr && container == nullptr) {
+      delete control;  // a control inside a non-container ends the level
+      break;
+    }
     BuildChildren(child, control);
     if (container != nullptr) container->Add(control);
     if (const std::wstring* list = manager_ != nullptr ? manager_->DefaultList(child.name) : nullptr) {

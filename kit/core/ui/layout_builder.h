@@ -42,7 +42,11 @@ class LayoutBuilder {
   const std::string& LastError() const { return error_; }
 
  private:
+  // Reads and parses a document (a name in the source, or the text itself).
+  bool ReadDocument(const std::wstring& nameOrXml, XmlElement& root);
   Control* BuildDocument(const std::wstring& nameOrXml, Control* parent);
+  // Registers the parsed document's resources and window attributes and builds its controls.
+  Control* BuildParsed(const std::wstring& nameOrXml, const XmlElement& root, Control* parent);
   void RegisterResources(const XmlElement& root);
   // Builds elements as children of parent; returns the first control built at this level.
   Control* BuildChildren(const XmlElement& element, Control* parent);
