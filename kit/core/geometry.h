@@ -4,6 +4,18 @@
 
 namespace kit {
 
+// Numbers a skin writes for sizes, margins and offsets are cut to kMaxCoordinate, and placed
+// rectangles to kMaxPosition, so that the sums layout and painting form from a few of them stay
+// far inside int whatever a skin writes. Longer sums (over all children) are taken in 64 bits.
+constexpr int kMaxCoordinate = 1 << 24;
+constexpr int kMaxPosition = 1 << 28;
+
+inline int ClampToRange(long long value, int limit) {
+  if (value < -static_cast<long long>(limit)) return -limit;
+  if (value > limit) return limit;
+  return static_cast<int>(value);
+}
+
 struct Point {
   int x = 0;
   int y = 0;

@@ -44,8 +44,36 @@ void ReadNumbers(std::wstring_view text, int* numbers, int count) {
       if (pos >= text.size()) return;
       ++pos;  // the separator, whatever character it is
     }
-    numbers[n] = ReadInt(text, pos);
+    numbers[n] = ClampToRange(ReadInt(text, pos), kMaxCoordinate);
   }
+}
+
+// Reads a decimal number at pos: optional blanks and sign, digits, optionally "." and digits.
+double ReadDecimal(std::wstring_view text, size_t& pos) {
+  size_t i = pos;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
+    negative = text[i] == L'-';
+    ++i;
+  }
+  double value = 0;
+  bool digits = false;
+  for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+    value = value * 10 + (text[i] - L'0');
+    digits = true;
+  }
+  if (i < text.size() && text[i] == L'.') {
+    double scale = 0.1;
+    for (++i; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+      value += (text[i] - L'0') * scale;
+      scale /= 10;
+      digits = true;
+    }
+  }
+  if (!digits) return 0;
+  pos = i;
+  return negative ? -value : value;
 }
 
 }  // namespace
@@ -53,6 +81,20 @@ void ReadNumbers(std::wstring_view text, int* numbers, int count) {
 int ParseInt(std::wstring_view text) {
   size_t pos = 0;
   return ReadInt(text, pos);
+}
+
+int ParseCoordinate(std::wstring_view text) { return ClampToRange(ParseInt(text), kMaxCoordinate); }
+
+void ParseDecimals(std::wstring_view text, double* numbers, int count) {
+  for (int n = 0; n < count; ++n) numbers[n] = 0;
+  size_t pos = 0;
+  for (int n = 0; n < count; ++n) {
+    if (n > 0) {
+      if (pos >= text.size()) return;
+      ++pos;
+    }
+    numbers[n] = ReadDecimal(text, pos);
+  }
 }
 
 bool ParseControlBool(std::wstring_view text) { return text == L"true"; }

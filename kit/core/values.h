@@ -14,6 +14,13 @@ namespace kit {
 // no digits reads 0.
 int ParseInt(std::wstring_view text);
 
+// An integer as a size, margin or offset: cut to +-kMaxCoordinate.
+int ParseCoordinate(std::wstring_view text);
+
+// Decimal numbers ("0.5", "-1", ".25"), each after exactly one separator character; missing or
+// unreadable numbers read 0. Independent of the C locale.
+void ParseDecimals(std::wstring_view text, double* numbers, int count);
+
 // Control booleans: true only for exactly "true".
 bool ParseControlBool(std::wstring_view text);
 // Resource-element booleans: "true" in any letter case.
@@ -24,6 +31,7 @@ bool ParseBoolIgnoreCase(std::wstring_view text);
 uint32_t ParseColor(std::wstring_view text, bool allowLeadingBlanks = false);
 
 // l,t,r,b and cx,cy: each number after exactly one separator character; missing numbers read 0.
+// They are geometry: each number is cut to +-kMaxCoordinate.
 Rect ParseRect(std::wstring_view text);
 Size ParseSize(std::wstring_view text);
 

@@ -4,26 +4,27 @@
 
 namespace kit {
 
-bool XmlResourceSource::Read(const std::wstring& name, std::string& out, std::string& error) {
+ReadResult XmlResourceSource::Fetch(const std::wstring& name, std::string& out, std::string& error,
+                                    size_t maxSize) {
   int id = _wtoi(name.c_str());
   HRSRC info = ::FindResourceW(module_, MAKEINTRESOURCEW(id), L"xml");
   HGLOBAL handle = info != nullptr ? ::LoadResource(module_, info) : nullptr;
   const void* data = handle != nullptr ? ::LockResource(handle) : nullptr;
   if (data == nullptr) {
     error = "Error opening file";
-    return false;
+    return ReadResult::kMissing;
   }
   DWORD size = ::SizeofResource(module_, info);
   if (size == 0) {
     error = "File is empty";
-    return false;
+    return ReadResult::kFailed;
   }
-  if (size > kMaxDocumentBytes) {
+  if (size > maxSize) {
     error = "File too large";
-    return false;
+    return ReadResult::kFailed;
   }
   out.assign(static_cast<const char*>(data), size);
-  return true;
+  return ReadResult::kRead;
 }
 
 bool SkinSource::Open(const SkinRequest& request) {

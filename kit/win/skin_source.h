@@ -18,7 +18,7 @@ enum ResourceKind { kResourceFile = 1, kResourceZip = 2, kResourceXml = 3, kReso
 class XmlResourceSource : public DocumentSource {
  public:
   explicit XmlResourceSource(HMODULE module) : module_(module) {}
-  bool Read(const std::wstring& name, std::string& out, std::string& error) override;
+  ReadResult Fetch(const std::wstring& name, std::string& out, std::string& error, size_t maxSize) override;
 
  private:
   HMODULE module_;

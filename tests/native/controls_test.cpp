@@ -65,6 +65,18 @@ TEST(Painting, OrderAndClippingOfContainersAndFloatingChildren) {
             unsigned(kit::kTextCenter | kit::kTextVCenter | kit::kTextNoPrefix));
 }
 
+TEST(Painting, ImageWithNegativeDestIsClippedToTheParentsInnerRect) {
+  ImageWindow w;
+  w.Load(L"<W><VerticalLayout inset=\"5,5,5,5\"><Control bkimage=\"file='close.png' dest='-3,-3,10,10'\"/>"
+         L"<Control bkimage=\"file='close.png' dest='1,1,10,10'\"/></VerticalLayout></W>",
+         {40, 30});
+  RecordingCanvas c = w.PaintAll();
+  // The first child lies wholly inside the inset but draws 3 pixels over it; the second does not.
+  ASSERT_EQ(Kinds(c), (std::vector<std::string>{"clip", "clip", "image", "image", "pop", "pop"}));
+  EXPECT_EQ(c.ops[1].rect, XYWH(5, 5, 30, 20));
+  EXPECT_EQ(c.ops[2].rect, XYWH(2, 2, 13, 13));
+}
+
 TEST(Painting, OnlyTheDirtyAreaIsPainted) {
   ImageWindow w;
   w.Load(L"<W><HorizontalLayout><Control name=\"a\" bkcolor=\"#FF010101\"/><Control name=\"b\" bkcolor=\"#FF020202\"/>"

@@ -92,6 +92,21 @@ TEST(FloatingChildren, PlacedFromParentTopLeftIgnoringInsetAndSiblings) {
   EXPECT_EQ(w.Find(L"b")->Pos(), XYWH(60, 10, 50, 40));
 }
 
+TEST(FloatingChildren, FourFractionsOfTheParentSizeAddToTheEdges) {
+  TestWindow w;
+  w.Load(L"<W><VerticalLayout><Control height=\"50\"/><HorizontalLayout inset=\"7,7,7,7\">"
+         L"<Control name=\"f\" float=\"0.5,.25,0.5,1\" pos=\"10,20,30,40\"/>"
+         L"<Control name=\"n\" float=\"-0.1,0,0,0\" pos=\"30,0,40,10\"/>"
+         L"<Control name=\"b\"/></HorizontalLayout></VerticalLayout></W>",
+         {200, 150});
+  // Parent 0,50 200x100: left 10 + 100, top 50 + 20 + 25, right 30 + 100, bottom 50 + 40 + 100.
+  EXPECT_TRUE(w.Find(L"f")->IsFloat());
+  EXPECT_EQ(w.Find(L"f")->Pos(), XYWH(110, 95, 20, 95));
+  EXPECT_EQ(w.Find(L"n")->Pos(), XYWH(10, 50, 30, 10));
+  // Floating children take no room from their siblings.
+  EXPECT_EQ(w.Find(L"b")->Pos(), XYWH(7, 57, 186, 86));
+}
+
 TEST(ChildAlignment, CentredAndEndAlignedOnTheCrossAxis) {
   TestWindow w;
   w.Load(L"<W><VerticalLayout><VerticalLayout height=\"20\" childalign=\"center\"><Control name=\"c\" width=\"40\"/>"
@@ -132,6 +147,20 @@ TEST(TabLayout, FirstVisibleChildSelectedOthersHiddenSelectionRules) {
   EXPECT_EQ(w.recorder.events.size(), 1u);
 }
 
+TEST(TabLayout, OnlyTheSelectedPageIsPlacedWhenCodeShowsAnother) {
+  TestWindow w;
+  w.Load(L"<W><TabLayout name=\"tab\"><Control name=\"p0\"/><Control name=\"p1\"/>"
+         L"<Control name=\"f\" float=\"true\" pos=\"5,5,15,15\" visible=\"false\"/></TabLayout></W>",
+         {50, 50});
+  w.Find(L"p1")->SetVisible(true);
+  EXPECT_TRUE(w.Find(L"p1")->IsVisible());
+  EXPECT_EQ(w.Find(L"p1")->Pos(), Rect{});
+  EXPECT_EQ(w.Find(L"p0")->Pos(), XYWH(0, 0, 50, 50));
+  // A floating child is placed by its own position.
+  w.Find(L"f")->SetVisible(true);
+  EXPECT_EQ(w.Find(L"f")->Pos(), XYWH(5, 5, 10, 10));
+}
+
 TEST(Visibility, HidingRelayoutsParentAndHidesContent) {
   TestWindow w;
   w.Load(L"<W><VerticalLayout><VerticalLayout name=\"box\" height=\"40\"><Button name=\"inner\"/></VerticalLayout>"
@@ -145,6 +174,20 @@ TEST(Visibility, HidingRelayoutsParentAndHidesContent) {
   EXPECT_EQ(w.Find(L"rest")->Pos(), XYWH(0, 0, 100, 100));
   w.Find(L"box")->SetVisible(true);
   EXPECT_TRUE(w.Find(L"inner")->IsVisible());
+  EXPECT_EQ(w.Find(L"rest")->Pos(), XYWH(0, 40, 100, 60));
+}
+
+TEST(Visibility, ContainerHiddenAtBuildShownAlonePlacesItsChildren) {
+  TestWindow w;
+  w.Load(L"<W><VerticalLayout><VerticalLayout name=\"box\" height=\"40\" visible=\"false\">"
+         L"<Control name=\"a\" height=\"10\"/><HorizontalLayout><Button name=\"b\" width=\"20\"/></HorizontalLayout>"
+         L"</VerticalLayout><Control name=\"rest\"/></VerticalLayout></W>",
+         {100, 100});
+  EXPECT_EQ(w.Find(L"a")->Pos(), Rect{});
+  w.Find(L"box")->SetVisible(true);
+  EXPECT_EQ(w.Find(L"box")->Pos(), XYWH(0, 0, 100, 40));
+  EXPECT_EQ(w.Find(L"a")->Pos(), XYWH(0, 0, 100, 10));
+  EXPECT_EQ(w.Find(L"b")->Pos(), XYWH(0, 10, 20, 30));
   EXPECT_EQ(w.Find(L"rest")->Pos(), XYWH(0, 40, 100, 60));
 }
 

@@ -51,11 +51,32 @@ TEST(Values, RectanglesAndPairs) {
       {L"1,,3,4", {1, 0, 3, 4}},
       {L"-1,-2,-3,-4", {-1, -2, -3, -4}},
       {L"1,2,3,4,5", {1, 2, 3, 4}},
+      // geometry is cut to the coordinate range, so that layout sums cannot overflow
+      {L"2147483647,-2147483648,99999999,-16777217", {kit::kMaxCoordinate, -kit::kMaxCoordinate, kit::kMaxCoordinate,
+                                                      -kit::kMaxCoordinate}},
   };
   for (const Case& c : cases) EXPECT_EQ(kit::ParseRect(c.text), c.rect) << c.text;
   EXPECT_EQ(kit::ParseSize(L"582,362"), (kit::Size{582, 362}));
   EXPECT_EQ(kit::ParseSize(L"330"), (kit::Size{330, 0}));
   EXPECT_EQ(kit::ParseSize(L"0,0"), (kit::Size{0, 0}));
+}
+
+TEST(Values, DecimalFractions) {
+  struct Case {
+    const wchar_t* text;
+    double numbers[4];
+  };
+  const Case cases[] = {
+      {L"0.5,.25,-1,2", {0.5, 0.25, -1, 2}},
+      {L" 0.5, 1.75", {0.5, 1.75, 0, 0}},
+      {L"1.,,0.5", {1, 0, 0.5, 0}},
+      {L"", {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    double out[4] = {9, 9, 9, 9};
+    kit::ParseDecimals(c.text, out, 4);
+    for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(out[i], c.numbers[i]) << c.text << " #" << i;
+  }
 }
 
 TEST(Values, DefaultAttributeListAsWrittenInTheScrollBarDefaults) {

@@ -10,6 +10,16 @@ namespace kit {
 namespace {
 
 int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
+long long Clamp64(long long value, long long low, long long high) { return std::max(low, std::min(value, high)); }
+int Position(long long value) { return ClampToRange(value, kMaxPosition); }
+
+// Fraction times size as a whole number of pixels, kept within the coordinate range.
+long long FractionOf(double fraction, int size) {
+  double pixels = fraction * size;
+  if (!(pixels > -kMaxPosition)) return -kMaxPosition;  // also NaN
+  if (pixels > kMaxPosition) return kMaxPosition;
+  return static_cast<long long>(pixels);
+}
 
 // One axis of a linear layout. "Main" is the axis children are stacked along.
 struct Axis {
@@ -28,20 +38,21 @@ struct Axis {
 };
 
 // The shared rule of vertical and horizontal layouts: measure the fixed part, share the rest
-// among the flexible children (truncated), the last flexible child taking what remains.
+// among the flexible children (truncated), the last flexible child taking what remains. Sums run
+// in 64 bits: a skin may stack any number of children of any size.
 void LinearLayout(const std::vector<Control*>& items, const Rect& inner, int childPadding, ChildAlign crossAlign,
                   bool horizontal, Container* owner) {
   Axis axis{horizontal};
-  const int mainSpace = horizontal ? inner.Width() : inner.Height();
-  const int crossSpace = horizontal ? inner.Height() : inner.Width();
+  const long long mainSpace = horizontal ? inner.Width() : inner.Height();
+  const long long crossSpace = horizontal ? inner.Height() : inner.Width();
   const Size available{inner.Width(), inner.Height()};
 
   struct Measure {
     bool flexible = false;
-    int size = 0;
+    long long size = 0;
   };
   std::vector<Measure> measured(items.size());
-  int count = 0, flexible = 0, fixedTotal = 0;
+  long long count = 0, flexible = 0, fixedTotal = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     Control* child = items[i];
     if (!child->IsVisible() || child->IsFloat()) continue;
@@ -56,16 +67,16 @@ void LinearLayout(const std::vector<Control*>& items, const Rect& inner, int chi
       fixedTotal += measured[i].size;
     }
     const Rect& pad = child->Padding();
-    fixedTotal += axis.PadBefore(pad) + axis.PadAfter(pad);
+    fixedTotal += static_cast<long long>(axis.PadBefore(pad)) + axis.PadAfter(pad);
     ++count;
   }
   if (count > 1) fixedTotal += (count - 1) * childPadding;
-  int share = flexible > 0 ? std::max(0, (mainSpace - fixedTotal) / flexible) : 0;
+  long long share = flexible > 0 ? std::max(0LL, (mainSpace - fixedTotal) / flexible) : 0;
 
-  int position = horizontal ? inner.left : inner.top;
-  int remaining = mainSpace;
-  int fixedRemaining = fixedTotal;
-  int flexibleSeen = 0, placed = 0;
+  long long position = horizontal ? inner.left : inner.top;
+  long long remaining = mainSpace;
+  long long fixedRemaining = fixedTotal;
+  long long flexibleSeen = 0, placed = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     Control* child = items[i];
     if (!child->IsVisible()) continue;
@@ -75,25 +86,25 @@ void LinearLayout(const std::vector<Control*>& items, const Rect& inner, int chi
     }
     const Rect& pad = child->Padding();
     remaining -= axis.PadBefore(pad);
-    fixedRemaining -= axis.PadBefore(pad) + axis.PadAfter(pad);
+    fixedRemaining -= static_cast<long long>(axis.PadBefore(pad)) + axis.PadAfter(pad);
     if (placed > 0) fixedRemaining -= childPadding;
-    int main;
+    long long main;
     if (measured[i].flexible) {
       ++flexibleSeen;
       main = share;
-      if (flexibleSeen == flexible) main = std::max(0, remaining - axis.PadAfter(pad) - fixedRemaining);
-      main = Clamp(main, axis.MinMain(child), axis.MaxMain(child));
+      if (flexibleSeen == flexible) main = std::max(0LL, remaining - axis.PadAfter(pad) - fixedRemaining);
+      main = Clamp64(main, axis.MinMain(child), axis.MaxMain(child));
     } else {
       main = measured[i].size;
       fixedRemaining -= main;
     }
-    int cross = axis.CrossFixed(child);
+    long long cross = axis.CrossFixed(child);
     if (cross == 0) cross = axis.MaxCross(child);
     cross = std::min(cross, crossSpace - axis.CrossPadBefore(pad) - axis.CrossPadAfter(pad));
-    cross = std::max(cross, axis.MinCross(child));
-    int crossStart = horizontal ? inner.top : inner.left;
-    int crossEnd = horizontal ? inner.bottom : inner.right;
-    int crossPos;
+    cross = std::max(cross, static_cast<long long>(axis.MinCross(child)));
+    long long crossStart = horizontal ? inner.top : inner.left;
+    long long crossEnd = horizontal ? inner.bottom : inner.right;
+    long long crossPos;
     switch (crossAlign) {
       case ChildAlign::kCenter:
         crossPos = crossStart + axis.CrossPadBefore(pad) +
@@ -105,9 +116,9 @@ void LinearLayout(const std::vector<Control*>& items, const Rect& inner, int chi
       default:
         crossPos = crossStart + axis.CrossPadBefore(pad);
     }
-    int mainPos = position + axis.PadBefore(pad);
-    Rect rect = horizontal ? Rect{mainPos, crossPos, mainPos + main, crossPos + cross}
-                           : Rect{crossPos, mainPos, crossPos + cross, mainPos + main};
+    long long mainPos = position + axis.PadBefore(pad);
+    Rect rect = horizontal ? Rect{Position(mainPos), Position(crossPos), Position(mainPos + main), Position(crossPos + cross)}
+                           : Rect{Position(crossPos), Position(mainPos), Position(crossPos + cross), Position(mainPos + main)};
     child->SetPos(rect);
     position += main + childPadding + axis.PadBefore(pad) + axis.PadAfter(pad);
     remaining -= main + childPadding + axis.PadAfter(pad);
@@ -156,7 +167,7 @@ void Container::SetAttribute(const std::wstring& name, const std::wstring& value
     inset_ = ParseRect(value);
     NeedUpdate();
   } else if (name == L"childpadding") {
-    childPadding_ = ParseInt(value);
+    childPadding_ = ParseCoordinate(value);
     NeedUpdate();
   } else if (name == L"childalign") {
     if (value == L"left") childAlign_ = ChildAlign::kStart;
@@ -187,8 +198,14 @@ void Container::SetPos(const Rect& rect) {
 
 void Container::PlaceFloating(Control* child) {
   Point xy = child->FixedXY();
-  int left = pos_.left + xy.x, top = pos_.top + xy.y;
-  child->SetPos(Rect{left, top, left + child->FixedWidth(), top + child->FixedHeight()});
+  const FloatFractions& f = child->Fractions();
+  long long left = static_cast<long long>(pos_.left) + xy.x, top = static_cast<long long>(pos_.top) + xy.y;
+  long long right = left + child->FixedWidth(), bottom = top + child->FixedHeight();
+  left += FractionOf(f.left, pos_.Width());
+  top += FractionOf(f.top, pos_.Height());
+  right += FractionOf(f.right, pos_.Width());
+  bottom += FractionOf(f.bottom, pos_.Height());
+  child->SetPos(Rect{Position(left), Position(top), Position(right), Position(bottom)});
 }
 
 void Container::LayoutChildren(const Rect& inner) {
@@ -204,14 +221,7 @@ void Container::LayoutChildren(const Rect& inner) {
   }
 }
 
-void Container::SetVisible(bool visible) {
-  if (visible_ == visible) return;
-  Control::SetVisible(visible);
-  for (Control* child : items_) child->SetInternVisible(IsVisible());
-}
-
-void Container::SetInternVisible(bool visible) {
-  Control::SetInternVisible(visible);
+void Container::PassVisibilityToChildren() {
   for (Control* child : items_) child->SetInternVisible(IsVisible());
 }
 
@@ -254,9 +264,10 @@ void Container::Paint(Canvas& canvas, const Rect& dirty) {
     const Rect& clip = floating ? pos_ : inner;
     const Rect& childDirty = floating ? wholeDirty : innerDirty;
     if (!child->Pos().Intersects(childDirty)) continue;
-    // A child wholly inside the clip rectangle needs no clip: it cannot draw outside its own rect.
+    // A child wholly inside the clip rectangle that draws only inside its own needs no clip.
     const Rect& p = child->Pos();
-    if (p.left >= clip.left && p.top >= clip.top && p.right <= clip.right && p.bottom <= clip.bottom) {
+    if (!child->MayDrawOutside() && p.left >= clip.left && p.top >= clip.top && p.right <= clip.right &&
+        p.bottom <= clip.bottom) {
       child->Paint(canvas, childDirty);
       continue;
     }
@@ -308,12 +319,15 @@ bool TabLayout::SelectPage(int index, bool notify) {
 }
 
 void TabLayout::LayoutChildren(const Rect& inner) {
-  for (Control* child : items_) {
+  // Code may show a page that is not selected; only the selected one takes the inner rectangle.
+  for (int i = 0; i < Count(); ++i) {
+    Control* child = items_[static_cast<size_t>(i)];
     if (!child->IsVisible()) continue;
     if (child->IsFloat()) {
       PlaceFloating(child);
       continue;
     }
+    if (i != selected_) continue;
     const Rect& pad = child->Padding();
     Size estimate = child->EstimateSize(Size{inner.Width(), inner.Height()});
     int w = estimate.cx != 0 ? estimate.cx : std::max(0, inner.Width() - pad.left - pad.right);

@@ -24,8 +24,6 @@ class Container : public Control {
 
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
   void SetPos(const Rect& rect) override;
-  void SetVisible(bool visible) override;
-  void SetInternVisible(bool visible) override;
   void SetManager(ControlTree* manager, Control* parent) override;
   Control* FindByName(const std::wstring& name) override;
   Control* HitTest(Point p) override;
@@ -35,6 +33,7 @@ class Container : public Control {
 
  protected:
   Rect InnerRect() const;
+  void PassVisibilityToChildren() override;
   // Lays out the children inside inner; the plain container gives each the whole of it.
   virtual void LayoutChildren(const Rect& inner);
 

@@ -24,6 +24,8 @@ void Control::SetVisible(bool visible) {
   bool wasVisible = IsVisible();
   if (wasVisible) Invalidate();
   visible_ = visible;
+  // The content learns first, so that the layout below places a shown container's children.
+  PassVisibilityToChildren();
   if (wasVisible && !IsVisible() && manager_ != nullptr) manager_->ControlHidden(this);
   NeedParentUpdate();
   Invalidate();
@@ -32,8 +34,11 @@ void Control::SetVisible(bool visible) {
 void Control::SetInternVisible(bool visible) {
   bool wasVisible = IsVisible();
   internVisible_ = visible;
+  PassVisibilityToChildren();
   if (wasVisible && !IsVisible() && manager_ != nullptr) manager_->ControlHidden(this);
 }
+
+void Control::PassVisibilityToChildren() {}
 
 void Control::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -42,7 +47,8 @@ void Control::SetEnabled(bool enabled) {
 }
 
 void Control::SetPos(const Rect& rect) {
-  Rect normalized = rect;
+  Rect normalized{ClampToRange(rect.left, kMaxPosition), ClampToRange(rect.top, kMaxPosition),
+                  ClampToRange(rect.right, kMaxPosition), ClampToRange(rect.bottom, kMaxPosition)};
   if (normalized.right < normalized.left) normalized.right = normalized.left;
   if (normalized.bottom < normalized.top) normalized.bottom = normalized.top;
   if (normalized == pos_) return;
@@ -74,17 +80,17 @@ void Control::SetAttribute(const std::wstring& name, const std::wstring& value) 
   } else if (name == L"text") {
     SetText(value);
   } else if (name == L"width") {
-    SetFixedWidth(ParseInt(value));
+    SetFixedWidth(ParseCoordinate(value));
   } else if (name == L"height") {
-    SetFixedHeight(ParseInt(value));
+    SetFixedHeight(ParseCoordinate(value));
   } else if (name == L"minwidth") {
-    minWidth_ = std::max(0, ParseInt(value));
+    minWidth_ = std::max(0, ParseCoordinate(value));
   } else if (name == L"minheight") {
-    minHeight_ = std::max(0, ParseInt(value));
+    minHeight_ = std::max(0, ParseCoordinate(value));
   } else if (name == L"maxwidth") {
-    maxWidth_ = std::max(0, ParseInt(value));
+    maxWidth_ = std::max(0, ParseCoordinate(value));
   } else if (name == L"maxheight") {
-    maxHeight_ = std::max(0, ParseInt(value));
+    maxHeight_ = std::max(0, ParseCoordinate(value));
   } else if (name == L"pos") {
     Rect r = ParseRect(value);
     fixedXY_ = Point{r.left, r.top};
@@ -92,8 +98,17 @@ void Control::SetAttribute(const std::wstring& name, const std::wstring& value) 
     fixedHeight_ = std::max(0, r.bottom - r.top);
     NeedParentUpdate();
   } else if (name == L"float") {
-    // The fractional form ("a,b,c,d") also makes the control float; its fractions are not used.
-    float_ = value.find(L',') != std::wstring::npos ? true : ParseControlBool(value);
+    // The form with commas gives fractions of the parent's size added to the four edges of the
+    // fixed position; it makes the control float too.
+    floatFractions_ = FloatFractions{};
+    if (value.find(L',') != std::wstring::npos) {
+      float_ = true;
+      double f[4];
+      ParseDecimals(value, f, 4);
+      floatFractions_ = FloatFractions{f[0], f[1], f[2], f[3]};
+    } else {
+      float_ = ParseControlBool(value);
+    }
     NeedParentUpdate();
   } else if (name == L"padding") {
     padding_ = ParseRect(value);
@@ -108,8 +123,7 @@ void Control::SetAttribute(const std::wstring& name, const std::wstring& value) 
     bkColor_ = ParseColor(value, true);
     Invalidate();
   } else if (name == L"bkimage") {
-    bkImage_.Set(value);
-    Invalidate();
+    SetImage(bkImage_, value);
   } else if (name == L"bordersize") {
     if (value.find(L',') != std::wstring::npos) {
       borderWidths_ = ParseRect(value);
@@ -130,6 +144,14 @@ void Control::SetAttribute(const std::wstring& name, const std::wstring& value) 
     }
     recorded_.emplace_back(name, value);
   }
+}
+
+void Control::SetImage(ImageAttr& image, const std::wstring& value) {
+  image.Set(value);
+  // Only right and bottom of a dest are cut to the control: a negative left or top draws over
+  // whatever lies above or left of it.
+  if (image.parsed.dest.left < 0 || image.parsed.dest.top < 0) mayDrawOutside_ = true;
+  Invalidate();
 }
 
 void Control::ApplyAttributeList(const std::wstring& list) {
@@ -193,7 +215,7 @@ void Control::PaintBorder(Canvas& canvas) {
 
 bool Control::DrawImage(Canvas& canvas, const ImageAttr& image, const Rect& dirty) {
   if (manager_ == nullptr || image.parsed.file.empty()) return false;
-  const DecodedImage* decoded = manager_->Image(image.parsed.file);
+  const DecodedImage* decoded = manager_->Image(image.parsed);
   if (decoded == nullptr || decoded->width <= 0 || decoded->height <= 0) return false;
   const ImageString& s = image.parsed;
   Rect dest = pos_;

@@ -51,6 +51,15 @@ struct ImageAttr {
   bool IsEmpty() const { return text.empty(); }
 };
 
+// Fractions of the parent's width (left, right) and height (top, bottom) added to the edges of a
+// floating control's fixed position.
+struct FloatFractions {
+  double left = 0;
+  double top = 0;
+  double right = 0;
+  double bottom = 0;
+};
+
 class Control {
  public:
   Control();
@@ -67,13 +76,15 @@ class Control {
 
   // Visible means shown by its own flag and not inside a hidden container.
   bool IsVisible() const { return visible_ && internVisible_; }
-  virtual void SetVisible(bool visible);
-  virtual void SetInternVisible(bool visible);
+  void SetVisible(bool visible);
+  // Shown or hidden by the container around it.
+  void SetInternVisible(bool visible);
   bool IsEnabled() const { return enabled_; }
   virtual void SetEnabled(bool enabled);
   bool IsMouseEnabled() const { return mouse_; }
   void SetMouseEnabled(bool enabled) { mouse_ = enabled; }
   bool IsFloat() const { return float_; }
+  const FloatFractions& Fractions() const { return floatFractions_; }
   bool IsFocused() const { return focused_; }
 
   const Rect& Pos() const { return pos_; }
@@ -114,6 +125,10 @@ class Control {
   virtual bool AcceptsFocus() const { return false; }
   void SetFocusedFlag(bool focused) { focused_ = focused; }
 
+  // True when some image of the control may draw outside its rectangle (a dest with a negative
+  // left or top): its parent must clip it even when it lies wholly inside.
+  bool MayDrawOutside() const { return mayDrawOutside_; }
+
   // Paints the control (and children) where it overlaps dirty.
   virtual void Paint(Canvas& canvas, const Rect& dirty);
 
@@ -126,11 +141,15 @@ class Control {
   // The control's own layers in painting order: background colour, background image, state
   // image, text, border.
   void PaintLayers(Canvas& canvas, const Rect& dirty);
+  // Containers hand their own visibility down to their children.
+  virtual void PassVisibilityToChildren();
   virtual void PaintBkColor(Canvas& canvas);
   virtual void PaintBkImage(Canvas& canvas, const Rect& dirty);
   virtual void PaintStatusImage(Canvas& canvas, const Rect& dirty);
   virtual void PaintText(Canvas& canvas);
   virtual void PaintBorder(Canvas& canvas);
+  // Sets an image attribute from its image string.
+  void SetImage(ImageAttr& image, const std::wstring& value);
   // Draws an image attribute into this control; false when nothing could be drawn.
   bool DrawImage(Canvas& canvas, const ImageAttr& image, const Rect& dirty);
   void SendNotify(const std::wstring& type, uintptr_t wParam = 0, intptr_t lParam = 0);
@@ -147,11 +166,13 @@ class Control {
   int maxHeight_ = 9999;
   Rect padding_;
   bool float_ = false;
+  FloatFractions floatFractions_;
   bool visible_ = true;
   bool internVisible_ = true;
   bool enabled_ = true;
   bool mouse_ = true;
   bool focused_ = false;
+  bool mayDrawOutside_ = false;
   uint32_t bkColor_ = 0;
   ImageAttr bkImage_;
   Rect borderWidths_;  // per side; all equal when given as one number

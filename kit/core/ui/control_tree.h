@@ -84,7 +84,12 @@ class ControlTree {
   const FontDesc& DefaultFont() const;
   void AddDefaultList(const std::wstring& name, const std::wstring& list, bool shared);
   const std::wstring* DefaultList(const std::wstring& name) const;
-  const DecodedImage* Image(const std::wstring& name) { return images_.Find(name); }
+  // The decoded image an image string names, with its mask colour applied (the colour alone:
+  // masks that differ only in alpha are one image).
+  const DecodedImage* Image(const ImageString& image) {
+    return images_.Find(ImageKey{image.file, image.hasMask, image.hasMask ? image.mask & 0xFFFFFFu : 0u});
+  }
+  const DecodedImage* Image(const std::wstring& file) { return images_.Find(ImageKey{file}); }
 
   void SetWindowAttribute(const std::wstring& name, const std::wstring& value);
   const WindowAttributes& Attributes() const { return attributes_; }

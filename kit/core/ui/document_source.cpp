@@ -6,19 +6,22 @@
 
 namespace kit {
 
-bool ZipDocumentSource::Read(const std::wstring& name, std::string& out, std::string& error) {
+ReadResult ZipDocumentSource::Fetch(const std::wstring& name, std::string& out, std::string& error,
+                                    size_t maxSize) {
   if (archive_ == nullptr) {
     error = "Error opening zip file";
-    return false;
+    return ReadResult::kFailed;
   }
-  return archive_->Read(name, out, error, kMaxDocumentBytes);
+  if (archive_->Read(name, out, error, maxSize)) return ReadResult::kRead;
+  return archive_->Contains(name) ? ReadResult::kFailed : ReadResult::kMissing;
 }
 
-bool FileDocumentSource::Read(const std::wstring& name, std::string& out, std::string& error) {
-  return ReadFileBytes(folder_ + name, out, error);
+ReadResult FileDocumentSource::Fetch(const std::wstring& name, std::string& out, std::string& error,
+                                     size_t maxSize) {
+  return ReadFile(folder_ + name, out, error, maxSize);
 }
 
-bool ReadFileBytes(const std::wstring& path, std::string& out, std::string& error, size_t maxSize) {
+ReadResult ReadFile(const std::wstring& path, std::string& out, std::string& error, size_t maxSize) {
 #ifdef _WIN32
   FILE* file = _wfopen(path.c_str(), L"rb");
 #else
@@ -26,7 +29,7 @@ bool ReadFileBytes(const std::wstring& path, std::string& out, std::string& erro
 #endif
   if (file == nullptr) {
     error = "Error opening file";
-    return false;
+    return ReadResult::kMissing;
   }
   std::fseek(file, 0, SEEK_END);
   long size = std::ftell(file);
@@ -34,26 +37,26 @@ bool ReadFileBytes(const std::wstring& path, std::string& out, std::string& erro
   if (size < 0) {
     std::fclose(file);
     error = "Could not read file";
-    return false;
+    return ReadResult::kFailed;
   }
   if (size == 0) {
     std::fclose(file);
     error = "File is empty";
-    return false;
+    return ReadResult::kFailed;
   }
   if (static_cast<unsigned long>(size) > maxSize) {
     std::fclose(file);
     error = "File too large";
-    return false;
+    return ReadResult::kFailed;
   }
   out.resize(static_cast<size_t>(size));
   size_t read = std::fread(out.data(), 1, out.size(), file);
   std::fclose(file);
   if (read != out.size()) {
     error = "Could not read file";
-    return false;
+    return ReadResult::kFailed;
   }
-  return true;
+  return ReadResult::kRead;
 }
 
 }  // namespace kit

@@ -8,17 +8,28 @@
 
 namespace kit {
 
+enum class ReadResult {
+  kRead,
+  kMissing,  // the source has nothing of that name (a caller may look elsewhere)
+  kFailed,   // it has, but the bytes cannot be read, are empty or too large; error says why
+};
+
 class DocumentSource {
  public:
   virtual ~DocumentSource() = default;
-  virtual bool Read(const std::wstring& name, std::string& out, std::string& error) = 0;
+  // Reads the whole of name, 1..maxSize bytes.
+  virtual ReadResult Fetch(const std::wstring& name, std::string& out, std::string& error, size_t maxSize) = 0;
+  // Reads a layout document (at most kMaxDocumentBytes).
+  bool Read(const std::wstring& name, std::string& out, std::string& error) {
+    return Fetch(name, out, error, kMaxDocumentBytes) == ReadResult::kRead;
+  }
 };
 
 // Entries of an archive in memory, names ignoring letter case.
 class ZipDocumentSource : public DocumentSource {
  public:
   explicit ZipDocumentSource(const ZipArchive* archive) : archive_(archive) {}
-  bool Read(const std::wstring& name, std::string& out, std::string& error) override;
+  ReadResult Fetch(const std::wstring& name, std::string& out, std::string& error, size_t maxSize) override;
 
  private:
   const ZipArchive* archive_;
@@ -28,14 +39,17 @@ class ZipDocumentSource : public DocumentSource {
 class FileDocumentSource : public DocumentSource {
  public:
   explicit FileDocumentSource(std::wstring folder) : folder_(std::move(folder)) {}
-  bool Read(const std::wstring& name, std::string& out, std::string& error) override;
+  ReadResult Fetch(const std::wstring& name, std::string& out, std::string& error, size_t maxSize) override;
 
  private:
   std::wstring folder_;
 };
 
-// Reads a whole file, 1..maxSize bytes.
-bool ReadFileBytes(const std::wstring& path, std::string& out, std::string& error,
-                   size_t maxSize = kMaxDocumentBytes);
+// Reads a whole file, 1..maxSize bytes; a file that cannot be opened is missing.
+ReadResult ReadFile(const std::wstring& path, std::string& out, std::string& error, size_t maxSize);
+inline bool ReadFileBytes(const std::wstring& path, std::string& out, std::string& error,
+                          size_t maxSize = kMaxDocumentBytes) {
+  return ReadFile(path, out, error, maxSize) == ReadResult::kRead;
+}
 
 }  // namespace kit

@@ -104,8 +104,7 @@ void Button::SetAttribute(const std::wstring& name, const std::wstring& value) {
     Label::SetAttribute(name, value);
     return;
   }
-  image->Set(value);
-  Invalidate();
+  SetImage(*image, value);
 }
 
 Size Button::EstimateSize(Size) {
@@ -188,11 +187,9 @@ void Option::SetAttribute(const std::wstring& name, const std::wstring& value) {
   if (name == L"selected") {
     SetSelected(ParseControlBool(value));
   } else if (name == L"selectedimage") {
-    selectedImage_.Set(value);
-    Invalidate();
+    SetImage(selectedImage_, value);
   } else if (name == L"selectedhotimage") {
-    selectedHotImage_.Set(value);
-    Invalidate();
+    SetImage(selectedHotImage_, value);
   } else if (name == L"selectedtextcolor") {
     selectedTextColor_ = ParseColor(value, true);
     Invalidate();
@@ -230,8 +227,7 @@ void Option::PaintStatusImage(Canvas& canvas, const Rect& dirty) {
 
 void Progress::SetAttribute(const std::wstring& name, const std::wstring& value) {
   if (name == L"foreimage") {
-    foreImage_.Set(value);
-    Invalidate();
+    SetImage(foreImage_, value);
   } else if (name == L"hor") {
     horizontal_ = ParseControlBool(value);
     Invalidate();
@@ -263,14 +259,14 @@ void Progress::SetMaxValue(int value) {
 }
 
 Rect Progress::FilledRect() const {
-  int maximum = max_ <= min_ ? min_ + 1 : max_;
-  int value = std::max(min_, std::min(value_, maximum));
-  long long span = static_cast<long long>(maximum) - min_;
+  long long maximum = max_ <= min_ ? static_cast<long long>(min_) + 1 : max_;
+  long long value = std::max<long long>(min_, std::min<long long>(value_, maximum));
+  long long span = maximum - min_;
   if (horizontal_) {
-    int width = static_cast<int>((static_cast<long long>(value) - min_) * pos_.Width() / span);
+    int width = static_cast<int>((value - min_) * pos_.Width() / span);
     return Rect{pos_.left, pos_.top, pos_.left + width, pos_.bottom};
   }
-  int height = static_cast<int>((static_cast<long long>(value) - min_) * pos_.Height() / span);
+  int height = static_cast<int>((value - min_) * pos_.Height() / span);
   return Rect{pos_.left, pos_.bottom - height, pos_.right, pos_.bottom};
 }
 
@@ -278,7 +274,7 @@ void Progress::PaintStatusImage(Canvas& canvas, const Rect& dirty) {
   if (foreImage_.IsEmpty() || manager_ == nullptr) return;
   Rect filled = FilledRect();
   if (filled.IsEmpty() || !filled.Intersects(dirty)) return;
-  const DecodedImage* image = manager_->Image(foreImage_.parsed.file);
+  const DecodedImage* image = manager_->Image(foreImage_.parsed);
   if (image == nullptr || image->width <= 0 || image->height <= 0) return;
   // The whole fore image (or its source part) is stretched into the filled part.
   Rect source = foreImage_.parsed.source;

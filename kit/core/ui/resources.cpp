@@ -4,11 +4,6 @@
 
 namespace kit {
 
-namespace {
-// Image files are not layout documents; allow bigger ones, but keep a bound.
-constexpr size_t kMaxImageBytes = 64u * 1024u * 1024u;
-}  // namespace
-
 const FontDesc* FontTable::Find(int id) const {
   auto it = fonts_.find(id);
   return it == fonts_.end() ? nullptr : &it->second;
@@ -19,24 +14,24 @@ const std::wstring* DefaultListTable::Find(const std::wstring& name) const {
   return it == lists_.end() ? nullptr : &it->second;
 }
 
-const DecodedImage* ImageTable::Find(const std::wstring& name) {
-  if (name.empty()) return nullptr;
-  auto it = images_.find(name);
+const DecodedImage* ImageTable::Find(const ImageKey& key) {
+  if (key.file.empty()) return nullptr;
+  auto it = images_.find(key);
   if (it != images_.end()) return it->second.get();
   std::string bytes, error;
-  bool found = source_ != nullptr && source_->Read(name, bytes, error);
-  if (!found) found = ReadFileBytes(name, bytes, error, kMaxImageBytes);
+  ReadResult read = source_ != nullptr ? source_->Fetch(key.file, bytes, error, kMaxImageBytes) : ReadResult::kMissing;
+  if (read == ReadResult::kMissing) read = ReadFile(key.file, bytes, error, kMaxImageBytes);
   std::unique_ptr<DecodedImage> image;
-  if (found) {
+  if (read == ReadResult::kRead) {
     image = std::make_unique<DecodedImage>();
-    if (!DecodeImage(bytes, *image, error)) {
+    if (!DecodeImage(bytes, *image, error, key.hasMask, key.mask)) {
       image.reset();
     } else if (adopter_) {
       adopter_(*image);
     }
   }
   const DecodedImage* result = image.get();
-  images_[name] = std::move(image);  // a failure is remembered as null
+  images_[key] = std::move(image);  // a failure is remembered as null
   return result;
 }
 

@@ -41,20 +41,38 @@ class DefaultListTable {
   std::map<std::wstring, std::wstring> lists_;
 };
 
-// Images decoded once per window; a name that failed stays failed.
+// Which decoded image: the file, and the mask colour applied while decoding it, if any. One file
+// drawn with and without a mask (or with two masks) is two images.
+struct ImageKey {
+  std::wstring file;
+  bool hasMask = false;
+  uint32_t mask = 0;
+  bool operator<(const ImageKey& o) const {
+    if (file != o.file) return file < o.file;
+    if (hasMask != o.hasMask) return hasMask < o.hasMask;
+    return hasMask && mask < o.mask;
+  }
+};
+
+// Largest image file read, from the archive or from a file.
+constexpr size_t kMaxImageBytes = 64u * 1024u * 1024u;
+
+// Images decoded once per window; a key that failed stays failed.
 class ImageTable {
  public:
   // source may be null: then only plain file paths are tried.
   void SetSource(DocumentSource* source) { source_ = source; }
   // Called with every image right after it is decoded.
   void SetAdopter(std::function<void(DecodedImage&)> adopter) { adopter_ = std::move(adopter); }
-  const DecodedImage* Find(const std::wstring& name);
+  // The file is looked up in the source; only when the source has no such name is it opened as a
+  // file path (relative to the current folder). A name the source has but cannot read fails.
+  const DecodedImage* Find(const ImageKey& key);
   void Clear() { images_.clear(); }
 
  private:
   DocumentSource* source_ = nullptr;
   std::function<void(DecodedImage&)> adopter_;
-  std::map<std::wstring, std::unique_ptr<DecodedImage>> images_;
+  std::map<ImageKey, std::unique_ptr<DecodedImage>> images_;
 };
 
 // State kept for the whole process: the resource folder, the skin archive in memory with the

@@ -110,16 +110,22 @@ class FakeHost : public kit::ControlTreeHost {
 // Documents held in memory by name (names compared exactly).
 class MemorySource : public kit::DocumentSource {
  public:
-  bool Read(const std::wstring& name, std::string& out, std::string& error) override {
+  kit::ReadResult Fetch(const std::wstring& name, std::string& out, std::string& error, size_t maxSize) override {
+    ++reads[name];
     auto it = docs.find(name);
     if (it == docs.end()) {
       error = "Could not find ziped file";
-      return false;
+      return kit::ReadResult::kMissing;
+    }
+    if (it->second.size() > maxSize) {
+      error = "File too large";
+      return kit::ReadResult::kFailed;
     }
     out = it->second;
-    return true;
+    return kit::ReadResult::kRead;
   }
   std::map<std::wstring, std::string> docs;
+  std::map<std::wstring, int> reads;  // Read calls by name
 };
 
 }  // namespace fakes
