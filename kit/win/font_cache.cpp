@@ -34,14 +34,25 @@ LOGFONTW FontCache::Describe(const FontDesc& desc) {
 
 HFONT FontCache::Get(const FontDesc& desc) {
   if (desc.systemDefault) return DefaultGuiFont();
+  HFONT font = Find(desc);
+  if (!font && Create(desc)) font = Find(desc);
+  return font ? font : DefaultGuiFont();
+}
+
+bool FontCache::Create(const FontDesc& desc) {
+  if (desc.systemDefault || Find(desc)) return true;
+  const LOGFONTW lf = Describe(desc);
+  HFONT font = CreateFontIndirectW(&lf);
+  if (!font) return false;
+  fonts_.emplace_back(desc, font);
+  return true;
+}
+
+HFONT FontCache::Find(const FontDesc& desc) const {
   for (const auto& entry : fonts_) {
     if (entry.first == desc) return entry.second;
   }
-  const LOGFONTW lf = Describe(desc);
-  HFONT font = CreateFontIndirectW(&lf);
-  if (!font) return DefaultGuiFont();
-  fonts_.emplace_back(desc, font);
-  return font;
+  return nullptr;
 }
 
 }  // namespace kit

@@ -20,6 +20,8 @@ class FontCache {
   // The font for this description; the system's default GUI font for systemDefault, and as the
   // fallback when a font cannot be created. The cache owns the handle.
   HFONT Get(const FontDesc& desc);
+  // Creates (and keeps) the font for this description now; false when it cannot be created.
+  bool Create(const FontDesc& desc);
 
   // The LOGFONT a description turns into: the default GUI font's description with the face
   // replaced (at most 31 characters), the default character set, a height of -size, the GUI
@@ -27,6 +29,8 @@ class FontCache {
   static LOGFONTW Describe(const FontDesc& desc);
 
  private:
+  HFONT Find(const FontDesc& desc) const;
+
   std::vector<std::pair<FontDesc, HFONT>> fonts_;
 };
 

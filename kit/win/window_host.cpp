@@ -54,6 +54,8 @@ void WindowHost::ResizeClient(Size size) {
 
 void WindowHost::AdoptImage(DecodedImage& image) { MoveIntoDib(image); }
 
+bool WindowHost::RealizeFont(const FontDesc& font) { return fonts_.Create(font); }
+
 std::unique_ptr<EditBackend> WindowHost::CreateEditBackend(EditBackendClient* client) {
   if (hwnd_ == nullptr) return nullptr;
   return CreateRichEditBackend(hwnd_, client);

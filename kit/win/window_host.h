@@ -40,6 +40,7 @@ class WindowHost : public ControlTreeHost {
   void ResizeClient(Size size) override;
   std::unique_ptr<EditBackend> CreateEditBackend(EditBackendClient* client) override;
   void AdoptImage(DecodedImage& image) override;
+  bool RealizeFont(const FontDesc& font) override;
 
  private:
   void Paint();

@@ -125,6 +125,16 @@ TEST(Builder, FontFaceCutSizeDefaultAndDefaultFont) {
   EXPECT_EQ(w.pm.Font(-1).face, L"D");
 }
 
+TEST(Builder, FontsThatCannotBeCreatedAreNotRegistered) {
+  TestWindow w;
+  w.Load(L"<W><Font id=\"1\" name=\"Good\" default=\"true\"/><Font id=\"2\" name=\"Two\"/>"
+         L"<Font id=\"2\" name=\"Unmakable\"/><Font id=\"3\" name=\"Unmakable\" default=\"true\"/><Control/></W>",
+         {10, 10});
+  EXPECT_EQ(w.pm.Font(2).face, L"Two");        // the failed font did not replace the id's font
+  EXPECT_EQ(w.pm.Font(3).face, L"Good");       // nor was it registered: its id gives the default
+  EXPECT_EQ(w.pm.DefaultFont().face, L"Good");  // which it did not replace
+}
+
 TEST(Builder, DefaultListsBeforeOwnAttributesUnknownsRecorded) {
   TestWindow w;
   Callback callback;

@@ -76,6 +76,8 @@ void ControlTree::Paint(Canvas& canvas, const Rect& dirty) {
 }
 
 void ControlTree::AddFont(int id, const FontDesc& font, bool isDefault, bool shared) {
+  // A font that cannot be created is not registered: its id, and the default, stay as they were.
+  if (host_ != nullptr && !host_->RealizeFont(font)) return;
   FontTable& table = shared ? SharedResources::Get().fonts : fonts_;
   table.Add(id, font);
   if (isDefault) table.SetDefault(font);

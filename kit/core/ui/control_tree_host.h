@@ -6,6 +6,7 @@
 #include "kit/core/image.h"
 
 #include "kit/core/edit_backend.h"
+#include "kit/core/font_desc.h"
 #include "kit/core/geometry.h"
 
 namespace kit {
@@ -18,6 +19,12 @@ class ControlTreeHost {
   // The window attribute "size": the client area becomes size (the window is not moved).
   virtual void ResizeClient(Size size) = 0;
   virtual std::unique_ptr<EditBackend> CreateEditBackend(EditBackendClient* client) = 0;
+  // Creates the real font for a description the skin registers; false when the platform cannot,
+  // and the font is then not registered.
+  virtual bool RealizeFont(const FontDesc& font) {
+    (void)font;
+    return true;
+  }
   // A freshly decoded image of the window's image table; the host may take its pixels over.
   virtual void AdoptImage(DecodedImage& image) { (void)image; }
 };

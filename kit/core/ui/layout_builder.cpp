@@ -106,7 +106,7 @@ void LayoutBuilder::RegisterResources(const XmlElement& root) {
       FontDesc font;
       font.systemDefault = false;
       font.face = face->substr(0, kMaxFontFace);
-      if (const std::wstring* size = get(L"size")) font.size = ParseInt(*size);
+      if (const std::wstring* size = get(L"size")) font.size = ParseCoordinate(*size);
       if (const std::wstring* v = get(L"bold")) font.bold = ParseBoolIgnoreCase(*v);
       if (const std::wstring* v = get(L"underline")) font.underline = ParseBoolIgnoreCase(*v);
       if (const std::wstring* v = get(L"italic")) font.italic = ParseBoolIgnoreCase(*v);

@@ -101,7 +101,10 @@ class FakeHost : public kit::ControlTreeHost {
     return backend;
   }
 
+  bool RealizeFont(const kit::FontDesc& font) override { return font.face != unmakableFace; }
+
   std::vector<kit::Rect> invalidated;
+  std::wstring unmakableFace = L"Unmakable";  // fonts of this face cannot be created
   bool captured = false;
   kit::Size resized;
   FakeEditBackend* lastBackend = nullptr;
