@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,19 @@ const char kAttributeList[] =
     "thumbnormalimage=\"file='scroll.png' source='0,8,8,25' corner='5,5,5,5' \" "
     "bknormalimage=\"file='scroll1.png' source='0,0,8,33' corner='4,14,4,14'\"";
 
+// A tree with every kind of placement and numbers at the ends of the integer range, and a
+// second document included twice.
+const char kPlacement[] =
+    "<Window size=\"300,200\"><Default name=\"Button\" value=\"height=&quot;2147483647&quot;\"/>"
+    "<VerticalLayout inset=\"2147483647,-2147483648,5,5\" childpadding=\"2147483647\">"
+    "<HorizontalLayout childvalign=\"vcenter\" padding=\"-2147483648,0,2147483647,0\">"
+    "<Label text=\"abc\" textpadding=\"2147483647,0,2147483647,0\"/><Button width=\"2147483647\"/>"
+    "<Control float=\"0.5,1e9,-0.5,.25\" pos=\"-2147483648,0,2147483647,10\"/></HorizontalLayout>"
+    "<TabLayout><Container minwidth=\"2147483647\" maxheight=\"-5\"/><Control/></TabLayout>"
+    "<Slider min=\"2147483647\" max=\"-2147483648\" value=\"7\" bkimage=\"file='x.png' dest='-9,-9,2147483647,5'\"/>"
+    "<Include source=\"default.xml\" count=\"2\"/></VerticalLayout></Window>"
+    "\0<R><Control height=\"2147483647\"/><Container><Include source=\"install.xml\"/></Container></R>";
+
 void Write(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
@@ -51,7 +65,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path root = argv[1];
-  const char* targets[] = {"zip_archive", "xml_document", "attribute_list", "image_string", "png_decoder"};
+  const char* targets[] = {"zip_archive", "xml_document", "attribute_list", "image_string", "png_decoder",
+                           "control_tree"};
   for (const char* target : targets) {
     fs::remove_all(root / "corpus" / target);
     fs::remove_all(root / "seeds" / target);
@@ -69,6 +84,17 @@ int main(int argc, char** argv) {
       if (file.path().extension() == ".xml") fs::copy_file(file.path(), seeds / "xml_document" / file.path().filename());
     }
   }
+
+  // The control tree target reads NUL-separated documents named like the package's files.
+  std::string package;
+  for (const char* name : {"install.xml", "default.xml", "configpage.xml", "installingpage.xml", "finishpage.xml",
+                           "uninstallpage.xml", "uninstallingpage.xml", "uninstallfinishpage.xml"}) {
+    std::ifstream file(layouts / name, std::ios::binary);
+    if (!package.empty()) package += '\0';
+    package.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  Write(seeds / "control_tree" / "package.bin", package);
+  Write(seeds / "control_tree" / "placement.bin", std::string(kPlacement, sizeof kPlacement - 1));
 
   Write(seeds / "attribute_list" / "scrollbar.txt", kAttributeList);
   Write(seeds / "attribute_list" / "colour.txt", "#FF333333");

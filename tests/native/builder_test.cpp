@@ -64,6 +64,30 @@ TEST(Builder, RepeatsReuseTheDocumentReadAndParsedOnce) {
   EXPECT_EQ(w.pm.Font(4).face, L"Inc");
 }
 
+int TreeDepth(Control* control) {
+  int deepest = 0;
+  if (auto* box = dynamic_cast<kit::Container*>(control)) {
+    for (int i = 0; i < box->Count(); ++i) deepest = std::max(deepest, TreeDepth(box->ItemAt(i)));
+  }
+  return deepest + 1;
+}
+
+TEST(Builder, TreeDepthIsCappedAcrossIncludes) {
+  TestWindow w;
+  // 40 levels per document, each document including the next: 160 levels written.
+  for (int d = 0; d < 4; ++d) {
+    std::string doc = "<R>";
+    for (int i = 0; i < 40; ++i) doc += "<Container>";
+    if (d < 3) doc += "<Include source=\"d" + std::to_string(d + 1) + ".xml\"/>";
+    doc += "<Control/>";
+    for (int i = 0; i < 40; ++i) doc += "</Container>";
+    w.source.docs[L"d" + std::to_wstring(d) + L".xml"] = doc + "</R>";
+  }
+  Control* root = w.Load(L"<W><Container><Include source=\"d0.xml\"/></Container></W>", {10, 10});
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(TreeDepth(root), LayoutBuilder::kMaxTreeDepth);
+}
+
 TEST(Builder, RepeatsAreCappedPerBuild) {
   TestWindow w;
   w.source.docs[L"item.xml"] = "<R><Control/></R>";

@@ -57,6 +57,25 @@ TEST(LinearLayout, NegativeShareIsZero) {
   EXPECT_EQ(w.Find(L"f2")->Pos().Width(), 0);
 }
 
+TEST(LinearLayout, NumbersAtTheEndsOfTheIntegerRangeStayInOrder) {
+  TestWindow w;
+  w.Load(L"<W><HorizontalLayout childpadding=\"2147483647\"><Control name=\"a\" width=\"2147483647\" "
+         L"padding=\"2147483647,0,2147483647,0\"/><Control name=\"b\" width=\"2147483647\"/><Control name=\"c\"/>"
+         L"<Control name=\"f\" float=\"99999999999999999999,0,-99999999999999999999,0\" pos=\"2147483647,0,-2147483648,10\"/>"
+         L"</HorizontalLayout></W>",
+         {100, 10});
+  const Rect& a = w.Find(L"a")->Pos();
+  const Rect& b = w.Find(L"b")->Pos();
+  const Rect& c = w.Find(L"c")->Pos();
+  // Sums that would wrap around in int keep their order, cut to the position range.
+  EXPECT_EQ(a.left, kit::kMaxCoordinate);
+  EXPECT_LE(a.right, b.left);
+  EXPECT_LE(b.left, b.right);
+  EXPECT_LE(b.right, c.left);
+  EXPECT_EQ(w.Find(L"f")->Pos().left, kit::kMaxPosition);
+  EXPECT_EQ(w.Find(L"f")->Pos().Width(), 0);
+}
+
 TEST(EstimatedSize, ButtonLabelAndSliderByClass) {
   TestWindow w;
   w.Load(L"<W><Font id=\"0\" name=\"F\" size=\"12\" default=\"true\"/><Font id=\"1\" name=\"F\" size=\"20\"/>"

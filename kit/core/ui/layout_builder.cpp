@@ -49,6 +49,8 @@ Control* LayoutBuilder::Create(const std::wstring& nameOrXml, DocumentSource& so
   callback_ = callback;
   manager_ = manager;
   building_.clear();
+  depth_ = 1;
+  for (Control* above = parent; above != nullptr; above = above->Parent()) ++depth_;
   repeats_ = 0;
   error_.clear();
   if (manager_ != nullptr) manager_->SetBuilding(true);
@@ -158,6 +160,7 @@ Control* LayoutBuilder::BuildChildren(const XmlElement& element, Control* parent
       BuildInclude(child, parent);
       continue;
     }
+    if (depth_ > kMaxTreeDepth) continue;
     Control* control = CreateControlByElementName(child.name);
     if (control == nullptr && callback_ != nullptr) control = callback_->CreateControl(child.name);
     if (control == nullptr) continue;  // unknown: skipped with its content
@@ -166,7 +169,9 @@ Control* LayoutBuilder::BuildChildren(const XmlElement& element, Control* parent
       delete control;  // a control inside a non-container ends the level
       break;
     }
+    ++depth_;
     BuildChildren(child, control);
+    --depth_;
     if (container != nullptr) container->Add(control);
     if (const std::wstring* list = manager_ != nullptr ? manager_->DefaultList(child.name) : nullptr) {
       control->ApplyAttributeList(*list);

@@ -28,6 +28,10 @@ class LayoutBuilder {
   static constexpr int kMaxIncludeDepth = 16;
   // Include repeats over the whole build beyond this add nothing.
   static constexpr int kMaxIncludeRepeats = 10000;
+  // Controls are built at most this many levels deep (the root is level 1); an element that
+  // would make a deeper one is skipped with its content. Layout, painting, hit testing and
+  // destruction recurse over the tree, so no skin may make it deep enough to exhaust a stack.
+  static constexpr int kMaxTreeDepth = 64;
   // Include attribute values are cut to this many characters.
   static constexpr size_t kMaxIncludeValue = 499;
 
@@ -57,6 +61,7 @@ class LayoutBuilder {
   ControlTree* manager_ = nullptr;
   std::vector<std::wstring> building_;  // names of the documents being built, outermost first
   int repeats_ = 0;
+  int depth_ = 0;  // tree level of the controls being built at the moment
   std::string error_;
 };
 
