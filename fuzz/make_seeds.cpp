@@ -117,6 +117,8 @@ int main(int argc, char** argv) {
   archive.Add("checkbox.png", rgba, 0);
   archive.Add("default.xml", kAttributeList, 8);
   Write(seeds / "zip_archive" / "skin.zip", archive.Build());
+  archive.SetZip64(true);
+  Write(seeds / "zip_archive" / "skin64.zip", archive.Build());
   kit_fixtures::ZipBuilder commented;
   commented.Add("a.xml", "<a/>", 0);
   commented.SetComment("comment");

@@ -14,6 +14,9 @@ constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
 constexpr uint32_t kCentralHeaderSignature = 0x02014b50;
 constexpr uint32_t kEndOfDirectorySignature = 0x06054b50;
 constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
+constexpr uint32_t kZip64EndSignature = 0x06064b50;
+constexpr size_t kZip64EndSize = 56;
+constexpr uint16_t kZip64ExtraId = 0x0001;
 constexpr size_t kLocalHeaderSize = 30;
 constexpr size_t kCentralHeaderSize = 46;
 constexpr size_t kEndOfDirectorySize = 22;
@@ -34,6 +37,88 @@ uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] <<
 uint32_t Read32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
          (static_cast<uint32_t>(p[3]) << 24);
+}
+
+uint64_t Read64(const uint8_t* p) { return static_cast<uint64_t>(Read32(p)) | (static_cast<uint64_t>(Read32(p + 4)) << 32); }
+
+// True when [begin, begin + length) lies within [0, limit), without overflowing.
+bool Within(uint64_t begin, uint64_t length, uint64_t limit) { return begin <= limit && length <= limit - begin; }
+
+// The values of the end of the central directory, from the classic record or its ZIP64 form.
+struct DirectoryEnd {
+  uint64_t entries = 0;
+  uint64_t size = 0;
+  uint64_t offset = 0;
+  uint64_t recordsBegin = 0;  // where the first end record starts: the directory lies before it
+};
+
+// Reads the end records at end (the classic record); false for anything unusable, archives
+// split over several disks included.
+bool ReadDirectoryEnd(const uint8_t* data, size_t end, DirectoryEnd& out) {
+  const uint8_t* record = data + end;
+  uint16_t disk = Read16(record + 4);
+  uint16_t directoryDisk = Read16(record + 6);
+  uint16_t entriesOnDisk = Read16(record + 8);
+  out.entries = Read16(record + 10);
+  out.size = Read32(record + 12);
+  out.offset = Read32(record + 16);
+  out.recordsBegin = end;
+  bool hasLocator = end >= kZip64LocatorSize && Read32(data + end - kZip64LocatorSize) == kZip64LocatorSignature;
+  if (!hasLocator) {
+    if (out.entries == 0xFFFF || out.size == 0xFFFFFFFF || out.offset == 0xFFFFFFFF) return false;
+    return disk == 0 && directoryDisk == 0 && entriesOnDisk == out.entries;
+  }
+  // ZIP64: the locator points at the ZIP64 end record, which holds the real values.
+  const uint8_t* locator = data + end - kZip64LocatorSize;
+  uint32_t recordDisk = Read32(locator + 4);
+  uint64_t recordOffset = Read64(locator + 8);
+  uint32_t diskCount = Read32(locator + 16);
+  if (recordDisk != 0 || diskCount != 1) return false;
+  if (!Within(recordOffset, kZip64EndSize, end - kZip64LocatorSize)) return false;
+  const uint8_t* record64 = data + recordOffset;
+  if (Read32(record64) != kZip64EndSignature) return false;
+  if (Read32(record64 + 16) != 0 || Read32(record64 + 20) != 0) return false;  // this disk, the directory's disk
+  uint64_t entriesOnDisk64 = Read64(record64 + 24);
+  out.entries = Read64(record64 + 32);
+  out.size = Read64(record64 + 40);
+  out.offset = Read64(record64 + 48);
+  out.recordsBegin = recordOffset;
+  return entriesOnDisk64 == out.entries;
+}
+
+// Replaces the central header's values that are saturated (all ones) by those of its ZIP64 extra
+// field, which holds just those, in this order; false when one is missing.
+bool ApplyZip64Extra(const uint8_t* extra, size_t length, uint64_t& uncompressedSize, uint64_t& compressedSize,
+                     uint64_t& localOffset, uint32_t& startDisk) {
+  bool needed = uncompressedSize == 0xFFFFFFFF || compressedSize == 0xFFFFFFFF || localOffset == 0xFFFFFFFF ||
+                startDisk == 0xFFFF;
+  if (!needed) return true;
+  size_t pos = 0;
+  while (pos + 4 <= length) {
+    uint16_t id = Read16(extra + pos);
+    uint16_t fieldSize = Read16(extra + pos + 2);
+    pos += 4;
+    if (fieldSize > length - pos) return false;
+    if (id == kZip64ExtraId) {
+      const uint8_t* field = extra + pos;
+      size_t used = 0;
+      auto take64 = [&](uint64_t& value) {
+        if (value != 0xFFFFFFFF) return true;
+        if (used + 8 > fieldSize) return false;
+        value = Read64(field + used);
+        used += 8;
+        return true;
+      };
+      if (!take64(uncompressedSize) || !take64(compressedSize) || !take64(localOffset)) return false;
+      if (startDisk == 0xFFFF) {
+        if (used + 4 > fieldSize) return false;
+        startDisk = Read32(field + used);
+      }
+      return true;
+    }
+    pos += fieldSize;
+  }
+  return false;
 }
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -95,18 +180,13 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(const uint8_t* data, size_t size, s
   if (data == nullptr) return fail();
   size_t end = FindEndOfDirectory(data, size);
   if (end == std::string::npos) return fail();
-  const uint8_t* record = data + end;
-  uint16_t disk = Read16(record + 4);
-  uint16_t directoryDisk = Read16(record + 6);
-  uint16_t entriesOnDisk = Read16(record + 8);
-  uint16_t entryCount = Read16(record + 10);
-  uint32_t directorySize = Read32(record + 12);
-  uint32_t directoryOffset = Read32(record + 16);
-  // Archives spanning disks and ZIP64 archives are not supported.
-  if (disk != 0 || directoryDisk != 0 || entriesOnDisk != entryCount) return fail();
-  if (entryCount == 0xFFFF || directorySize == 0xFFFFFFFF || directoryOffset == 0xFFFFFFFF) return fail();
-  if (end >= kZip64LocatorSize && Read32(data + end - kZip64LocatorSize) == kZip64LocatorSignature) return fail();
-  if (static_cast<uint64_t>(directoryOffset) + directorySize > end) return fail();
+  DirectoryEnd directory;
+  if (!ReadDirectoryEnd(data, end, directory)) return fail();
+  if (!Within(directory.offset, directory.size, directory.recordsBegin)) return fail();
+  // Every central header takes at least its fixed part: a count beyond that is a lie.
+  if (directory.entries > directory.size / kCentralHeaderSize) return fail();
+  const uint64_t directoryOffset = directory.offset;
+  const size_t entryCount = static_cast<size_t>(directory.entries);
 
   std::unique_ptr<ZipArchive> archive(new ZipArchive());
   archive->data_ = data;
@@ -120,36 +200,37 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(const uint8_t* data, size_t size, s
   };
   std::vector<Span> spans;
   spans.reserve(entryCount);
-  const uint64_t directoryEnd = static_cast<uint64_t>(directoryOffset) + directorySize;
+  const uint64_t directoryEnd = directory.offset + directory.size;
   uint64_t pos = directoryOffset;
-  for (uint16_t i = 0; i < entryCount; ++i) {
+  for (size_t i = 0; i < entryCount; ++i) {
     if (pos + kCentralHeaderSize > directoryEnd) return fail();
     const uint8_t* header = data + pos;
     if (Read32(header) != kCentralHeaderSignature) return fail();
     uint16_t flags = Read16(header + 8);
     uint16_t method = Read16(header + 10);
     uint32_t crc = Read32(header + 16);
-    uint32_t compressedSize = Read32(header + 20);
-    uint32_t uncompressedSize = Read32(header + 24);
+    uint64_t compressedSize = Read32(header + 20);
+    uint64_t uncompressedSize = Read32(header + 24);
     uint16_t nameLength = Read16(header + 28);
     uint16_t extraLength = Read16(header + 30);
     uint16_t commentLength = Read16(header + 32);
-    uint16_t startDisk = Read16(header + 34);
-    uint32_t localOffset = Read32(header + 42);
+    uint32_t startDisk = Read16(header + 34);
+    uint64_t localOffset = Read32(header + 42);
     uint64_t next = pos + kCentralHeaderSize + nameLength + extraLength + commentLength;
     if (next > directoryEnd) return fail();
-    if (compressedSize == 0xFFFFFFFF || uncompressedSize == 0xFFFFFFFF || localOffset == 0xFFFFFFFF ||
+    if (!ApplyZip64Extra(header + kCentralHeaderSize + nameLength, extraLength, uncompressedSize, compressedSize,
+                         localOffset, startDisk) ||
         startDisk != 0)
       return fail();
 
     // The local header, its name and extra field, and the data must all lie before the
     // central directory.
-    if (static_cast<uint64_t>(localOffset) + kLocalHeaderSize > directoryOffset) return fail();
+    if (!Within(localOffset, kLocalHeaderSize, directoryOffset)) return fail();
     const uint8_t* local = data + localOffset;
     if (Read32(local) != kLocalHeaderSignature) return fail();
-    uint64_t dataOffset = static_cast<uint64_t>(localOffset) + kLocalHeaderSize + Read16(local + 26) + Read16(local + 28);
+    uint64_t dataOffset = localOffset + kLocalHeaderSize + Read16(local + 26) + Read16(local + 28);
+    if (!Within(dataOffset, compressedSize, directoryOffset)) return fail();
     uint64_t dataEnd = dataOffset + compressedSize;
-    if (dataEnd > directoryOffset) return fail();
 
     ZipEntryInfo info;
     info.name.assign(reinterpret_cast<const char*>(header + kCentralHeaderSize), nameLength);

@@ -4,9 +4,10 @@
 //
 // The archive is treated as untrusted input: Open checks the whole structure up front (every
 // entry and its local header must lie inside the archive, before the central directory and
-// apart from every other entry; no ZIP64, no multi-disk archives), and Read trusts no declared
-// size: it checks the limit before inflating, never produces more than the declared size and
-// requires the size and the CRC-32 to match.
+// apart from every other entry; ZIP64 end records and extra fields are read and checked the
+// same way; no multi-disk archives), and Read trusts no declared size: it checks the limit
+// before inflating, never produces more than the declared size and requires the size and the
+// CRC-32 to match.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -162,6 +162,100 @@ TEST(ZipArchive, RejectsArchivesWhoseStructureDoesNotHold) {
   EXPECT_EQ(ZipArchive::Open(nullptr, 0, error), nullptr);
 }
 
+// Made by Info-ZIP 3.0 with "zip -fz" (ZIP64 forced): "a.xml" deflated, holding
+// "hello world hello world", and "b.png" stored, holding "x"; extended timestamp and Unix
+// extra fields beside the ZIP64 ones, and an end record whose directory offset is saturated.
+const char kInfoZipForcedZip64[] =
+      "\x50\x4b\x03\x04\x2d\x00\x00\x00\x08\x00\x76\xa4\x8d\x5d\x3b\xce\xe2\xea\xff\xff\xff\xff\xff\xff"
+      "\xff\xff\x05\x00\x30\x00\x61\x2e\x78\x6d\x6c\x55\x54\x09\x00\x03\x9f\x01\x1f\x6b\x9f\x01\x1f\x6b"
+      "\x75\x78\x0b\x00\x01\x04\x00\x00\x00\x00\x04\x00\x00\x00\x00\x01\x00\x10\x00\x17\x00\x00\x00\x00"
+      "\x00\x00\x00\x10\x00\x00\x00\x00\x00\x00\x00\xcb\x48\xcd\xc9\xc9\x57\x28\xcf\x2f\xca\x49\x51\xc8"
+      "\x40\xb0\x01\x50\x4b\x03\x04\x2d\x00\x00\x00\x00\x00\x76\xa4\x8d\x5d\x83\x16\xdc\x8c\xff\xff\xff"
+      "\xff\xff\xff\xff\xff\x05\x00\x30\x00\x62\x2e\x70\x6e\x67\x55\x54\x09\x00\x03\x9f\x01\x1f\x6b\x9f"
+      "\x01\x1f\x6b\x75\x78\x0b\x00\x01\x04\x00\x00\x00\x00\x04\x00\x00\x00\x00\x01\x00\x10\x00\x01\x00"
+      "\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x78\x50\x4b\x01\x02\x1e\x03\x2d\x00\x00"
+      "\x00\x08\x00\x76\xa4\x8d\x5d\x3b\xce\xe2\xea\x10\x00\x00\x00\xff\xff\xff\xff\x05\x00\x24\x00\x00"
+      "\x00\x00\x00\x01\x00\x00\x00\xa4\x81\x00\x00\x00\x00\x61\x2e\x78\x6d\x6c\x55\x54\x05\x00\x03\x9f"
+      "\x01\x1f\x6b\x75\x78\x0b\x00\x01\x04\x00\x00\x00\x00\x04\x00\x00\x00\x00\x01\x00\x08\x00\x17\x00"
+      "\x00\x00\x00\x00\x00\x00\x50\x4b\x01\x02\x1e\x03\x2d\x00\x00\x00\x00\x00\x76\xa4\x8d\x5d\x83\x16"
+      "\xdc\x8c\x01\x00\x00\x00\xff\xff\xff\xff\x05\x00\x24\x00\x00\x00\x00\x00\x00\x00\x00\x00\xa4\x81"
+      "\x63\x00\x00\x00\x62\x2e\x70\x6e\x67\x55\x54\x05\x00\x03\x9f\x01\x1f\x6b\x75\x78\x0b\x00\x01\x04"
+      "\x00\x00\x00\x00\x04\x00\x00\x00\x00\x01\x00\x08\x00\x01\x00\x00\x00\x00\x00\x00\x00\x50\x4b\x06"
+      "\x06\x2c\x00\x00\x00\x00\x00\x00\x00\x1e\x03\x2d\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x00"
+      "\x00\x00\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\xae\x00\x00\x00\x00\x00\x00\x00\xb7\x00\x00"
+      "\x00\x00\x00\x00\x00\x50\x4b\x06\x07\x00\x00\x00\x00\x65\x01\x00\x00\x00\x00\x00\x00\x01\x00\x00"
+      "\x00\x50\x4b\x05\x06\x00\x00\x00\x00\x02\x00\x02\x00\xae\x00\x00\x00\xff\xff\xff\xff\x00\x00";
+
+TEST(ZipArchive, ReadsZip64EndRecordsAndExtraFields) {
+  {
+    std::string error, out;
+    auto archive = OpenBytes(std::string(kInfoZipForcedZip64, sizeof kInfoZipForcedZip64 - 1), error);
+    ASSERT_TRUE(archive) << error;
+    ASSERT_TRUE(archive->Read(L"A.XML", out, error, kit::kMaxDocumentBytes)) << error;
+    EXPECT_EQ(out, "hello world hello world");
+    ASSERT_TRUE(archive->Read(L"b.png", out, error, kit::kMaxDocumentBytes)) << error;
+    EXPECT_EQ(out, "x");
+  }
+  ZipBuilder builder;
+  builder.SetZip64(true);
+  builder.Add("install.xml", std::string(300, 'a'));
+  builder.Add("logo.png", std::string(200, 'b'), 0);
+  builder.Add("secret.xml", "s", 0).flags = 1;
+  builder.Add("odd.xml", "o", 12);
+  const std::string bytes = builder.Build();
+  std::string error, out;
+  auto archive = OpenBytes(bytes, error);
+  ASSERT_TRUE(archive) << error;
+  ASSERT_EQ(archive->Entries().size(), 4u);
+  ASSERT_TRUE(archive->Read(L"install.xml", out, error, kit::kMaxDocumentBytes)) << error;
+  EXPECT_EQ(out, std::string(300, 'a'));
+  ASSERT_TRUE(archive->Read(L"logo.png", out, error, kit::kMaxDocumentBytes)) << error;
+  EXPECT_EQ(out, std::string(200, 'b'));
+  // Encryption and other methods stay unsupported.
+  for (const wchar_t* name : {L"secret.xml", L"odd.xml"}) {
+    EXPECT_FALSE(archive->Read(name, out, error, kit::kMaxDocumentBytes));
+    EXPECT_EQ(error, "Could not unzip file");
+  }
+
+  // The ZIP64 values are held to the archive's real size like the classic ones. The locator
+  // lies 20 bytes before the 22-byte end record; the ZIP64 end record 56 bytes before it.
+  const size_t locator = bytes.size() - 22 - 20;
+  const size_t record = locator - 56;
+  const size_t firstCentral = bytes.find("PK\x01\x02");
+  const size_t firstExtra = firstCentral + 46 + std::string("install.xml").size();
+  auto patched = [&bytes](size_t at, const std::string& value) {
+    std::string b = bytes;
+    b.replace(at, value.size(), value);
+    return b;
+  };
+  const std::string huge("\x00\x00\x00\x00\x01\x00\x00\x00", 8);
+  const std::pair<const char*, std::string> cases[] = {
+      {"split over two disks", patched(locator + 16, std::string("\x02\x00\x00\x00", 4))},
+      {"ZIP64 end record past the locator", patched(locator + 8, huge)},
+      {"ZIP64 end record misplaced", patched(locator + 8, std::string("\x01\x00\x00\x00\x00\x00\x00\x00", 8))},
+      {"directory size past the records", patched(record + 40, huge)},
+      {"directory offset past the records", patched(record + 48, huge)},
+      {"entry count beyond the directory", patched(record + 24, huge + huge)},
+      {"directory on another disk", patched(record + 20, std::string("\x01", 1))},
+      {"no ZIP64 extra field", patched(firstExtra, std::string("\x99\x99", 2))},
+      {"ZIP64 extra field too short", patched(firstExtra + 2, std::string("\x08", 1))},
+      {"local header offset past the directory", patched(firstExtra + 12, huge)},
+      {"uncompressed size beyond 4 GiB", patched(firstExtra + 4, huge)},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    auto broken = OpenBytes(c.second, why);
+    if (std::string(c.first) == "uncompressed size beyond 4 GiB") {
+      // The structure holds; reading it is refused before anything is inflated.
+      ASSERT_TRUE(broken) << c.first;
+      EXPECT_FALSE(broken->Read(L"install.xml", out, why, size_t{64} << 20));
+      EXPECT_EQ(why, "File too large");
+      continue;
+    }
+    EXPECT_EQ(broken, nullptr) << c.first;
+  }
+}
+
 TEST(ZipArchive, EmptyArchiveOpensWithNoEntries) {
   std::string bytes = ZipBuilder().Build();
   std::string error, out;
