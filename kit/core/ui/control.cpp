@@ -128,7 +128,7 @@ void Control::SetAttribute(const std::wstring& name, const std::wstring& value) 
     if (value.find(L',') != std::wstring::npos) {
       borderWidths_ = ParseRect(value);
     } else {
-      int w = ParseInt(value);
+      int w = ParseCoordinate(value);
       borderWidths_ = Rect{w, w, w, w};
     }
     Invalidate();
