@@ -51,6 +51,9 @@ class Canvas {
   virtual void PushRoundClip(const Rect& rect, int roundCx, int roundCy) = 0;
   virtual void PopClip() = 0;
 
+  // The keyboard-focus cue around rect: the platform's dotted focus rectangle where it has one.
+  virtual void DrawFocusRect(const Rect& rect) { DrawBorder(rect, Rect{1, 1, 1, 1}, 0xFF000000); }
+
   // The platform's native drawing handle (an HDC on Windows), for components such as the
   // windowless rich edit that draw themselves; null where there is none.
   virtual void* NativeHandle() { return nullptr; }

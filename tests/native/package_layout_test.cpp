@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/ui_fakes.h"
+#include "fakes/package_window.h"
 #include "fakes/test_window.h"
 #include "kit/core/ui/container.h"
 #include "kit/core/ui/label.h"
@@ -9,30 +10,9 @@
 using fakes::XYWH;
 using kit::Control;
 using kit::Rect;
+using fakes::PackageWindow;
 
 namespace {
-
-struct PackageWindow {
-  fakes::FakeMetrics metrics;
-  fakes::FakeHost host;
-  kit::FileDocumentSource source{kit::Utf8ToWide(TESSALY_SOURCE_DIR "/res/")};
-  kit::ControlTree pm;
-  Control* root = nullptr;
-
-  PackageWindow() {
-    pm.SetHost(&host);
-    pm.SetTextMetrics(&metrics);
-    kit::LayoutBuilder builder;
-    root = builder.Create(L"install.xml", source, nullptr, &pm);
-    if (root != nullptr) {
-      pm.SetClientSize(pm.Attributes().initSize);
-      pm.AttachRoot(root);
-    }
-  }
-  Control* Find(const wchar_t* name) { return pm.FindControl(name); }
-  kit::Container* Tab() { return static_cast<kit::Container*>(Find(L"wizard_setup_tab")); }
-  kit::Container* Page(int i) { return static_cast<kit::Container*>(Tab()->ItemAt(i)); }
-};
 
 // The nth descendant (depth first) of a control with the given class name.
 Control* NthOfClass(Control* root, const wchar_t* cls, int n) {

@@ -193,6 +193,13 @@ void Control::PaintLayers(Canvas& canvas, const Rect& dirty) {
   PaintStatusImage(canvas, dirty);
   PaintText(canvas);
   PaintBorder(canvas);
+  PaintFocusCue(canvas);
+}
+
+void Control::PaintFocusCue(Canvas& canvas) {
+  if (!focused_ || manager_ == nullptr || !manager_->FocusCueShown() || !AcceptsFocus() || DrawsOwnFocusCue()) return;
+  Rect cue{pos_.left + 1, pos_.top + 1, pos_.right - 1, pos_.bottom - 1};
+  if (!cue.IsEmpty()) canvas.DrawFocusRect(cue);
 }
 
 void Control::PaintBkColor(Canvas& canvas) {

@@ -124,6 +124,9 @@ class Control {
   // Controls that take keys (buttons, check boxes, rich edits) can hold the focus.
   virtual bool AcceptsFocus() const { return false; }
   void SetFocusedFlag(bool focused) { focused_ = focused; }
+  // Whether the control shows its focus itself (a focused image, a caret); otherwise the kit
+  // draws a focus rectangle while the window shows keyboard cues.
+  virtual bool DrawsOwnFocusCue() const { return false; }
 
   // True when some image of the control may draw outside its rectangle (a dest with a negative
   // left or top): its parent must clip it even when it lies wholly inside.
@@ -148,6 +151,7 @@ class Control {
   virtual void PaintStatusImage(Canvas& canvas, const Rect& dirty);
   virtual void PaintText(Canvas& canvas);
   virtual void PaintBorder(Canvas& canvas);
+  void PaintFocusCue(Canvas& canvas);
   // Sets an image attribute from its image string.
   void SetImage(ImageAttr& image, const std::wstring& value);
   // Draws an image attribute into this control; false when nothing could be drawn.

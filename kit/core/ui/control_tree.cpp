@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "kit/core/ui/label.h"
 #include "kit/core/ui/rich_edit.h"
+#include "kit/core/ui/tab_order.h"
 #include "kit/core/values.h"
 
 namespace kit {
@@ -46,6 +48,7 @@ void ControlTree::SetClientSize(Size size) {
   if (size == clientSize_) return;
   clientSize_ = size;
   NeedLayout();
+  if (host_ != nullptr) host_->ElementsChanged();
 }
 
 void ControlTree::NeedLayout() {
@@ -65,6 +68,8 @@ void ControlTree::Invalidate(const Rect& rect) {
   Rect clipped = rect.Intersect(Rect{0, 0, clientSize_.cx, clientSize_.cy});
   if (clipped.IsEmpty() || host_ == nullptr) return;
   host_->InvalidateRect(clipped);
+  // Whatever changes on screen may change what assistive technology is told.
+  host_->ElementsChanged();
 }
 
 void ControlTree::Paint(Canvas& canvas, const Rect& dirty) {
@@ -271,6 +276,26 @@ void ControlTree::SetFocus(Control* control) {
     UiEvent set{UiEventType::kSetFocus};
     focus_->DoEvent(set);
   }
+  if (host_ != nullptr) host_->ElementsChanged();
+}
+
+void ControlTree::OnTabKey(bool backward) {
+  Control* next = NextInTabOrder(root_, Rect{0, 0, clientSize_.cx, clientSize_.cy}, focus_, backward);
+  if (next != nullptr) SetFocus(next);
+  SetFocusCueShown(true);
+}
+
+void ControlTree::SetFocusCueShown(bool shown) {
+  if (focusCueShown_ == shown) return;
+  focusCueShown_ = shown;
+  if (focus_ != nullptr) focus_->Invalidate();
+}
+
+bool ControlTree::Click(Control* control) {
+  auto* button = dynamic_cast<Button*>(control);
+  if (button == nullptr || !button->IsVisible() || !button->IsEnabled()) return false;
+  SetFocus(button);
+  return button->Activate();
 }
 
 bool ControlTree::Contains(const Control* ancestor, const Control* control) const {

@@ -16,6 +16,7 @@ typedef HINSTANCE__* HINSTANCE;
 
 #include "kit/core/canvas.h"
 #include "kit/core/text_metrics.h"
+#include "kit/core/ui/accessibility.h"
 #include "kit/core/ui/control.h"
 #include "kit/core/ui/control_tree_host.h"
 #include "kit/core/ui/resources.h"
@@ -118,6 +119,19 @@ class ControlTree {
   bool WantsHandCursorAt(Point p) const;
   void SetFocus(Control* control);
   Control* Focus() const { return focus_; }
+  // Tab or Shift+Tab: the focus moves along the tab order, and the focus cue is shown from then on.
+  void OnTabKey(bool backward);
+  // Whether focused controls show the focus cue: from the start where the system always shows
+  // keyboard cues, else once the keyboard has been used.
+  bool FocusCueShown() const { return focusCueShown_; }
+  void SetFocusCueShown(bool shown);
+  // The same path as a click on a button or check box: it takes the focus and is activated (a
+  // "click" notification; a check box toggles). False when it is not shown or not enabled.
+  bool Click(Control* control);
+
+  // What the window code tells assistive technology about its controls (names, links).
+  void SetAnnotator(const IAccessibleAnnotator* annotator) { annotator_ = annotator; }
+  const IAccessibleAnnotator* Annotator() const { return annotator_; }
   Control* Hot() const { return hover_; }
   Control* Captured() const { return capture_; }
 
@@ -157,6 +171,8 @@ class ControlTree {
   Control* hover_ = nullptr;
   Control* capture_ = nullptr;
   Control* focus_ = nullptr;
+  bool focusCueShown_ = false;
+  const IAccessibleAnnotator* annotator_ = nullptr;
 };
 
 }  // namespace kit

@@ -27,6 +27,9 @@ class ControlTreeHost {
   }
   // A freshly decoded image of the window's image table; the host may take its pixels over.
   virtual void AdoptImage(DecodedImage& image) { (void)image; }
+  // Something that assistive technology may see changed (text, state, visibility, focus, size);
+  // the host tells its listeners once the change has settled.
+  virtual void ElementsChanged() {}
 };
 
 }  // namespace kit

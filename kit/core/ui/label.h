@@ -47,6 +47,7 @@ class Button : public Label {
   void DoEvent(UiEvent& event) override;
   bool WantsHandCursor() const override { return true; }
   bool AcceptsFocus() const override { return true; }
+  bool DrawsOwnFocusCue() const override { return !focusedImage_.IsEmpty(); }
   // Sends "click" when visible and enabled; check boxes then toggle.
   virtual bool Activate();
   bool IsHot() const { return (state_ & kStateHot) != 0; }

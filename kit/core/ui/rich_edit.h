@@ -26,6 +26,7 @@ class RichEdit : public Container, public EditBackendClient {
   void SetPos(const Rect& rect) override;
   void DoEvent(UiEvent& event) override;
   bool AcceptsFocus() const override { return true; }
+  bool DrawsOwnFocusCue() const override { return true; }  // the caret
   const EditOptions& Options() const { return options_; }
   EditBackend* Backend() const { return backend_.get(); }
   // The rectangle the text is drawn and edited in.

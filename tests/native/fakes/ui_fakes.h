@@ -22,7 +22,7 @@ class FakeMetrics : public kit::TextMetrics {
 };
 
 struct DrawOp {
-  std::string kind;  // "fill", "image", "text", "border", "clip", "roundclip", "pop"
+  std::string kind;  // "fill", "image", "text", "border", "clip", "roundclip", "pop", "focus"
   kit::Rect rect;    // fill/text/border/clip: the rect; image: dest
   kit::Rect source;  // image only
   uint32_t color = 0;
@@ -50,6 +50,7 @@ class RecordingCanvas : public kit::Canvas {
   void PushClip(const kit::Rect& r) override { Add({"clip", r}); }
   void PushRoundClip(const kit::Rect& r, int, int) override { Add({"roundclip", r}); }
   void PopClip() override { Add({"pop"}); }
+  void DrawFocusRect(const kit::Rect& r) override { Add({"focus", r}); }
 
   std::vector<DrawOp> ops;
 

@@ -1,0 +1,26 @@
+#pragma once
+// What the wizard tells assistive technology about controls of its skin that show no text of
+// their own: the captions that are part of button images, the path box, the progress bar, the
+// options panel and the window itself; and which button only opens a web page.
+#include <string>
+
+#include "kit/core/ui/accessibility.h"
+
+namespace dialoglib {
+
+// The name for the skin control of that name ("" for the window itself); empty for none.
+std::wstring WizardAccessibleName(const std::wstring& controlName, bool updateMode);
+bool IsWizardLink(const std::wstring& controlName);
+
+// The kit's annotator over those two rules.
+class WizardAnnotator : public kit::IAccessibleAnnotator {
+ public:
+  explicit WizardAnnotator(const bool& updateMode) : updateMode_(updateMode) {}
+  std::wstring AccessibleName(const kit::Control* control) const override;
+  bool IsLink(const kit::Control& control) const override;
+
+ private:
+  const bool& updateMode_;
+};
+
+}  // namespace dialoglib

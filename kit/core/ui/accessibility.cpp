@@ -1,0 +1,226 @@
+#include "kit/core/ui/accessibility.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "kit/core/ui/container.h"
+#include "kit/core/ui/control_tree.h"
+#include "kit/core/ui/label.h"
+#include "kit/core/ui/resources.h"
+#include "kit/core/ui/rich_edit.h"
+
+namespace kit {
+
+const wchar_t kActionPress[] = L"按下";
+const wchar_t kActionJump[] = L"跳转";
+const wchar_t kActionCheck[] = L"选中";
+const wchar_t kActionUncheck[] = L"取消选中";
+
+namespace {
+
+class Builder {
+ public:
+  Builder(const ControlTree& tree, const IAccessibleAnnotator* annotator, std::vector<AccessibleElement>& out)
+      : tree_(tree), annotator_(annotator), out_(out), client_{0, 0, tree.ClientSize().cx, tree.ClientSize().cy} {}
+
+  // Every control takes an id, shown or not, so ids stay put while pages and panels come and go.
+  void Visit(Control* control, int parentIndex, bool mayExpose) {
+    int id = ++nextId_;
+    int childParent = parentIndex;
+    bool exposeChildren = mayExpose;
+    if (mayExpose && control->IsVisible() && control->Pos().Intersects(client_)) {
+      AccessibleElement element;
+      if (Describe(control, element)) {
+        element.id = id;
+        element.control = control;
+        element.parent = parentIndex;
+        element.rect = control->Pos().Intersect(client_);
+        out_.push_back(std::move(element));
+        childParent = static_cast<int>(out_.size()) - 1;
+        out_[static_cast<size_t>(parentIndex)].children.push_back(childParent);
+      }
+      // The editor's inner parts are the editor.
+      if (dynamic_cast<RichEdit*>(control) != nullptr) exposeChildren = false;
+    } else {
+      exposeChildren = false;
+    }
+    if (auto* container = dynamic_cast<Container*>(control)) {
+      for (int i = 0; i < container->Count(); ++i) Visit(container->ItemAt(i), childParent, exposeChildren);
+    }
+  }
+
+ private:
+  std::wstring WindowName(const Control* control) const {
+    return annotator_ != nullptr ? annotator_->AccessibleName(control) : std::wstring();
+  }
+
+  // The text a control shows, else the name the window gives it.
+  std::wstring ShownOrGivenName(const Control* control) const {
+    std::wstring text = ExpandTexts(control->GetText());
+    return text.empty() ? WindowName(control) : text;
+  }
+
+  bool Describe(Control* control, AccessibleElement& e) const {
+    const bool enabled = control->IsEnabled();
+    if (auto* edit = dynamic_cast<RichEdit*>(control)) {
+      e.role = AccessibleRole::kEditableText;
+      e.name = WindowName(control);
+      e.value = edit->GetText();
+      if (!enabled) e.state |= kAccReadOnly;
+    } else if (auto* progress = dynamic_cast<Progress*>(control)) {
+      e.role = AccessibleRole::kProgressBar;
+      e.name = WindowName(control);
+      int high = std::max(progress->MaxValue(), progress->MinValue());
+      e.value = std::to_wstring(std::max(progress->MinValue(), std::min(progress->Value(), high)));
+      e.state |= kAccReadOnly;
+    } else if (auto* option = dynamic_cast<Option*>(control)) {
+      e.role = dynamic_cast<CheckBox*>(control) != nullptr ? AccessibleRole::kCheckButton : AccessibleRole::kRadioButton;
+      e.name = ShownOrGivenName(control);
+      if (option->IsSelected()) e.state |= kAccChecked;
+      e.defaultAction = option->IsSelected() && e.role == AccessibleRole::kCheckButton ? kActionUncheck : kActionCheck;
+    } else if (dynamic_cast<Button*>(control) != nullptr) {
+      bool link = annotator_ != nullptr && annotator_->IsLink(*control);
+      e.role = link ? AccessibleRole::kLink : AccessibleRole::kPushButton;
+      e.name = ShownOrGivenName(control);
+      e.defaultAction = link ? kActionJump : kActionPress;
+      if (link) e.state |= kAccLinked;
+    } else if (dynamic_cast<Label*>(control) != nullptr) {
+      e.role = AccessibleRole::kStaticText;
+      e.name = ShownOrGivenName(control);
+      if (e.name.empty()) return false;  // an empty label says nothing
+      e.state |= kAccReadOnly;
+    } else if (dynamic_cast<Container*>(control) != nullptr) {
+      e.role = AccessibleRole::kGrouping;
+      e.name = WindowName(control);
+      if (e.name.empty()) return false;  // an unnamed container only arranges: flattened
+    } else {
+      return false;  // decoration: backgrounds, images, spacers
+    }
+    if (!enabled) e.state |= kAccUnavailable;
+    if (control->AcceptsFocus() && enabled) {
+      e.state |= kAccFocusable;
+      if (tree_.Focus() == control) e.state |= kAccFocused;
+    }
+    return true;
+  }
+
+  const ControlTree& tree_;
+  const IAccessibleAnnotator* annotator_;
+  std::vector<AccessibleElement>& out_;
+  Rect client_;
+  int nextId_ = 0;
+};
+
+}  // namespace
+
+AccessibleSnapshot AccessibleSnapshot::Build(const ControlTree& tree, const IAccessibleAnnotator* annotator,
+                                             bool focused) {
+  AccessibleSnapshot snapshot;
+  AccessibleElement window;
+  window.role = AccessibleRole::kDialog;
+  window.name = annotator != nullptr ? annotator->AccessibleName(nullptr) : std::wstring();
+  window.rect = Rect{0, 0, tree.ClientSize().cx, tree.ClientSize().cy};
+  window.state = kAccFocusable;
+  snapshot.elements_.push_back(window);
+  if (tree.Root() != nullptr) Builder(tree, annotator, snapshot.elements_).Visit(tree.Root(), 0, true);
+
+  if (focused) {
+    snapshot.focusedId_ = 0;
+    for (AccessibleElement& e : snapshot.elements_) {
+      if ((e.state & kAccFocused) != 0) snapshot.focusedId_ = e.id;
+    }
+    if (snapshot.focusedId_ == 0) snapshot.elements_[0].state |= kAccFocused;
+  } else {
+    for (AccessibleElement& e : snapshot.elements_) e.state &= ~kAccFocused;
+  }
+  return snapshot;
+}
+
+int AccessibleSnapshot::IndexOf(int id) const {
+  for (size_t i = 0; i < elements_.size(); ++i) {
+    if (elements_[i].id == id) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const AccessibleElement* AccessibleSnapshot::Find(int id) const {
+  int index = IndexOf(id);
+  return index < 0 ? nullptr : &elements_[static_cast<size_t>(index)];
+}
+
+const AccessibleElement* AccessibleSnapshot::ForControl(const Control* control) const {
+  for (const AccessibleElement& e : elements_) {
+    if (e.control == control && control != nullptr) return &e;
+  }
+  return nullptr;
+}
+
+int AccessibleSnapshot::IdAt(Point p) const {
+  if (!elements_[0].rect.Contains(p)) return -1;
+  // Depth-first order: a later element is either inside an earlier one or painted above it.
+  for (size_t i = elements_.size(); i-- > 1;) {
+    if (elements_[i].rect.Contains(p)) return elements_[i].id;
+  }
+  return 0;
+}
+
+int AccessibleSnapshot::Navigate(int fromId, Direction direction) const {
+  int from = IndexOf(fromId);
+  if (from < 0) return -1;
+  const AccessibleElement& e = elements_[static_cast<size_t>(from)];
+  auto idOf = [this](int index) { return elements_[static_cast<size_t>(index)].id; };
+  switch (direction) {
+    case Direction::kFirstChild:
+      return e.children.empty() ? -1 : idOf(e.children.front());
+    case Direction::kLastChild:
+      return e.children.empty() ? -1 : idOf(e.children.back());
+    case Direction::kNext:
+    case Direction::kPrevious: {
+      if (e.parent < 0) return -1;
+      const std::vector<int>& siblings = elements_[static_cast<size_t>(e.parent)].children;
+      auto it = std::find(siblings.begin(), siblings.end(), from);
+      if (direction == Direction::kNext) return it + 1 < siblings.end() ? idOf(*(it + 1)) : -1;
+      return it != siblings.begin() ? idOf(*(it - 1)) : -1;
+    }
+    default:
+      break;
+  }
+  // Spatial: the nearest element lying wholly beyond the edge in that direction, nearness being
+  // the gap across plus half the offset along.
+  const Rect& r = e.rect;
+  int best = -1;
+  long bestScore = LONG_MAX;
+  for (size_t i = 1; i < elements_.size(); ++i) {
+    const Rect& c = elements_[i].rect;
+    if (static_cast<int>(i) == from) continue;
+    int gap, offset;
+    switch (direction) {
+      case Direction::kUp:
+        gap = r.top - c.bottom;
+        offset = (c.left + c.right) / 2 - (r.left + r.right) / 2;
+        break;
+      case Direction::kDown:
+        gap = c.top - r.bottom;
+        offset = (c.left + c.right) / 2 - (r.left + r.right) / 2;
+        break;
+      case Direction::kLeft:
+        gap = r.left - c.right;
+        offset = (c.top + c.bottom) / 2 - (r.top + r.bottom) / 2;
+        break;
+      default:
+        gap = c.left - r.right;
+        offset = (c.top + c.bottom) / 2 - (r.top + r.bottom) / 2;
+        break;
+    }
+    if (gap < 0) continue;
+    long score = 2L * gap + std::labs(offset);
+    if (score < bestScore) {
+      bestScore = score;
+      best = elements_[i].id;
+    }
+  }
+  return best;
+}
+
+}  // namespace kit

@@ -1,0 +1,102 @@
+#pragma once
+// The window's controls as assistive technology sees them: a tree of elements, each with a role,
+// a name, a state, a value, a rectangle and a default action, derived from the control tree.
+// Only what is on screen is an element: hidden controls and hidden pages are left out, plain
+// decoration (class Control) is left out, and containers are flattened unless the window names
+// them, in which case they are groupings. The Windows layer serves this model over COM.
+#include <string>
+#include <vector>
+
+#include "kit/core/geometry.h"
+
+namespace kit {
+
+class Control;
+class ControlTree;
+
+enum class AccessibleRole {
+  kDialog,
+  kGrouping,
+  kPushButton,
+  kLink,
+  kCheckButton,
+  kRadioButton,
+  kStaticText,
+  kEditableText,
+  kProgressBar,
+};
+
+enum AccessibleState : unsigned {
+  kAccUnavailable = 1,
+  kAccFocused = 2,
+  kAccFocusable = 4,
+  kAccChecked = 8,
+  kAccReadOnly = 16,
+  kAccLinked = 32,
+};
+
+// What the window code knows and the kit cannot: names of controls that show no text (image-only
+// buttons, the progress bar, the path box), of groupings and of the window; which buttons only
+// open a web page.
+class IAccessibleAnnotator {
+ public:
+  virtual ~IAccessibleAnnotator() = default;
+  // The name for control, or for the window itself when control is null; empty for none.
+  virtual std::wstring AccessibleName(const Control* control) const = 0;
+  virtual bool IsLink(const Control& control) const {
+    (void)control;
+    return false;
+  }
+};
+
+// Default actions, as a screen reader announces them.
+extern const wchar_t kActionPress[];    // buttons
+extern const wchar_t kActionJump[];     // links
+extern const wchar_t kActionCheck[];    // unticked check boxes
+extern const wchar_t kActionUncheck[];  // ticked check boxes
+
+struct AccessibleElement {
+  // Stable while the control tree keeps its shape: 0 is the window, a control's id is its
+  // position in a depth-first walk of the whole tree (hidden controls included) plus one.
+  int id = 0;
+  Control* control = nullptr;  // null for the window
+  AccessibleRole role = AccessibleRole::kDialog;
+  std::wstring name;
+  std::wstring value;
+  std::wstring defaultAction;
+  unsigned state = 0;
+  Rect rect;                  // client pixels
+  int parent = -1;            // index in the snapshot; -1 for the window
+  std::vector<int> children;  // indices in the snapshot, in layout order
+};
+
+// The element tree at one moment. elements[0] is the window; the rest follow in layout
+// (document) order, which is also painting order, so a later element lies above an earlier one.
+class AccessibleSnapshot {
+ public:
+  // focused: whether the window has the keyboard focus (the tree's focused control is then the
+  // focused element).
+  static AccessibleSnapshot Build(const ControlTree& tree, const IAccessibleAnnotator* annotator, bool focused);
+
+  const std::vector<AccessibleElement>& Elements() const { return elements_; }
+  const AccessibleElement& Window() const { return elements_[0]; }
+  // Index of the element with this id, or -1.
+  int IndexOf(int id) const;
+  const AccessibleElement* Find(int id) const;
+  const AccessibleElement* ForControl(const Control* control) const;
+  // The id of the focused element, -1 when the focus is on no element (0: the window itself).
+  int FocusedId() const { return focusedId_; }
+  // The topmost, innermost element at p (client pixels); the window when no element is there,
+  // -1 when p is outside the client area.
+  int IdAt(Point p) const;
+
+  // Spatial and logical navigation from an element; -1 when there is nothing that way.
+  enum class Direction { kNext, kPrevious, kFirstChild, kLastChild, kUp, kDown, kLeft, kRight };
+  int Navigate(int fromId, Direction direction) const;
+
+ private:
+  std::vector<AccessibleElement> elements_;
+  int focusedId_ = -1;
+};
+
+}  // namespace kit

@@ -1,0 +1,400 @@
+// The element tree of the real skin's pages as assistive technology sees it, the tab order, and
+// the events that changes raise.
+#include <gtest/gtest.h>
+
+#include "dialoglib/core/accessible_names.h"
+#include "fakes/package_window.h"
+#include "fakes/test_window.h"
+#include "kit/core/ui/accessible_events.h"
+#include "kit/core/ui/label.h"
+#include "kit/core/ui/tab_order.h"
+#include "kit/core/utf8.h"
+
+using fakes::XYWH;
+using kit::AccessibleEvent;
+using kit::AccessibleEventType;
+using kit::AccessibleRole;
+using kit::AccessibleSnapshot;
+using kit::Control;
+using kit::Rect;
+
+namespace {
+
+constexpr AccessibleRole kButton = AccessibleRole::kPushButton;
+constexpr AccessibleRole kLink = AccessibleRole::kLink;
+constexpr AccessibleRole kCheck = AccessibleRole::kCheckButton;
+constexpr AccessibleRole kStatic = AccessibleRole::kStaticText;
+constexpr AccessibleRole kEdit = AccessibleRole::kEditableText;
+constexpr AccessibleRole kBar = AccessibleRole::kProgressBar;
+constexpr AccessibleRole kGroup = AccessibleRole::kGrouping;
+
+constexpr unsigned kFocusable = kit::kAccFocusable;
+constexpr unsigned kChecked = kit::kAccChecked;
+constexpr unsigned kReadOnly = kit::kAccReadOnly;
+constexpr unsigned kLinked = kit::kAccLinked;
+constexpr unsigned kUnavailable = kit::kAccUnavailable;
+
+// One element as the table writes it; depth 1 is a child of the window, 2 a child of a grouping.
+struct Row {
+  int depth;
+  AccessibleRole role;
+  const wchar_t* name;
+  const wchar_t* value;
+  unsigned state;
+  Rect rect;
+  const wchar_t* action;
+};
+
+struct Wizard : fakes::PackageWindow {
+  bool updateMode = false;
+  dialoglib::WizardAnnotator annotator{updateMode};
+  Wizard() { pm.SetAnnotator(&annotator); }
+  AccessibleSnapshot Snapshot() { return AccessibleSnapshot::Build(pm, &annotator, true); }
+  kit::TabLayout* Tabs() { return static_cast<kit::TabLayout*>(Tab()); }
+  // What the wizard does to open the options panel.
+  void OpenOptions() {
+    Find(L"more_config_info")->SetVisible(true);
+    Find(L"btn_show_more")->SetVisible(false);
+    Find(L"btn_hide_more")->SetVisible(true);
+    pm.SetClientSize({582, 462});
+  }
+  int IdOf(const wchar_t* name) {
+    const kit::AccessibleElement* e = Snapshot().ForControl(Find(name));
+    return e ? e->id : -1;
+  }
+};
+
+int Depth(const AccessibleSnapshot& s, const kit::AccessibleElement& e) {
+  int depth = 0;
+  for (int p = e.parent; p >= 0; p = s.Elements()[static_cast<size_t>(p)].parent) ++depth;
+  return depth;
+}
+
+void ExpectTable(const AccessibleSnapshot& s, const std::vector<Row>& rows) {
+  const auto& elements = s.Elements();
+  ASSERT_EQ(elements.size(), rows.size() + 1) << "elements besides the window";
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const kit::AccessibleElement& e = elements[i + 1];
+    const Row& row = rows[i];
+    SCOPED_TRACE("row " + std::to_string(i) + " " + kit::WideToUtf8(row.name));
+    EXPECT_EQ(Depth(s, e), row.depth);
+    EXPECT_EQ(e.role, row.role);
+    EXPECT_EQ(e.name, row.name);
+    EXPECT_EQ(e.value, row.value);
+    EXPECT_EQ(e.state, row.state);
+    EXPECT_EQ(e.rect, row.rect);
+    EXPECT_EQ(e.defaultAction, row.action);
+  }
+}
+
+const std::vector<Row> kTitleStrip = {
+    {1, kStatic, L"Tessaly", L"", kReadOnly, XYWH(10, 0, 130, 26), L""},
+    {1, kButton, L"关闭", L"", kFocusable, XYWH(552, 0, 29, 26), L"按下"},
+};
+
+std::vector<Row> WithTitle(std::vector<Row> rows) {
+  rows.insert(rows.end(), kTitleStrip.begin(), kTitleStrip.end());
+  return rows;
+}
+
+std::vector<std::wstring> Names(const std::vector<Control*>& controls) {
+  std::vector<std::wstring> names;
+  for (Control* c : controls) names.push_back(c->Name());
+  return names;
+}
+
+}  // namespace
+
+TEST(AccessibleTree, WindowIsADialogNamedForTheProduct) {
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  AccessibleSnapshot s = w.Snapshot();
+  EXPECT_EQ(s.Window().id, 0);
+  EXPECT_EQ(s.Window().role, AccessibleRole::kDialog);
+  EXPECT_EQ(s.Window().name, L"Tessaly");
+  EXPECT_EQ(s.Window().rect, XYWH(0, 0, 582, 362));
+  EXPECT_EQ(s.Window().children.size(), 6u);
+  // Nothing focused yet: the focus is on the window itself.
+  EXPECT_EQ(s.FocusedId(), 0);
+  EXPECT_NE(s.Window().state & kit::kAccFocused, 0u);
+  // Without the window's focus nothing is focused.
+  EXPECT_EQ(AccessibleSnapshot::Build(w.pm, &w.annotator, false).FocusedId(), -1);
+}
+
+TEST(AccessibleTree, ConfigurationPageWithThePanelClosedAndOpen) {
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  ExpectTable(w.Snapshot(), WithTitle({
+      {1, kButton, L"立即安装", L"", kFocusable, XYWH(201, 241, 180, 40), L"按下"},
+      {1, kCheck, L"同意", L"", kFocusable | kChecked, XYWH(16, 335, 55, 26), L"取消选中"},
+      {1, kLink, L"《Tessaly服务条款》", L"", kFocusable | kLinked, XYWH(71, 335, 180, 26), L"跳转"},
+      {1, kButton, L"自定义选项", L"", kFocusable, XYWH(481, 335, 85, 26), L"按下"},
+  }));
+
+  w.OpenOptions();
+  w.Find(L"richedit_install_path")->SetText(L"C:\\Program Files\\Tessaly");
+  ExpectTable(w.Snapshot(), WithTitle({
+      {1, kButton, L"立即安装", L"", kFocusable, XYWH(201, 241, 180, 40), L"按下"},
+      {1, kCheck, L"同意", L"", kFocusable | kChecked, XYWH(16, 335, 55, 26), L"取消选中"},
+      {1, kLink, L"《Tessaly服务条款》", L"", kFocusable | kLinked, XYWH(71, 335, 180, 26), L"跳转"},
+      {1, kButton, L"自定义选项", L"", kFocusable, XYWH(481, 335, 85, 26), L"按下"},
+      {1, kGroup, L"自定义选项", L"", 0, XYWH(1, 361, 580, 95), L""},
+      {2, kStatic, L"所需空间: 1.31M", L"", kReadOnly, XYWH(96, 367, 140, 23), L""},
+      {2, kStatic, L"可用空间: 105.45G", L"", kReadOnly, XYWH(236, 367, 250, 23), L""},
+      {2, kStatic, L"安装位置：", L"", kReadOnly, XYWH(31, 390, 60, 30), L""},
+      {2, kEdit, L"安装位置", L"C:\\Program Files\\Tessaly", kFocusable, XYWH(91, 390, 410, 30), L""},
+      {2, kButton, L"浏览", L"", kFocusable, XYWH(501, 390, 50, 30), L"按下"},
+      {2, kCheck, L"创建任务栏快捷方式", L"", kFocusable, XYWH(31, 430, 175, 23), L"选中"},
+      {2, kCheck, L"安装完成后启动浏览器", L"", kFocusable, XYWH(306, 430, 200, 23), L"选中"},
+  }));
+}
+
+TEST(AccessibleTree, StatesFollowTheControls) {
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  w.OpenOptions();
+  static_cast<kit::CheckBox*>(w.Find(L"checkbox_agreement"))->SetSelected(false);
+  w.Find(L"btn_install")->SetEnabled(false);
+  w.Find(L"richedit_install_path")->SetEnabled(false);
+  w.pm.SetFocus(w.Find(L"btn_select_dir"));
+  AccessibleSnapshot s = w.Snapshot();
+  const auto* install = s.ForControl(w.Find(L"btn_install"));
+  const auto* agreement = s.ForControl(w.Find(L"checkbox_agreement"));
+  const auto* path = s.ForControl(w.Find(L"richedit_install_path"));
+  const auto* browse = s.ForControl(w.Find(L"btn_select_dir"));
+  ASSERT_TRUE(install && agreement && path && browse);
+  EXPECT_EQ(install->state, kUnavailable);
+  EXPECT_EQ(agreement->state, kFocusable);
+  EXPECT_EQ(agreement->defaultAction, L"选中");
+  EXPECT_EQ(path->state, kUnavailable | kReadOnly);
+  EXPECT_EQ(browse->state, kFocusable | kit::kAccFocused);
+  EXPECT_EQ(s.FocusedId(), browse->id);
+  EXPECT_EQ(s.Window().state & kit::kAccFocused, 0u);
+}
+
+TEST(AccessibleTree, InstallingAndFinishPages) {
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  // As the wizard enters Installing: close button hidden, page 1 selected.
+  w.Find(L"btn_close")->SetVisible(false);
+  ASSERT_TRUE(w.Tabs()->SelectPage(1, false));
+  static_cast<kit::Slider*>(w.Find(L"slr_progress"))->SetValue(40);
+  ExpectTable(w.Snapshot(), {
+      {1, kBar, L"安装进度", L"40", kReadOnly, XYWH(26, 311, 530, 6), L""},
+      {1, kStatic, L"正在安装", L"", kReadOnly, XYWH(26, 332, 90, 20), L""},  // the empty position label is left out
+      {1, kStatic, L"Tessaly", L"", kReadOnly, XYWH(10, 0, 130, 26), L""},
+  });
+  w.updateMode = true;
+  EXPECT_EQ(w.Snapshot().ForControl(w.Find(L"slr_progress"))->name, L"升级进度");
+
+  w.Find(L"btn_close")->SetVisible(true);
+  ASSERT_TRUE(w.Tabs()->SelectPage(2, false));
+  ExpectTable(w.Snapshot(), WithTitle({
+      {1, kButton, L"立即体验", L"", kFocusable, XYWH(211, 251, 160, 50), L"按下"},
+  }));
+}
+
+TEST(AccessibleTree, HitTestingAndNavigationMatchTheScreen) {
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  AccessibleSnapshot s = w.Snapshot();
+  int install = w.IdOf(L"btn_install"), agreement = w.IdOf(L"checkbox_agreement"),
+      terms = w.IdOf(L"btn_show_agreement"), more = w.IdOf(L"btn_show_more"), close = w.IdOf(L"btn_close");
+  EXPECT_EQ(s.IdAt({291, 261}), install);
+  EXPECT_EQ(s.IdAt({22, 348}), agreement);
+  EXPECT_EQ(s.IdAt({566, 13}), close);  // the title strip lies over the page
+  EXPECT_EQ(s.IdAt({291, 135}), 0);     // the logo is decoration: the window
+  EXPECT_EQ(s.IdAt({600, 13}), -1);     // outside the client area
+  using D = AccessibleSnapshot::Direction;
+  EXPECT_EQ(s.Navigate(0, D::kFirstChild), install);
+  EXPECT_EQ(s.Navigate(0, D::kLastChild), close);
+  EXPECT_EQ(s.Navigate(install, D::kNext), agreement);
+  EXPECT_EQ(s.Navigate(agreement, D::kPrevious), install);
+  EXPECT_EQ(s.Navigate(close, D::kNext), -1);
+  EXPECT_EQ(s.Navigate(agreement, D::kRight), terms);
+  EXPECT_EQ(s.Navigate(terms, D::kRight), more);
+  EXPECT_EQ(s.Navigate(agreement, D::kUp), install);
+  EXPECT_EQ(s.Navigate(install, D::kDown), terms);  // the nearest below, by its centre
+  EXPECT_EQ(s.Navigate(agreement, D::kDown), -1);
+  EXPECT_EQ(s.Navigate(agreement, D::kFirstChild), -1);
+
+  // Hit testing finds what is inside a grouping.
+  w.OpenOptions();
+  AccessibleSnapshot open = w.Snapshot();
+  EXPECT_EQ(open.IdAt({296, 405}), w.IdOf(L"richedit_install_path"));
+  EXPECT_EQ(open.IdAt({10, 420}), w.IdOf(L"more_config_info"));
+}
+
+TEST(TabOrder, ConfigurationPageWithThePanelClosedAndOpen) {
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  Rect client{0, 0, 582, 362};
+  EXPECT_EQ(Names(kit::TabOrder(w.root, client)),
+            (std::vector<std::wstring>{L"btn_install", L"checkbox_agreement", L"btn_show_agreement", L"btn_show_more",
+                                       L"btn_close"}));
+  w.OpenOptions();
+  client.bottom = 462;
+  EXPECT_EQ(Names(kit::TabOrder(w.root, client)),
+            (std::vector<std::wstring>{L"btn_install", L"checkbox_agreement", L"btn_show_agreement", L"btn_hide_more",
+                                       L"richedit_install_path", L"btn_select_dir", L"checkbox_taskbar_shortcut",
+                                       L"checkbox_startup_shortcut", L"btn_close"}));
+  // A disabled control is passed over.
+  w.Find(L"btn_install")->SetEnabled(false);
+  EXPECT_EQ(Names(kit::TabOrder(w.root, client)).front(), L"checkbox_agreement");
+}
+
+TEST(TabOrder, TabAndShiftTabWrapAndStartFromWhereTheFocusIs) {
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  auto focus = [&w] { return w.pm.Focus() ? w.pm.Focus()->Name() : std::wstring(L"(none)"); };
+  w.pm.OnTabKey(false);
+  EXPECT_EQ(focus(), L"btn_install");
+  w.pm.OnTabKey(true);
+  EXPECT_EQ(focus(), L"btn_close");  // wraps backwards
+  w.pm.OnTabKey(false);
+  EXPECT_EQ(focus(), L"btn_install");  // and forwards
+  // From the page (the focus after a page change) or a plain control that took a click, Tab
+  // goes to the next control after it in layout order.
+  w.pm.SetFocus(w.Page(0));
+  w.pm.OnTabKey(false);
+  EXPECT_EQ(focus(), L"btn_install");
+  w.pm.OnButtonDown({291, 135});  // the logo
+  w.pm.OnButtonUp({291, 135});
+  w.pm.OnTabKey(false);
+  EXPECT_EQ(focus(), L"btn_install");
+  // A page without any control that takes the focus leaves the focus where it is.
+  w.Find(L"btn_close")->SetVisible(false);
+  ASSERT_TRUE(w.Tabs()->SelectPage(1, false));
+  w.pm.SetFocus(nullptr);
+  w.pm.OnTabKey(false);
+  EXPECT_EQ(focus(), L"(none)");
+}
+
+TEST(FocusCue, DrawnAroundTheFocusedControlOnceTheKeyboardIsUsed) {
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  auto cues = [&w] {
+    fakes::RecordingCanvas canvas;
+    w.pm.Paint(canvas, Rect{0, 0, 582, 362});
+    std::vector<Rect> rects;
+    for (const auto& op : canvas.ops) {
+      if (op.kind == "focus") rects.push_back(op.rect);
+    }
+    return rects;
+  };
+  // A click focuses the agreement box without a cue.
+  w.pm.OnButtonDown({22, 348});
+  w.pm.OnButtonUp({22, 348});
+  EXPECT_EQ(w.pm.Focus(), w.Find(L"checkbox_agreement"));
+  EXPECT_TRUE(cues().empty());
+  w.pm.OnTabKey(true);
+  EXPECT_EQ(cues(), (std::vector<Rect>{XYWH(202, 242, 178, 38)}));  // the install button, 1 pixel in
+  w.pm.OnTabKey(false);
+  EXPECT_EQ(cues(), (std::vector<Rect>{XYWH(17, 336, 53, 24)}));
+  // A control with a focused image in the skin shows that instead.
+  w.Find(L"checkbox_agreement")->SetAttribute(L"focusedimage", L"checkbox.png");
+  EXPECT_TRUE(cues().empty());
+  // Where the system always shows keyboard cues, a click shows one too.
+  Wizard always;
+  always.pm.SetFocusCueShown(true);
+  always.pm.OnButtonDown({291, 261});
+  always.pm.OnButtonUp({291, 261});
+  fakes::RecordingCanvas canvas;
+  always.pm.Paint(canvas, Rect{0, 0, 582, 362});
+  int focusOps = 0;
+  for (const auto& op : canvas.ops) focusOps += op.kind == "focus";
+  EXPECT_EQ(focusOps, 1);
+}
+
+TEST(AccessibleEvents, ChangesRaiseOneEventEach) {
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  w.host.invalidated.clear();
+  const int install = w.IdOf(L"btn_install"), agreement = w.IdOf(L"checkbox_agreement");
+  AccessibleSnapshot before = w.Snapshot();
+  // The default action's path: the click. The wizard disables the install button on it.
+  ASSERT_TRUE(w.pm.Click(w.Find(L"checkbox_agreement")));
+  w.Find(L"btn_install")->SetEnabled(false);
+  AccessibleSnapshot after = w.Snapshot();
+  EXPECT_EQ(kit::DiffAccessible(before, after),
+            (std::vector<AccessibleEvent>{{AccessibleEventType::kStateChange, install},
+                                          {AccessibleEventType::kStateChange, agreement},
+                                          {AccessibleEventType::kFocus, agreement}}));
+  EXPECT_TRUE(kit::DiffAccessible(after, w.Snapshot()).empty()) << "nothing changed, nothing said";
+  EXPECT_FALSE(w.pm.Click(w.Find(L"btn_install"))) << "a disabled button takes no click";
+  EXPECT_FALSE(w.pm.Click(w.Find(L"btn_hide_more"))) << "nor a hidden one";
+}
+
+TEST(AccessibleEvents, PanelAndPagesShowAndHideAsAWhole) {
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  const int more = w.IdOf(L"btn_show_more"), closedPanel = w.IdOf(L"more_config_info");
+  EXPECT_EQ(closedPanel, -1) << "the closed panel is no element";
+  AccessibleSnapshot closed = w.Snapshot();
+  w.OpenOptions();
+  AccessibleSnapshot open = w.Snapshot();
+  const int less = w.IdOf(L"btn_hide_more"), panel = w.IdOf(L"more_config_info");
+  EXPECT_EQ(kit::DiffAccessible(closed, open),
+            (std::vector<AccessibleEvent>{{AccessibleEventType::kHide, more},
+                                          {AccessibleEventType::kShow, less},
+                                          {AccessibleEventType::kShow, panel}}));
+  // Ids stay put while the panel comes and goes.
+  EXPECT_EQ(open.ForControl(w.Find(L"checkbox_agreement"))->id, closed.ForControl(w.Find(L"checkbox_agreement"))->id);
+
+  // To the installing page: each element of page 0 goes (the page itself is no element), the
+  // panel as a whole.
+  w.Find(L"btn_close")->SetVisible(false);
+  ASSERT_TRUE(w.Tabs()->SelectPage(1, false));
+  std::vector<AccessibleEvent> events = kit::DiffAccessible(open, w.Snapshot());
+  std::vector<AccessibleEvent> expected;
+  for (const wchar_t* name : {L"btn_install", L"checkbox_agreement", L"btn_show_agreement", L"btn_hide_more",
+                              L"more_config_info", L"btn_close"}) {
+    expected.push_back({AccessibleEventType::kHide, open.ForControl(w.Find(name))->id});
+  }
+  expected.push_back({AccessibleEventType::kShow, w.IdOf(L"slr_progress")});
+  expected.push_back({AccessibleEventType::kShow, w.IdOf(L"progress_tip")});
+  EXPECT_EQ(events, expected);
+}
+
+TEST(AccessibleEvents, ProgressValueAndTipName) {
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  ASSERT_TRUE(w.Tabs()->SelectPage(1, false));
+  auto* bar = static_cast<kit::Slider*>(w.Find(L"slr_progress"));
+  const int barId = w.IdOf(L"slr_progress"), tip = w.IdOf(L"progress_tip");
+  AccessibleSnapshot at0 = w.Snapshot();
+  bar->SetValue(40);
+  AccessibleSnapshot at40 = w.Snapshot();
+  EXPECT_EQ(kit::DiffAccessible(at0, at40), (std::vector<AccessibleEvent>{{AccessibleEventType::kValueChange, barId}}));
+  // Glide ticks that end where they started, and a value set again, say nothing.
+  bar->SetValue(41);
+  bar->SetValue(40);
+  EXPECT_TRUE(kit::DiffAccessible(at40, w.Snapshot()).empty());
+  w.Find(L"progress_tip")->SetText(L"正在安装 .");
+  EXPECT_EQ(kit::DiffAccessible(at40, w.Snapshot()),
+            (std::vector<AccessibleEvent>{{AccessibleEventType::kNameChange, tip}}));
+  // A value beyond the range reads as the end the bar shows.
+  bar->SetValue(250);
+  EXPECT_EQ(w.Snapshot().Find(barId)->value, L"100");
+}
+
+TEST(AccessibleEvents, ChangesReachTheHost) {
+  // The window learns of every change (to tell its listeners); counted through a host.
+  struct CountingHost : fakes::FakeHost {
+    int changes = 0;
+    void ElementsChanged() override { ++changes; }
+  };
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  CountingHost host;
+  w.pm.SetHost(&host);
+  w.pm.SetFocus(w.Find(L"btn_install"));
+  EXPECT_GT(host.changes, 0);
+  host.changes = 0;
+  w.Find(L"btn_show_agreement")->SetText(L"x");
+  EXPECT_GT(host.changes, 0);
+  host.changes = 0;
+  w.pm.SetClientSize({582, 462});
+  EXPECT_GT(host.changes, 0);
+  w.pm.SetHost(&w.host);
+}
