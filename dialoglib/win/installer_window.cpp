@@ -137,6 +137,12 @@ void InstallerWindow::Notify(kit::Notification& msg) {
   }
 }
 
+std::wstring InstallerWindow::AccessibleName(const kit::Control* control) const {
+  return annotator_.AccessibleName(control);
+}
+
+bool InstallerWindow::IsLink(const kit::Control& control) const { return annotator_.IsLink(control); }
+
 void InstallerWindow::DispatchClick(kit::Control* sender) {
   const std::wstring& name = sender->Name();
   if (name == L"btn_close") {
@@ -203,8 +209,13 @@ void InstallerWindow::EnterInstalling() {
 
 void InstallerWindow::ShowMoreOptions(bool show) {
   SetControlVisible(L"more_config_info", show);
-  SetControlVisible(show ? L"btn_show_more" : L"btn_hide_more", false);
-  SetControlVisible(show ? L"btn_hide_more" : L"btn_show_more", true);
+  // A keyboard user who pressed the button keeps the focus on the one that takes its place.
+  kit::Control* hidden = Find<kit::Control>(show ? L"btn_show_more" : L"btn_hide_more");
+  kit::Control* shown = Find<kit::Control>(show ? L"btn_hide_more" : L"btn_show_more");
+  bool hadFocus = hidden != nullptr && tree_.Focus() == hidden;
+  if (hidden) hidden->SetVisible(false);
+  if (shown) shown->SetVisible(true);
+  if (hadFocus && shown) tree_.SetFocus(shown);
   RECT rect{};
   ::GetWindowRect(Hwnd(), &rect);
   ::MoveWindow(Hwnd(), rect.left, rect.top, kWindowWidth, show ? kWindowHeightWithOptions : kWindowHeight, TRUE);

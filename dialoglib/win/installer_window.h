@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dialoglib.h"
+#include "dialoglib/core/accessible_names.h"
 #include "kit/core/ui/container.h"
 #include "kit/core/ui/label.h"
 #include "kit/win/skin_window.h"
@@ -82,6 +83,8 @@ class InstallerWindow : public kit::SkinWindow {
   LRESULT OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
   LRESULT HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
   void Notify(kit::Notification& msg) override;
+  std::wstring AccessibleName(const kit::Control* control) const override;
+  bool IsLink(const kit::Control& control) const override;
 
   // Page flow.
   void DispatchClick(kit::Control* sender);
@@ -117,6 +120,7 @@ class InstallerWindow : public kit::SkinWindow {
   bool StillAlive() const { return g_dialogWindow == this; }
 
   bool closeRequested_ = false;  // the finish callback has been called and the close posted
+  dialoglib::WizardAnnotator annotator_{updateMode};
 };
 
 template <class T>

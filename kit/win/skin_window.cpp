@@ -50,6 +50,8 @@ intptr_t SkinWindow::MessageHandler(unsigned, uintptr_t, intptr_t, bool& handled
 
 Control* SkinWindow::CreateControl(const std::wstring&) { return nullptr; }
 
+std::wstring SkinWindow::AccessibleName(const Control*) const { return std::wstring(); }
+
 void SkinWindow::PreTranslate(const MSG& msg) {
   if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) OnDefaultKey(msg.wParam);
 }
@@ -80,6 +82,7 @@ LRESULT SkinWindow::OnCreate() {
   RECT client;
   ::GetClientRect(hwnd, &client);
   tree_.SetClientSize(Size{client.right, client.bottom});
+  tree_.SetAnnotator(this);
   tree_.AttachRoot(root);
   tree_.AddNotifier(this);
   tree_.AddMessageFilter(this);

@@ -21,7 +21,8 @@ class SkinWindow : public NativeWindow,
                        public NotifyDispatcher,
                        public INotifyListener,
                        public IMessageFilter,
-                       public IBuilderCallback {
+                       public IBuilderCallback,
+                       public IAccessibleAnnotator {
  public:
   SkinWindow();
   const wchar_t* WindowClassName() const override = 0;
@@ -50,6 +51,8 @@ class SkinWindow : public NativeWindow,
   intptr_t MessageHandler(unsigned message, uintptr_t wParam, intptr_t lParam, bool& handled) override;
   // IBuilderCallback: the base creates no control for unknown element names.
   Control* CreateControl(const std::wstring& className) override;
+  // IAccessibleAnnotator: names for controls without text and for the window; the base has none.
+  std::wstring AccessibleName(const Control* control) const override;
 
   // How many times the window painted (for measuring idle behaviour).
   int PaintCount() const { return host_.PaintCount(); }

@@ -20,6 +20,13 @@ void WindowHost::Attach(HWND hwnd) {
   if (!metrics_) metrics_ = std::make_unique<GdiTextMetrics>(fonts_);
   manager_.SetHost(this);
   manager_.SetTextMetrics(metrics_.get());
+  accessible_ = std::make_unique<AccessibleServer>(hwnd_, manager_);
+  publishMessage_ = ::RegisterWindowMessageW(L"kit.PublishAccessibleChanges");
+  // Where the system is set to show keyboard cues always, focus rectangles show from the start;
+  // otherwise once the keyboard is used.
+  BOOL cues = FALSE;
+  systemShowsCues_ = ::SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &cues, 0) && cues;
+  manager_.SetFocusCueShown(systemShowsCues_);
   RECT client;
   ::GetClientRect(hwnd_, &client);
   manager_.SetClientSize(Size{client.right, client.bottom});
@@ -55,6 +62,25 @@ void WindowHost::ResizeClient(Size size) {
 void WindowHost::AdoptImage(DecodedImage& image) { MoveIntoDib(image); }
 
 bool WindowHost::RealizeFont(const FontDesc& font) { return fonts_.Create(font); }
+
+void WindowHost::ElementsChanged() {
+  // One posted message gathers every change of a burst (a page switch, a flood of progress).
+  if (hwnd_ == nullptr || publishPending_ || accessible_ == nullptr) return;
+  publishPending_ = ::PostMessageW(hwnd_, publishMessage_, 0, 0) != FALSE;
+}
+
+bool WindowHost::HandleTabKey(UINT message, WPARAM wParam) {
+  if (message == WM_KEYDOWN && wParam == VK_TAB && ::GetKeyState(VK_CONTROL) >= 0) {
+    manager_.OnTabKey(::GetKeyState(VK_SHIFT) < 0);
+    swallowTabChar_ = true;
+    return true;
+  }
+  if (message == WM_CHAR && wParam == L'\t' && swallowTabChar_) {
+    swallowTabChar_ = false;
+    return true;
+  }
+  return false;
+}
 
 std::unique_ptr<EditBackend> WindowHost::CreateEditBackend(EditBackendClient* client) {
   if (hwnd_ == nullptr) return nullptr;
@@ -126,7 +152,28 @@ LRESULT WindowHost::HitTest(LPARAM lParam) const {
 bool WindowHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   if (hwnd_ == nullptr) return false;
   result = 0;
+  if (message == publishMessage_ && publishMessage_ != 0) {
+    publishPending_ = false;
+    accessible_->Publish();
+    return true;
+  }
+  if (accessible_ != nullptr && accessible_->IsDefaultActionMessage(message)) {
+    accessible_->RunDefaultAction(wParam);
+    return true;
+  }
   switch (message) {
+    case WM_GETOBJECT:
+      return accessible_ != nullptr && accessible_->OnGetObject(wParam, lParam, result);
+    case WM_DESTROY:
+      if (accessible_ != nullptr) accessible_->Detach();
+      return false;
+    case WM_UPDATEUISTATE:
+      // The system asks to show or hide keyboard cues (after Alt, for instance).
+      if ((HIWORD(wParam) & UISF_HIDEFOCUS) != 0) {
+        if (LOWORD(wParam) == UIS_CLEAR) manager_.SetFocusCueShown(true);
+        if (LOWORD(wParam) == UIS_SET && !systemShowsCues_) manager_.SetFocusCueShown(false);
+      }
+      return false;
     case WM_NCCALCSIZE:
       // The skin draws the whole window: the client area is the window rectangle.
       return true;
@@ -217,6 +264,7 @@ bool WindowHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     case WM_IME_CHAR:
     case WM_IME_NOTIFY:
     case WM_IME_SETCONTEXT: {
+      if (HandleTabKey(message, wParam)) return true;
       if (auto* edit = dynamic_cast<RichEdit*>(manager_.Focus())) {
         return ForwardToRichEdit(edit, message, wParam, lParam, result);
       }
@@ -227,11 +275,13 @@ bool WindowHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       return false;
     }
     case WM_SETFOCUS:
+      ElementsChanged();
       if (auto* edit = dynamic_cast<RichEdit*>(manager_.Focus())) {
         if (edit->Backend() != nullptr) edit->Backend()->SetFocus(true);
       }
       return false;
     case WM_KILLFOCUS:
+      ElementsChanged();
       manager_.OnWindowFocusLost();
       if (auto* edit = dynamic_cast<RichEdit*>(manager_.Focus())) {
         if (edit->Backend() != nullptr) edit->Backend()->SetFocus(false);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "kit/core/ui/control_tree.h"
+#include "kit/win/accessible_server.h"
 #include "kit/win/dib.h"
 #include "kit/win/font_cache.h"
 #include "kit/win/text_metrics_gdi.h"
@@ -41,6 +42,8 @@ class WindowHost : public ControlTreeHost {
   std::unique_ptr<EditBackend> CreateEditBackend(EditBackendClient* client) override;
   void AdoptImage(DecodedImage& image) override;
   bool RealizeFont(const FontDesc& font) override;
+  // Tells assistive technology once the current message and what it posts have been handled.
+  void ElementsChanged() override;
 
  private:
   void Paint();
@@ -48,6 +51,8 @@ class WindowHost : public ControlTreeHost {
   class RichEdit* RichEditAt(Point p) const;
   bool ForwardToRichEdit(class RichEdit* edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   LRESULT HitTest(LPARAM lParam) const;
+  // Tab and Shift+Tab move the focus, also out of the path box; their character is dropped.
+  bool HandleTabKey(UINT message, WPARAM wParam);
 
   ControlTree& manager_;
   HWND hwnd_ = nullptr;
@@ -57,6 +62,11 @@ class WindowHost : public ControlTreeHost {
   ImageDibCache imageDibs_;
   bool trackingLeave_ = false;
   int paintCount_ = 0;
+  std::unique_ptr<AccessibleServer> accessible_;
+  UINT publishMessage_ = 0;
+  bool publishPending_ = false;
+  bool swallowTabChar_ = false;
+  bool systemShowsCues_ = false;
 };
 
 }  // namespace kit

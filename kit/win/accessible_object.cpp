@@ -1,0 +1,332 @@
+#include "kit/win/accessible_object.h"
+
+#include "kit/win/accessible_server.h"
+
+namespace kit {
+
+// {618736E0-3C3D-11CF-810C-00AA00389B71}
+const IID kIidAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+
+namespace {
+
+long MsaaRole(AccessibleRole role) {
+  switch (role) {
+    case AccessibleRole::kDialog: return ROLE_SYSTEM_DIALOG;
+    case AccessibleRole::kGrouping: return ROLE_SYSTEM_GROUPING;
+    case AccessibleRole::kPushButton: return ROLE_SYSTEM_PUSHBUTTON;
+    case AccessibleRole::kLink: return ROLE_SYSTEM_LINK;
+    case AccessibleRole::kCheckButton: return ROLE_SYSTEM_CHECKBUTTON;
+    case AccessibleRole::kRadioButton: return ROLE_SYSTEM_RADIOBUTTON;
+    case AccessibleRole::kStaticText: return ROLE_SYSTEM_STATICTEXT;
+    case AccessibleRole::kEditableText: return ROLE_SYSTEM_TEXT;
+    case AccessibleRole::kProgressBar: return ROLE_SYSTEM_PROGRESSBAR;
+  }
+  return ROLE_SYSTEM_CLIENT;
+}
+
+long MsaaState(unsigned state) {
+  long s = 0;
+  if (state & kAccUnavailable) s |= STATE_SYSTEM_UNAVAILABLE;
+  if (state & kAccFocused) s |= STATE_SYSTEM_FOCUSED;
+  if (state & kAccFocusable) s |= STATE_SYSTEM_FOCUSABLE;
+  if (state & kAccChecked) s |= STATE_SYSTEM_CHECKED;
+  if (state & kAccReadOnly) s |= STATE_SYSTEM_READONLY;
+  if (state & kAccLinked) s |= STATE_SYSTEM_LINKED;
+  return s;
+}
+
+bool ReadChildId(const VARIANT& child, long* id) {
+  if (child.vt == VT_EMPTY) {
+    *id = CHILDID_SELF;
+    return true;
+  }
+  if (child.vt == VT_I4 || child.vt == VT_INT) {
+    *id = child.lVal;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+AccessibleObject::AccessibleObject(AccessibleServer* server, int id) : server_(server), id_(id) {}
+
+HRESULT AccessibleObject::QueryInterface(REFIID riid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, kIidAccessible)) {
+    *object = static_cast<IAccessible*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG AccessibleObject::AddRef() { return static_cast<ULONG>(::InterlockedIncrement(&refs_)); }
+
+ULONG AccessibleObject::Release() {
+  LONG left = ::InterlockedDecrement(&refs_);
+  if (left == 0) delete this;
+  return static_cast<ULONG>(left);
+}
+
+HRESULT AccessibleObject::GetTypeInfoCount(UINT* count) {
+  if (count == nullptr) return E_POINTER;
+  *count = 0;
+  return S_OK;
+}
+HRESULT AccessibleObject::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
+HRESULT AccessibleObject::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
+HRESULT AccessibleObject::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
+  return E_NOTIMPL;
+}
+
+HRESULT AccessibleObject::Resolve(const AccessibleSnapshot& snapshot, const VARIANT& child,
+                                  const AccessibleElement** element) const {
+  long childId = 0;
+  if (!ReadChildId(child, &childId)) return E_INVALIDARG;
+  const AccessibleElement* self = snapshot.Find(id_);
+  if (self == nullptr) return E_FAIL;  // the element is no longer on screen
+  const AccessibleElement* found = nullptr;
+  if (childId == CHILDID_SELF) {
+    found = self;
+  } else if (childId > 0) {
+    if (static_cast<size_t>(childId) <= self->children.size())
+      found = &snapshot.Elements()[static_cast<size_t>(self->children[static_cast<size_t>(childId - 1)])];
+  } else {
+    found = snapshot.Find(static_cast<int>(-childId));
+  }
+  if (found == nullptr) return E_INVALIDARG;
+  *element = found;
+  return S_OK;
+}
+
+bool AccessibleObject::Contains(const AccessibleSnapshot& snapshot, int id) const {
+  for (int index = snapshot.IndexOf(id); index >= 0; index = snapshot.Elements()[static_cast<size_t>(index)].parent) {
+    if (snapshot.Elements()[static_cast<size_t>(index)].id == id_) return true;
+  }
+  return false;
+}
+
+void AccessibleObject::Answer(int id, VARIANT* out) {
+  ::VariantInit(out);
+  if (id == id_) {
+    out->vt = VT_I4;
+    out->lVal = CHILDID_SELF;
+  } else {
+    out->vt = VT_DISPATCH;
+    out->pdispVal = server_->ObjectFor(id);
+  }
+}
+
+HRESULT AccessibleObject::get_accParent(IDispatch** parent) {
+  if (parent == nullptr) return E_POINTER;
+  *parent = nullptr;
+  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
+  AccessibleSnapshot snapshot = server_->Snapshot();
+  int index = snapshot.IndexOf(id_);
+  if (index < 0) return E_FAIL;
+  int parentIndex = snapshot.Elements()[static_cast<size_t>(index)].parent;
+  *parent = parentIndex < 0 ? server_->WindowFrameObject()
+                            : server_->ObjectFor(snapshot.Elements()[static_cast<size_t>(parentIndex)].id);
+  return *parent != nullptr ? S_OK : S_FALSE;
+}
+
+HRESULT AccessibleObject::get_accChildCount(long* count) {
+  if (count == nullptr) return E_POINTER;
+  *count = 0;
+  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
+  AccessibleSnapshot snapshot = server_->Snapshot();
+  const AccessibleElement* self = snapshot.Find(id_);
+  if (self == nullptr) return E_FAIL;
+  *count = static_cast<long>(self->children.size());
+  return S_OK;
+}
+
+HRESULT AccessibleObject::get_accChild(VARIANT child, IDispatch** object) {
+  if (object == nullptr) return E_POINTER;
+  *object = nullptr;
+  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
+  AccessibleSnapshot snapshot = server_->Snapshot();
+  const AccessibleElement* element = nullptr;
+  HRESULT hr = Resolve(snapshot, child, &element);
+  if (FAILED(hr)) return hr;
+  if (element->id == id_) return E_INVALIDARG;
+  *object = server_->ObjectFor(element->id);
+  return S_OK;
+}
+
+template <class Read>
+HRESULT AccessibleObject::Text(const VARIANT& child, BSTR* out, Read read) {
+  if (out == nullptr) return E_POINTER;
+  *out = nullptr;
+  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
+  AccessibleSnapshot snapshot = server_->Snapshot();
+  const AccessibleElement* element = nullptr;
+  HRESULT hr = Resolve(snapshot, child, &element);
+  if (FAILED(hr)) return hr;
+  const std::wstring* text = read(*element);
+  if (text == nullptr) return S_FALSE;
+  *out = ::SysAllocStringLen(text->data(), static_cast<UINT>(text->size()));
+  return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT AccessibleObject::get_accName(VARIANT child, BSTR* name) {
+  return Text(child, name, [](const AccessibleElement& e) { return e.name.empty() ? nullptr : &e.name; });
+}
+
+HRESULT AccessibleObject::get_accValue(VARIANT child, BSTR* value) {
+  return Text(child, value, [](const AccessibleElement& e) -> const std::wstring* {
+    bool hasValue = e.role == AccessibleRole::kEditableText || e.role == AccessibleRole::kProgressBar;
+    return hasValue ? &e.value : nullptr;
+  });
+}
+
+HRESULT AccessibleObject::get_accDefaultAction(VARIANT child, BSTR* action) {
+  return Text(child, action,
+              [](const AccessibleElement& e) { return e.defaultAction.empty() ? nullptr : &e.defaultAction; });
+}
+
+HRESULT AccessibleObject::get_accDescription(VARIANT child, BSTR* description) {
+  return Text(child, description, [](const AccessibleElement&) -> const std::wstring* { return nullptr; });
+}
+
+HRESULT AccessibleObject::get_accHelp(VARIANT child, BSTR* help) {
+  return Text(child, help, [](const AccessibleElement&) -> const std::wstring* { return nullptr; });
+}
+
+HRESULT AccessibleObject::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
+  return Text(child, shortcut, [](const AccessibleElement&) -> const std::wstring* { return nullptr; });
+}
+
+HRESULT AccessibleObject::get_accHelpTopic(BSTR* file, VARIANT, long* topic) {
+  if (file != nullptr) *file = nullptr;
+  if (topic != nullptr) *topic = -1;
+  return S_FALSE;
+}
+
+HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role) {
+  if (role == nullptr) return E_POINTER;
+  ::VariantInit(role);
+  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
+  AccessibleSnapshot snapshot = server_->Snapshot();
+  const AccessibleElement* element = nullptr;
+  HRESULT hr = Resolve(snapshot, child, &element);
+  if (FAILED(hr)) return hr;
+  role->vt = VT_I4;
+  role->lVal = MsaaRole(element->role);
+  return S_OK;
+}
+
+HRESULT AccessibleObject::get_accState(VARIANT child, VARIANT* state) {
+  if (state == nullptr) return E_POINTER;
+  ::VariantInit(state);
+  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
+  AccessibleSnapshot snapshot = server_->Snapshot();
+  const AccessibleElement* element = nullptr;
+  HRESULT hr = Resolve(snapshot, child, &element);
+  if (FAILED(hr)) return hr;
+  state->vt = VT_I4;
+  state->lVal = MsaaState(element->state);
+  return S_OK;
+}
+
+HRESULT AccessibleObject::get_accFocus(VARIANT* child) {
+  if (child == nullptr) return E_POINTER;
+  ::VariantInit(child);
+  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
+  AccessibleSnapshot snapshot = server_->Snapshot();
+  int focused = snapshot.FocusedId();
+  if (focused < 0 || !Contains(snapshot, focused)) return S_FALSE;
+  Answer(focused, child);
+  return S_OK;
+}
+
+HRESULT AccessibleObject::get_accSelection(VARIANT* children) {
+  if (children == nullptr) return E_POINTER;
+  ::VariantInit(children);
+  return S_FALSE;  // nothing here is selectable
+}
+
+HRESULT AccessibleObject::accSelect(long flags, VARIANT child) {
+  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
+  AccessibleSnapshot snapshot = server_->Snapshot();
+  const AccessibleElement* element = nullptr;
+  HRESULT hr = Resolve(snapshot, child, &element);
+  if (FAILED(hr)) return hr;
+  if (flags != SELFLAG_TAKEFOCUS) return E_INVALIDARG;
+  return server_->TakeFocus(element->id);
+}
+
+HRESULT AccessibleObject::accLocation(long* left, long* top, long* width, long* height, VARIANT child) {
+  if (left == nullptr || top == nullptr || width == nullptr || height == nullptr) return E_POINTER;
+  *left = *top = *width = *height = 0;
+  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
+  AccessibleSnapshot snapshot = server_->Snapshot();
+  const AccessibleElement* element = nullptr;
+  HRESULT hr = Resolve(snapshot, child, &element);
+  if (FAILED(hr)) return hr;
+  POINT origin{element->rect.left, element->rect.top};
+  ::ClientToScreen(server_->Hwnd(), &origin);
+  *left = origin.x;
+  *top = origin.y;
+  *width = element->rect.Width();
+  *height = element->rect.Height();
+  return S_OK;
+}
+
+HRESULT AccessibleObject::accNavigate(long direction, VARIANT start, VARIANT* end) {
+  if (end == nullptr) return E_POINTER;
+  ::VariantInit(end);
+  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
+  AccessibleSnapshot snapshot = server_->Snapshot();
+  const AccessibleElement* from = nullptr;
+  HRESULT hr = Resolve(snapshot, start, &from);
+  if (FAILED(hr)) return hr;
+  using D = AccessibleSnapshot::Direction;
+  D d;
+  switch (direction) {
+    case NAVDIR_NEXT: d = D::kNext; break;
+    case NAVDIR_PREVIOUS: d = D::kPrevious; break;
+    case NAVDIR_FIRSTCHILD: d = D::kFirstChild; break;
+    case NAVDIR_LASTCHILD: d = D::kLastChild; break;
+    case NAVDIR_UP: d = D::kUp; break;
+    case NAVDIR_DOWN: d = D::kDown; break;
+    case NAVDIR_LEFT: d = D::kLeft; break;
+    case NAVDIR_RIGHT: d = D::kRight; break;
+    default: return E_INVALIDARG;
+  }
+  int to = snapshot.Navigate(from->id, d);
+  if (to < 0) return S_FALSE;
+  Answer(to, end);
+  return S_OK;
+}
+
+HRESULT AccessibleObject::accHitTest(long x, long y, VARIANT* child) {
+  if (child == nullptr) return E_POINTER;
+  ::VariantInit(child);
+  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
+  AccessibleSnapshot snapshot = server_->Snapshot();
+  POINT p{static_cast<LONG>(x), static_cast<LONG>(y)};
+  ::ScreenToClient(server_->Hwnd(), &p);
+  int id = snapshot.IdAt(Point{p.x, p.y});
+  if (id < 0 || !Contains(snapshot, id)) return S_FALSE;
+  Answer(id, child);
+  return S_OK;
+}
+
+HRESULT AccessibleObject::accDoDefaultAction(VARIANT child) {
+  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
+  AccessibleSnapshot snapshot = server_->Snapshot();
+  const AccessibleElement* element = nullptr;
+  HRESULT hr = Resolve(snapshot, child, &element);
+  if (FAILED(hr)) return hr;
+  if (element->defaultAction.empty()) return DISP_E_MEMBERNOTFOUND;
+  if ((element->state & kAccUnavailable) != 0) return E_FAIL;
+  return server_->PostDefaultAction(element->id);
+}
+
+HRESULT AccessibleObject::put_accName(VARIANT, BSTR) { return E_NOTIMPL; }
+HRESULT AccessibleObject::put_accValue(VARIANT, BSTR) { return E_NOTIMPL; }
+
+}  // namespace kit

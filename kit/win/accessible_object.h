@@ -1,0 +1,70 @@
+#pragma once
+// One element of the model as a COM IAccessible object. A child given as a VARIANT is read as:
+// CHILDID_SELF this element, a positive number the nth child of this element, a negative number
+// the element with that id anywhere in the window (how WinEvents name elements).
+#include <windows.h>
+#include <oleacc.h>
+
+#include "kit/core/ui/accessibility.h"
+
+namespace kit {
+
+class AccessibleServer;
+
+// The interface id, defined here rather than taken from an import library that may carry a stub.
+extern const IID kIidAccessible;
+
+class AccessibleObject : public IAccessible {
+ public:
+  AccessibleObject(AccessibleServer* server, int id);
+  // The server is going: every call fails from now on.
+  void Disconnect() { server_ = nullptr; }
+
+  // IUnknown
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+  ULONG STDMETHODCALLTYPE AddRef() override;
+  ULONG STDMETHODCALLTYPE Release() override;
+  // IDispatch: no type information; clients call the interface directly.
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override;
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override;
+  // IAccessible
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override;
+  HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override;
+  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override;
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override;
+  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override;
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override;
+  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override;
+  HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override;
+  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override;
+  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override;
+  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override;
+  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override;
+  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override;
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override;
+  HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override;
+  HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override;
+  HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override;
+  HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override;
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override;
+  HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override;
+  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override;
+
+ private:
+  virtual ~AccessibleObject() = default;
+  // The element a VARIANT names, in a snapshot taken now; an HRESULT failure when there is none.
+  HRESULT Resolve(const AccessibleSnapshot& snapshot, const VARIANT& child, const AccessibleElement** element) const;
+  // The element as a VARIANT answer: CHILDID_SELF for this one, its object otherwise.
+  void Answer(int id, VARIANT* out);
+  bool Contains(const AccessibleSnapshot& snapshot, int id) const;
+  template <class Read>
+  HRESULT Text(const VARIANT& child, BSTR* out, Read read);
+
+  LONG refs_ = 1;
+  AccessibleServer* server_;
+  int id_;
+};
+
+}  // namespace kit

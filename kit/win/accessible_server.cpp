@@ -1,0 +1,122 @@
+#include "kit/win/accessible_server.h"
+
+#include <oleacc.h>
+
+#include "kit/core/ui/accessible_events.h"
+#include "kit/core/ui/control_tree.h"
+#include "kit/win/accessible_object.h"
+#include "kit/win/system_library.h"
+
+namespace kit {
+
+namespace {
+
+// oleacc is loaded from the system folder on first use and kept for the process.
+HMODULE Oleacc() {
+  static HMODULE module = LoadSystemLibrary(L"oleacc.dll");
+  return module;
+}
+
+template <class Fn>
+Fn OleaccFunction(const char* name) {
+  HMODULE module = Oleacc();
+  return module != nullptr ? reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name))) : nullptr;
+}
+
+DWORD WinEventFor(AccessibleEventType type) {
+  switch (type) {
+    case AccessibleEventType::kHide: return EVENT_OBJECT_HIDE;
+    case AccessibleEventType::kShow: return EVENT_OBJECT_SHOW;
+    case AccessibleEventType::kNameChange: return EVENT_OBJECT_NAMECHANGE;
+    case AccessibleEventType::kValueChange: return EVENT_OBJECT_VALUECHANGE;
+    case AccessibleEventType::kStateChange: return EVENT_OBJECT_STATECHANGE;
+    case AccessibleEventType::kFocus: return EVENT_OBJECT_FOCUS;
+  }
+  return 0;
+}
+
+}  // namespace
+
+AccessibleServer::AccessibleServer(HWND hwnd, ControlTree& tree)
+    : hwnd_(hwnd), tree_(tree), defaultActionMessage_(::RegisterWindowMessageW(L"kit.AccessibleDefaultAction")) {}
+
+AccessibleServer::~AccessibleServer() { Detach(); }
+
+void AccessibleServer::Detach() {
+  hwnd_ = nullptr;
+  std::map<int, AccessibleObject*> objects;
+  objects.swap(objects_);
+  for (auto& [id, object] : objects) {
+    object->Disconnect();
+    ::CoDisconnectObject(object, 0);  // drops the references clients in other apartments hold
+    object->Release();
+  }
+}
+
+AccessibleSnapshot AccessibleServer::Snapshot() const {
+  return AccessibleSnapshot::Build(tree_, tree_.Annotator(), hwnd_ != nullptr && ::GetFocus() == hwnd_);
+}
+
+IDispatch* AccessibleServer::ObjectFor(int id) {
+  auto it = objects_.find(id);
+  if (it == objects_.end()) it = objects_.emplace(id, new AccessibleObject(this, id)).first;
+  it->second->AddRef();
+  return it->second;
+}
+
+IDispatch* AccessibleServer::WindowFrameObject() const {
+  using CreateStd = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
+  auto create = OleaccFunction<CreateStd>("CreateStdAccessibleObject");
+  IDispatch* frame = nullptr;
+  if (create == nullptr || hwnd_ == nullptr || FAILED(create(hwnd_, OBJID_WINDOW, IID_IDispatch, reinterpret_cast<void**>(&frame))))
+    return nullptr;
+  return frame;
+}
+
+bool AccessibleServer::OnGetObject(WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (hwnd_ == nullptr || static_cast<LONG>(lParam) != OBJID_CLIENT) return false;
+  using FromObject = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
+  auto fromObject = OleaccFunction<FromObject>("LresultFromObject");
+  if (fromObject == nullptr) return false;
+  IDispatch* root = ObjectFor(0);
+  result = fromObject(kIidAccessible, wParam, root);
+  root->Release();
+  return true;
+}
+
+void AccessibleServer::Publish() {
+  if (hwnd_ == nullptr) return;
+  auto now = std::make_unique<AccessibleSnapshot>(Snapshot());
+  if (published_) {
+    for (const AccessibleEvent& event : DiffAccessible(*published_, *now)) {
+      // Elements are named by negative ids, which get_accChild of the client object resolves.
+      LONG child = event.id == 0 ? CHILDID_SELF : -event.id;
+      ::NotifyWinEvent(WinEventFor(event.type), hwnd_, OBJID_CLIENT, child);
+    }
+  }
+  published_ = std::move(now);
+}
+
+HRESULT AccessibleServer::PostDefaultAction(int id) {
+  if (hwnd_ == nullptr) return CO_E_OBJNOTCONNECTED;
+  return ::PostMessageW(hwnd_, defaultActionMessage_, static_cast<WPARAM>(id), 0) ? S_OK : E_FAIL;
+}
+
+void AccessibleServer::RunDefaultAction(WPARAM id) {
+  if (hwnd_ == nullptr) return;
+  // The element may have gone or changed since the action was asked for.
+  AccessibleSnapshot snapshot = Snapshot();
+  const AccessibleElement* element = snapshot.Find(static_cast<int>(id));
+  if (element != nullptr && element->control != nullptr && !element->defaultAction.empty())
+    tree_.Click(element->control);
+}
+
+HRESULT AccessibleServer::TakeFocus(int id) {
+  AccessibleSnapshot snapshot = Snapshot();
+  const AccessibleElement* element = snapshot.Find(id);
+  if (element == nullptr || element->control == nullptr || (element->state & kAccFocusable) == 0) return E_FAIL;
+  tree_.SetFocus(element->control);
+  return S_OK;
+}
+
+}  // namespace kit

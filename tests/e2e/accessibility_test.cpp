@@ -1,0 +1,295 @@
+// A screen reader's view of the wizard: a client on the test's thread (the wizard runs on a
+// dialog thread of its own, in its own COM apartment) that uses only AccessibleObjectFromWindow,
+// IAccessible and an out-of-context WinEvent hook, plus Tab, Space and Enter key presses,
+// installs from the configuration page to the finish page without a mouse click.
+#include <windows.h>
+#include <oleacc.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host_harness.h"
+
+using namespace e2e;
+namespace wd = wizard_driver;
+
+namespace {
+
+// {618736E0-3C3D-11CF-810C-00AA00389B71}, spelt out: an import library may carry a stub for it.
+const IID kIidAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+
+struct HeardEvent {
+  DWORD event;
+  HWND hwnd;
+  LONG object;
+  LONG child;
+};
+std::vector<HeardEvent> g_heard;
+
+void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+  g_heard.push_back({event, hwnd, object, child});
+}
+
+VARIANT Self() {
+  VARIANT v;
+  ::VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = CHILDID_SELF;
+  return v;
+}
+
+VARIANT Child(LONG id) {
+  VARIANT v = Self();
+  v.lVal = id;
+  return v;
+}
+
+std::wstring Take(BSTR text) {
+  std::wstring out = text != nullptr ? std::wstring(text, ::SysStringLen(text)) : std::wstring();
+  ::SysFreeString(text);
+  return out;
+}
+
+// An element of the wizard as the client holds it: its object (child id CHILDID_SELF).
+class Element {
+ public:
+  Element() = default;
+  explicit Element(IAccessible* object) : object_(object) {}
+  Element(const Element& o) : object_(o.object_) {
+    if (object_) object_->AddRef();
+  }
+  Element& operator=(Element o) {
+    std::swap(object_, o.object_);
+    return *this;
+  }
+  ~Element() {
+    if (object_) object_->Release();
+  }
+  explicit operator bool() const { return object_ != nullptr; }
+  IAccessible* get() const { return object_; }
+
+  std::wstring Name() const {
+    BSTR name = nullptr;
+    return object_ && SUCCEEDED(object_->get_accName(Self(), &name)) ? Take(name) : L"";
+  }
+  std::wstring Value() const {
+    BSTR value = nullptr;
+    return object_ && SUCCEEDED(object_->get_accValue(Self(), &value)) ? Take(value) : L"(none)";
+  }
+  LONG Role() const { return Long(&IAccessible::get_accRole); }
+  LONG State() const { return Long(&IAccessible::get_accState); }
+  HRESULT DoDefaultAction() const { return object_->accDoDefaultAction(Self()); }
+  std::vector<Element> Children() const {
+    std::vector<Element> out;
+    long count = 0;
+    if (!object_ || FAILED(object_->get_accChildCount(&count))) return out;
+    for (long i = 1; i <= count; ++i) {
+      IDispatch* dispatch = nullptr;
+      if (FAILED(object_->get_accChild(Child(i), &dispatch)) || dispatch == nullptr) continue;
+      IAccessible* child = nullptr;
+      dispatch->QueryInterface(kIidAccessible, reinterpret_cast<void**>(&child));
+      dispatch->Release();
+      if (child) out.emplace_back(child);
+    }
+    return out;
+  }
+  // The first element of that name and role below this one, depth first.
+  Element Find(const std::wstring& name, LONG role) const {
+    for (const Element& child : Children()) {
+      if (child.Name() == name && child.Role() == role) return child;
+      if (Element found = child.Find(name, role)) return found;
+    }
+    return Element();
+  }
+
+ private:
+  LONG Long(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*)) const {
+    VARIANT out;
+    ::VariantInit(&out);
+    if (!object_ || FAILED((object_->*get)(Self(), &out)) || out.vt != VT_I4) return -1;
+    return out.lVal;
+  }
+  IAccessible* object_ = nullptr;
+};
+
+// The element a WinEvent names, resolved the way a client does: the client object of the
+// window, asked for the event's child.
+Element FromEvent(const Element& client, LONG child) {
+  if (child == CHILDID_SELF) return client;
+  IDispatch* dispatch = nullptr;
+  if (FAILED(client.get()->get_accChild(Child(child), &dispatch)) || dispatch == nullptr) return Element();
+  IAccessible* object = nullptr;
+  dispatch->QueryInterface(kIidAccessible, reinterpret_cast<void**>(&object));
+  dispatch->Release();
+  return Element(object);
+}
+
+class AccessibleWizard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log().Reset();
+    g_heard.clear();
+    ASSERT_NE(LibraryExports().showInstall, nullptr) << "dialoglib.dll did not load";
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    hook_ = ::SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_VALUECHANGE, nullptr, OnWinEvent,
+                              ::GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook_, nullptr);
+  }
+  void TearDown() override {
+    if (hook_) ::UnhookWinEvent(hook_);
+    ::CoUninitialize();
+  }
+
+  static Element ClientOf(HWND wizard) {
+    IAccessible* object = nullptr;
+    HRESULT hr = ::AccessibleObjectFromWindow(wizard, static_cast<DWORD>(OBJID_CLIENT), kIidAccessible,
+                                              reinterpret_cast<void**>(&object));
+    return SUCCEEDED(hr) ? Element(object) : Element();
+  }
+
+  // Waits (pumping, so events arrive) until an event of that kind names an element whose name
+  // starts with name; returns the event's child id, 0 when none came.
+  LONG Heard(const Element& client, DWORD event, const std::wstring& name, DWORD timeoutMs = 5000) {
+    LONG child = 0;
+    wd::WaitUntil(
+        [&] {
+          for (const HeardEvent& e : g_heard) {
+            if (e.event == event && e.object == OBJID_CLIENT && FromEvent(client, e.child).Name().rfind(name, 0) == 0) {
+              child = e.child;
+              return true;
+            }
+          }
+          return false;
+        },
+        timeoutMs);
+    return child;
+  }
+  int CountHeard(DWORD event, LONG child) {
+    int count = 0;
+    for (const HeardEvent& e : g_heard) count += e.event == event && e.object == OBJID_CLIENT && e.child == child;
+    return count;
+  }
+  bool FocusIs(const Element& client, const std::wstring& name) {
+    return wd::WaitUntil(
+        [&] {
+          VARIANT focus;
+          ::VariantInit(&focus);
+          if (FAILED(client.get()->get_accFocus(&focus)) || focus.vt != VT_DISPATCH) return false;
+          IAccessible* object = nullptr;
+          focus.pdispVal->QueryInterface(kIidAccessible, reinterpret_cast<void**>(&object));
+          ::VariantClear(&focus);
+          return Element(object).Name() == name;
+        },
+        3000);
+  }
+
+  const Exports& api = LibraryExports();
+  HWINEVENTHOOK hook_ = nullptr;
+};
+
+TEST_F(AccessibleWizard, InstallsFromTheFirstPageToTheFinishWithoutTheMouse) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  ::SetForegroundWindow(wizard);
+  Element client = ClientOf(wizard);
+  ASSERT_TRUE(client) << "no IAccessible for OBJID_CLIENT";
+  EXPECT_EQ(client.Role(), ROLE_SYSTEM_DIALOG);
+  EXPECT_EQ(client.Name(), L"Tessaly");
+
+  // The agreement box, found by name; Tab twice reaches it (the install button comes first).
+  Element agreement = client.Find(L"同意", ROLE_SYSTEM_CHECKBUTTON);
+  Element install = client.Find(L"立即安装", ROLE_SYSTEM_PUSHBUTTON);
+  ASSERT_TRUE(agreement && install);
+  EXPECT_TRUE(agreement.State() & STATE_SYSTEM_CHECKED);
+  wd::PressKey(wizard, VK_TAB);
+  ASSERT_TRUE(FocusIs(client, L"立即安装"));
+  wd::PressKey(wizard, VK_TAB);
+  ASSERT_TRUE(FocusIs(client, L"同意"));
+  EXPECT_NE(Heard(client, EVENT_OBJECT_FOCUS, L"同意"), 0);
+  EXPECT_TRUE(agreement.State() & STATE_SYSTEM_FOCUSED);
+
+  // Space unticks it: the install button becomes unavailable, and both changes are heard.
+  g_heard.clear();
+  wd::PressKey(wizard, VK_SPACE);
+  ASSERT_TRUE(wd::WaitUntil([&] { return !(agreement.State() & STATE_SYSTEM_CHECKED); }, 3000));
+  EXPECT_NE(Heard(client, EVENT_OBJECT_STATECHANGE, L"同意"), 0);
+  EXPECT_NE(Heard(client, EVENT_OBJECT_STATECHANGE, L"立即安装"), 0);
+  EXPECT_TRUE(install.State() & STATE_SYSTEM_UNAVAILABLE);
+  EXPECT_EQ(install.DoDefaultAction(), E_FAIL) << "an unavailable button takes no default action";
+  wd::PressKey(wizard, VK_SPACE);
+  ASSERT_TRUE(wd::WaitUntil([&] { return (agreement.State() & STATE_SYSTEM_CHECKED) != 0; }, 3000));
+  EXPECT_FALSE(install.State() & STATE_SYSTEM_UNAVAILABLE);
+  EXPECT_EQ(Log().starts, 0);
+
+  // Tab past the terms link to the options button; Space opens the panel, which is heard.
+  wd::PressKey(wizard, VK_TAB);
+  ASSERT_TRUE(FocusIs(client, L"《Tessaly服务条款》"));
+  wd::PressKey(wizard, VK_TAB);
+  ASSERT_TRUE(FocusIs(client, L"自定义选项"));
+  g_heard.clear();
+  wd::PressKey(wizard, VK_SPACE);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == 462; }, 3000));
+  EXPECT_NE(Heard(client, EVENT_OBJECT_SHOW, L"自定义选项"), 0);
+  Element path = client.Find(L"安装位置", ROLE_SYSTEM_TEXT);
+  ASSERT_TRUE(path);
+  EXPECT_EQ(path.Value(), L"C:\\Tessaly");
+  // The path box takes the focus by Tab (from the hide button, which took the show button's place).
+  wd::PressKey(wizard, VK_TAB);
+  ASSERT_TRUE(FocusIs(client, L"安装位置"));
+
+  // The install starts by the button's default action, as a click would start it.
+  g_heard.clear();
+  ASSERT_EQ(install.DoDefaultAction(), S_OK);
+  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+  EXPECT_EQ(Log().Path(), L"C:\\Tessaly");
+  // The installing page comes: the bar is heard appearing (what went can no longer be asked for
+  // its name, but its going is heard too).
+  EXPECT_NE(Heard(client, EVENT_OBJECT_SHOW, L"安装进度"), 0);
+  EXPECT_TRUE(wd::WaitUntil([] {
+    for (const HeardEvent& e : g_heard) {
+      if (e.event == EVENT_OBJECT_HIDE && e.object == OBJID_CLIENT) return true;
+    }
+    return false;
+  }, 3000));
+  Element bar;
+  ASSERT_TRUE(wd::WaitUntil([&] { return bool(bar = client.Find(L"安装进度", ROLE_SYSTEM_PROGRESSBAR)); }, 3000));
+  EXPECT_EQ(bar.Value(), L"0");
+
+  // Progress: the value reads as shown and each visible step is heard once.
+  api.updateProgress(40, 40);
+  ASSERT_TRUE(wd::WaitUntil([&] { return bar.Value() == L"40"; }, 3000));
+  LONG barId = Heard(client, EVENT_OBJECT_VALUECHANGE, L"安装进度");
+  ASSERT_NE(barId, 0);
+  g_heard.clear();
+  api.updateProgress(40, 43);  // 40 again (no change), then a glide of three ticks
+  ASSERT_TRUE(wd::WaitUntil([&] { return bar.Value() == L"43"; }, 5000));
+  wd::Pause(300);
+  int valueEvents = CountHeard(EVENT_OBJECT_VALUECHANGE, barId);
+  EXPECT_GE(valueEvents, 1);
+  EXPECT_LE(valueEvents, 3) << "at most one event per visible step";
+  g_heard.clear();
+  api.updateProgress(43, 43);  // nothing changes: nothing is said
+  wd::Pause(500);
+  EXPECT_EQ(CountHeard(EVENT_OBJECT_VALUECHANGE, barId), 0);
+  // The tip under the bar gains a dot every second; a screen reader hears its name change.
+  EXPECT_NE(Heard(client, EVENT_OBJECT_NAMECHANGE, L"正在安装", 3000), 0);
+
+  // At 100 the finish page shows; Tab reaches "立即体验" and Enter finishes.
+  api.updateProgress(100, 100);
+  Element finish;
+  ASSERT_TRUE(wd::WaitUntil([&] { return bool(finish = client.Find(L"立即体验", ROLE_SYSTEM_PUSHBUTTON)); }, 5000));
+  wd::PressKey(wizard, VK_TAB);
+  ASSERT_TRUE(FocusIs(client, L"立即体验"));
+  wd::PressKey(wizard, VK_RETURN);
+  ASSERT_TRUE(run.WaitForReturn(10000)) << "the dialog did not end";
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(Log().finishes, 1);
+  EXPECT_EQ(Log().lastLaunch, 1);
+  // Objects the client still holds answer without the window, and do not crash.
+  EXPECT_EQ(finish.Name(), L"");
+}
+
+}  // namespace
