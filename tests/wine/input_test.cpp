@@ -120,6 +120,37 @@ TEST_F(Input, RichEditTypingSendsTextChangedAndEnterSendsReturn) {
   EXPECT_GT(dark, 5);
 }
 
+TEST_F(Input, TabLeavesTheRichEditWithoutATabAndShowsTheFocusCue) {
+  // Tab order of paint.xml: btn, btn_missing, check, under, edit.
+  auto* edit = static_cast<kit::RichEdit*>(window.Find(L"edit"));
+  ASSERT_NE(edit, nullptr);
+  const kit::Rect& r = edit->Pos();
+  Click(hwnd, r.left + 10, r.top + 10);
+  Key(hwnd, 'A');
+  // The cue is a dotted rectangle one pixel inside the focused control: pixels of the button's
+  // green edge row that are no longer green.
+  auto cuePixels = [this] {
+    Screenshot shot(hwnd);
+    int changed = 0;
+    for (int x = 106; x < 134; ++x) changed += shot.At(x, 6) != kGreen;
+    return changed;
+  };
+  EXPECT_EQ(cuePixels(), 0);
+  Key(hwnd, VK_TAB);  // wraps from the last stop to the first
+  EXPECT_EQ(window.Manager().Focus(), window.Find(L"btn"));
+  EXPECT_EQ(edit->GetText(), L"a") << "Tab inserts nothing";
+  EXPECT_GT(cuePixels(), 5);
+  Key(hwnd, VK_TAB);
+  EXPECT_EQ(window.Manager().Focus(), window.Find(L"btn_missing"));
+  EXPECT_EQ(cuePixels(), 0);
+  Key(hwnd, VK_TAB);
+  Key(hwnd, VK_TAB);
+  Key(hwnd, VK_TAB);
+  EXPECT_EQ(window.Manager().Focus(), edit);
+  Key(hwnd, 'B');
+  EXPECT_EQ(edit->GetText(), L"ab") << "the path box keeps its typing keys after Tab";
+}
+
 TEST_F(Input, HandCursorOverButtons) {
   MoveTo(hwnd, 120, 20);
   POINT pt{120, 20};

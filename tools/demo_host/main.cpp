@@ -95,6 +95,18 @@ class Walkthrough {
         return Fail("the options panel did not open");
       wizard_driver::Pause(500);
       if (!Save(wizard, L"page0_options.png")) return 1;
+      wizard_driver::Click(wizard, wizard_driver::kShowMoreButton);  // now the hide button
+      if (!wizard_driver::WaitUntil([&] { return wizard_driver::ClientSize(wizard).cy == 362; }, 5000))
+        return Fail("the options panel did not close");
+      // The keyboard's focus cue: the logo takes the click, Tab goes on to the install button,
+      // Tab again to the agreement box.
+      wizard_driver::Click(wizard, wizard_driver::kLogo);
+      wizard_driver::PressKey(wizard, VK_TAB);
+      wizard_driver::Pause(400);
+      if (!Save(wizard, L"page0_focus_install.png")) return 1;
+      wizard_driver::PressKey(wizard, VK_TAB);
+      wizard_driver::Pause(400);
+      if (!Save(wizard, L"page0_focus_agreement.png")) return 1;
       wizard_driver::Click(wizard, wizard_driver::kInstallButton);
     }
     wizard_driver::Picture picture;
