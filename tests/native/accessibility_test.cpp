@@ -288,9 +288,9 @@ TEST(FocusCue, DrawnAroundTheFocusedControlOnceTheKeyboardIsUsed) {
   EXPECT_EQ(w.pm.Focus(), w.Find(L"checkbox_agreement"));
   EXPECT_TRUE(cues().empty());
   w.pm.OnTabKey(true);
-  EXPECT_EQ(cues(), (std::vector<Rect>{XYWH(202, 242, 178, 38)}));  // the install button, 1 pixel in
+  EXPECT_EQ(cues(), (std::vector<Rect>{XYWH(204, 244, 174, 34)}));  // the install button, 3 pixels in
   w.pm.OnTabKey(false);
-  EXPECT_EQ(cues(), (std::vector<Rect>{XYWH(17, 336, 53, 24)}));
+  EXPECT_EQ(cues(), (std::vector<Rect>{XYWH(17, 336, 53, 24)}));  // the agreement row has no room: 1 pixel in
   // A control with a focused image in the skin shows that instead.
   w.Find(L"checkbox_agreement")->SetAttribute(L"focusedimage", L"checkbox.png");
   EXPECT_TRUE(cues().empty());

@@ -127,12 +127,12 @@ TEST_F(Input, TabLeavesTheRichEditWithoutATabAndShowsTheFocusCue) {
   const kit::Rect& r = edit->Pos();
   Click(hwnd, r.left + 10, r.top + 10);
   Key(hwnd, 'A');
-  // The cue is a dotted rectangle one pixel inside the focused control: pixels of the button's
-  // green edge row that are no longer green.
+  // The cue is a dotted rectangle three pixels inside the focused 30-pixel button: pixels of
+  // that row of its green face that are no longer green.
   auto cuePixels = [this] {
     Screenshot shot(hwnd);
     int changed = 0;
-    for (int x = 106; x < 134; ++x) changed += shot.At(x, 6) != kGreen;
+    for (int x = 108; x < 132; ++x) changed += shot.At(x, 8) != kGreen;
     return changed;
   };
   EXPECT_EQ(cuePixels(), 0);
@@ -148,7 +148,7 @@ TEST_F(Input, TabLeavesTheRichEditWithoutATabAndShowsTheFocusCue) {
   Key(hwnd, VK_TAB);
   EXPECT_EQ(window.Manager().Focus(), edit);
   Key(hwnd, 'B');
-  EXPECT_EQ(edit->GetText(), L"ab") << "the path box keeps its typing keys after Tab";
+  EXPECT_EQ(edit->GetText(), L"ab") << "the editor keeps its typing keys after Tab";
 }
 
 TEST_F(Input, HandCursorOverButtons) {

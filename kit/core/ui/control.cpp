@@ -198,7 +198,10 @@ void Control::PaintLayers(Canvas& canvas, const Rect& dirty) {
 
 void Control::PaintFocusCue(Canvas& canvas) {
   if (!focused_ || manager_ == nullptr || !manager_->FocusCueShown() || !AcceptsFocus() || DrawsOwnFocusCue()) return;
-  Rect cue{pos_.left + 1, pos_.top + 1, pos_.right - 1, pos_.bottom - 1};
+  // Inside the face as on a native push button where there is room; a pixel in on small controls
+  // (a check box's row), which have none to spare.
+  int inset = pos_.Height() >= 30 ? 3 : 1;
+  Rect cue{pos_.left + inset, pos_.top + inset, pos_.right - inset, pos_.bottom - inset};
   if (!cue.IsEmpty()) canvas.DrawFocusRect(cue);
 }
 
