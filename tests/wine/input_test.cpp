@@ -149,6 +149,18 @@ TEST_F(Input, TabLeavesTheRichEditWithoutATabAndShowsTheFocusCue) {
   EXPECT_EQ(window.Manager().Focus(), edit);
   Key(hwnd, 'B');
   EXPECT_EQ(edit->GetText(), L"ab") << "the editor keeps its typing keys after Tab";
+  // Shift+Tab goes back, also out of the editor.
+  BYTE keys[256] = {};
+  ::GetKeyboardState(keys);
+  keys[VK_SHIFT] = 0x80;
+  ::SetKeyboardState(keys);
+  Key(hwnd, VK_TAB);
+  EXPECT_EQ(window.Manager().Focus(), window.Find(L"under"));
+  Key(hwnd, VK_TAB);
+  EXPECT_EQ(window.Manager().Focus(), window.Find(L"check"));
+  keys[VK_SHIFT] = 0;
+  ::SetKeyboardState(keys);
+  EXPECT_EQ(edit->GetText(), L"ab");
 }
 
 TEST_F(Input, HandCursorOverButtons) {
