@@ -281,6 +281,51 @@ TEST(Input, CheckBoxMouseTransparencyAndDisabledControls) {
   EXPECT_TRUE(w.pm.WantsHandCursorAt({60, 5}));
 }
 
+// The text services wait until a box is first drawn, focused or sent input: a box on a hidden
+// panel costs nothing until then, yet its text, notifications and the editor's starting text
+// are what they would have been.
+TEST(RichEdit, EditorIsCreatedWhenTheBoxIsFirstDrawnOrFocused) {
+  fakes::TestWindow w;
+  w.Load(L"<W><VerticalLayout><RichEdit name=\"shown\" height=\"20\"/>"
+         L"<VerticalLayout name=\"panel\" visible=\"false\"><RichEdit name=\"hidden\" height=\"20\"/>"
+         L"</VerticalLayout><RichEdit name=\"typed\" height=\"20\" visible=\"false\"/></VerticalLayout></W>",
+         {200, 90});
+  auto* shown = static_cast<kit::RichEdit*>(w.Find(L"shown"));
+  auto* hidden = static_cast<kit::RichEdit*>(w.Find(L"hidden"));
+  auto* typed = static_cast<kit::RichEdit*>(w.Find(L"typed"));
+  EXPECT_EQ(w.host.lastBackend, nullptr) << "building the window made an editor";
+
+  hidden->SetText(L"C:\\Program Files\\Tessaly");
+  EXPECT_EQ(w.recorder.Types(), std::vector<std::wstring>{L"textchanged"});
+  EXPECT_EQ(hidden->GetText(), L"C:\\Program Files\\Tessaly");
+  w.recorder.events.clear();
+
+  fakes::RecordingCanvas canvas;
+  w.pm.Paint(canvas, kit::Rect{0, 0, 200, 90});
+  ASSERT_NE(shown->Backend(), nullptr);
+  EXPECT_EQ(hidden->Backend(), nullptr) << "a box in a hidden panel got its editor";
+  EXPECT_EQ(typed->Backend(), nullptr);
+
+  // The panel opens: the box is drawn with the text it was given, silently.
+  w.Find(L"panel")->SetVisible(true);
+  w.pm.Paint(canvas, kit::Rect{0, 0, 200, 90});
+  auto* editor = static_cast<fakes::FakeEditBackend*>(hidden->Backend());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text, L"C:\\Program Files\\Tessaly");
+  EXPECT_EQ(editor->rect, hidden->TextRect());
+  EXPECT_EQ(editor->paints, 1);
+  EXPECT_TRUE(w.recorder.events.empty());
+
+  // Focus alone also brings the editor, focused, and the box is repainted.
+  typed->SetVisible(true);
+  w.host.invalidated.clear();
+  w.pm.SetFocus(typed);
+  auto* typedEditor = static_cast<fakes::FakeEditBackend*>(typed->Backend());
+  ASSERT_NE(typedEditor, nullptr);
+  EXPECT_TRUE(typedEditor->focused);
+  EXPECT_FALSE(w.host.invalidated.empty());
+}
+
 TEST(RichEdit, BackendOptionsTextAndReturnPolicy) {
   fakes::TestWindow w;
   w.Load(L"<W><HorizontalLayout><RichEdit name=\"e\" text=\"start\" inset=\"5,7,2,2\" multiline=\"false\" "
@@ -288,6 +333,9 @@ TEST(RichEdit, BackendOptionsTextAndReturnPolicy) {
          {200, 30});
   auto* e = static_cast<kit::RichEdit*>(w.Find(L"e"));
   auto* m = static_cast<kit::RichEdit*>(w.Find(L"m"));
+  // Drawn for the first time, each box gets its editor.
+  fakes::RecordingCanvas canvas;
+  w.pm.Paint(canvas, kit::Rect{0, 0, 200, 30});
   ASSERT_NE(e->Backend(), nullptr);
   auto* backend = static_cast<fakes::FakeEditBackend*>(e->Backend());
   EXPECT_EQ(backend->text, L"start");

@@ -61,14 +61,13 @@ void RichEdit::SetManager(ControlTree* manager, Control* parent) {
     backend_.reset();
   }
   Container::SetManager(manager, parent);
-  if (manager_ != nullptr) {
-    manager_->RegisterRichEdit(this);
-    if (!backend_) CreateBackend();
-  }
+  if (manager_ != nullptr) manager_->RegisterRichEdit(this);
 }
 
-void RichEdit::CreateBackend() {
-  if (manager_ == nullptr || manager_->Host() == nullptr) return;
+EditBackend* RichEdit::EnsureBackend() {
+  if (backend_ || manager_ == nullptr || manager_->Host() == nullptr) return backend_.get();
+  // Setting the backend up repeats what the control already holds: no notification, and no
+  // invalidation (the caller paints, or invalidates once it is done).
   settingUp_ = true;
   backend_ = manager_->Host()->CreateEditBackend(this);
   if (backend_) {
@@ -77,6 +76,7 @@ void RichEdit::CreateBackend() {
     if (!pos_.IsEmpty()) backend_->SetRect(TextRect());
   }
   settingUp_ = false;
+  return backend_.get();
 }
 
 Rect RichEdit::TextRect() const {
@@ -96,6 +96,7 @@ void RichEdit::SetPos(const Rect& rect) {
 }
 
 void RichEdit::DoEvent(UiEvent& event) {
+  if (event.type == UiEventType::kSetFocus && !backend_ && EnsureBackend() != nullptr) Invalidate();
   if (!backend_) return;
   if (event.type == UiEventType::kSetFocus) backend_->SetFocus(true);
   if (event.type == UiEventType::kKillFocus) backend_->SetFocus(false);
@@ -115,7 +116,9 @@ bool RichEdit::ForwardMessage(unsigned message, uintptr_t wParam, intptr_t lPara
     return true;
   }
   if (message == kMsgKeyDown) swallowReturnChar_ = false;
-  if (!backend_ || !IsEnabled()) return false;
+  if (!IsEnabled()) return false;
+  if (!backend_ && EnsureBackend() != nullptr) Invalidate();
+  if (!backend_) return false;
   return backend_->HandleMessage(message, wParam, lParam, result);
 }
 
@@ -125,11 +128,11 @@ void RichEdit::OnEditTextChanged() {
 }
 
 void RichEdit::OnEditInvalidate(const Rect& rect) {
-  if (manager_ != nullptr) manager_->Invalidate(rect.Intersect(pos_));
+  if (!settingUp_ && manager_ != nullptr) manager_->Invalidate(rect.Intersect(pos_));
 }
 
 void RichEdit::PaintText(Canvas& canvas) {
-  if (!backend_) return;
+  if (EnsureBackend() == nullptr) return;
   Rect area = TextRect();
   if (area.IsEmpty()) return;
   canvas.PushClip(area);

@@ -1,7 +1,10 @@
 #pragma once
 // The text box: a container whose content area is edited and drawn by an EditBackend (the
 // system's rich-edit text services on Windows). The control keeps the attributes and applies the
-// Enter and Ctrl+Enter policy; the backend is created once the control belongs to a window.
+// Enter and Ctrl+Enter policy. The backend is created when the box is first drawn, focused or
+// sent input, not when the window is built: a box on a hidden page or panel costs no text
+// services (nor the library behind them) until it is really used. Until then the control's own
+// text is the box's content.
 #include <memory>
 
 #include "kit/core/edit_backend.h"
@@ -28,7 +31,11 @@ class RichEdit : public Container, public EditBackendClient {
   bool AcceptsFocus() const override { return true; }
   bool DrawsOwnFocusCue() const override { return true; }  // the caret
   const EditOptions& Options() const { return options_; }
+  // Null until the box is first drawn, focused or sent input (see EnsureBackend).
   EditBackend* Backend() const { return backend_.get(); }
+  // Creates the backend now if the control belongs to a window and has none yet; the backend
+  // starts with the control's text and options. Returns the backend, null when none can be made.
+  EditBackend* EnsureBackend();
   // The rectangle the text is drawn and edited in.
   Rect TextRect() const;
 
@@ -45,7 +52,6 @@ class RichEdit : public Container, public EditBackendClient {
   void PaintText(Canvas& canvas) override;
 
  private:
-  void CreateBackend();
   void PushOptions();
 
   EditOptions options_;
