@@ -4,6 +4,7 @@
 
 #include "dialoglib/core/install_path.h"
 #include "dialoglib/core/wizard_texts.h"
+#include "kit/win/system_library.h"
 
 namespace dialoglib {
 
@@ -159,7 +160,9 @@ void InstallerWindow::DispatchClick(kit::Control* sender) {
   } else if (name == L"btn_hide_more") {
     ShowMoreOptions(false);
   } else if (name == L"btn_show_agreement") {
-    ::ShellExecuteW(nullptr, L"open", kAgreementUrl, nullptr, nullptr, SW_SHOWNORMAL);
+    if (auto open = kit::SystemFunction<decltype(&::ShellExecuteW)>(L"shell32.dll", "ShellExecuteW")) {
+      open(nullptr, L"open", kAgreementUrl, nullptr, nullptr, SW_SHOWNORMAL);
+    }
   } else if (name == L"btn_select_dir") {
     BrowseInstallFolder();
   } else if (name == L"btn_install") {

@@ -5,6 +5,7 @@
 
 #include "dialoglib/core/wizard_texts.h"
 #include "installer_window.h"
+#include "kit/win/system_library.h"
 
 namespace dialoglib {
 
@@ -32,7 +33,10 @@ void InstallerWindow::BrowseInstallFolder() {
   info.pszDisplayName = buffer.data();
   info.lpszTitle = kBrowseFolderTitle;
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
-  PIDLIST_ABSOLUTE item = ::SHBrowseForFolderW(&info);
+  auto browse = kit::SystemFunction<decltype(&::SHBrowseForFolderW)>(L"shell32.dll", "SHBrowseForFolderW");
+  auto pathOf = kit::SystemFunction<decltype(&::SHGetPathFromIDListW)>(L"shell32.dll", "SHGetPathFromIDListW");
+  if (browse == nullptr || pathOf == nullptr) return;
+  PIDLIST_ABSOLUTE item = browse(&info);
   if (item && !StillAlive()) {
     ::CoTaskMemFree(item);
     return;
@@ -40,7 +44,7 @@ void InstallerWindow::BrowseInstallFolder() {
   if (!item) return;
   // An item without a file-system path leaves the path box as it was rather than filling it
   // with a display name that is no path.
-  bool hasPath = ::SHGetPathFromIDListW(item, buffer.data()) != FALSE;
+  bool hasPath = pathOf(item, buffer.data()) != FALSE;
   ::CoTaskMemFree(item);
   if (!hasPath) return;
   SetControlText(L"richedit_install_path", buffer.data());

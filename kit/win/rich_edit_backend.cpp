@@ -19,6 +19,17 @@ bool IsLineBreakKey(unsigned message, uintptr_t wParam) {
   return (message == WM_KEYDOWN || message == WM_KEYUP) && wParam == VK_RETURN;
 }
 
+// The text of a BSTR, which is freed. oleaut32 comes with the text services anyway: the window
+// does not import it for these two calls, so a window without a shown text box never loads it.
+std::wstring TakeText(BSTR text) {
+  auto length = SystemFunction<decltype(&::SysStringLen)>(L"oleaut32.dll", "SysStringLen");
+  auto release = SystemFunction<decltype(&::SysFreeString)>(L"oleaut32.dll", "SysFreeString");
+  if (length == nullptr || release == nullptr) return std::wstring();
+  std::wstring result(text, length(text));
+  release(text);
+  return result;
+}
+
 class RichEditBackend : public EditBackend {
  public:
   RichEditBackend(HWND host, EditBackendClient* client) : host_(host, client, EditOptions{}) {}
@@ -63,9 +74,7 @@ class RichEditBackend : public EditBackend {
   std::wstring GetText() const override {
     BSTR text = nullptr;
     if (FAILED(services_->TxGetText(&text)) || !text) return std::wstring();
-    std::wstring result(text, SysStringLen(text));
-    SysFreeString(text);
-    return result;
+    return TakeText(text);
   }
 
   void SetRect(const Rect& rect) override {

@@ -8,4 +8,14 @@ namespace kit {
 // directory or PATH). Returns null when the system folder has no such DLL.
 HMODULE LoadSystemLibrary(const wchar_t* name);
 
+// A function of a system DLL, the DLL loaded from the system folder at the first call. For
+// services used only when the user asks for them (the shell's folder picker, opening a web
+// page): the DLL, and all it loads in turn, cost nothing until then. Null when not found.
+template <typename Function>
+Function SystemFunction(const wchar_t* library, const char* name) {
+  HMODULE module = LoadSystemLibrary(library);
+  return module != nullptr ? reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(module, name)))
+                           : nullptr;
+}
+
 }  // namespace kit
