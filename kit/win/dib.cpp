@@ -66,6 +66,15 @@ bool BackBuffer::Resize(int width, int height) {
   return true;
 }
 
+void BackBuffer::Release() {
+  if (!bitmap_) return;
+  SelectObject(dc_, originalBitmap_);
+  DeleteObject(bitmap_);
+  bitmap_ = nullptr;
+  bits_ = nullptr;
+  width_ = height_ = 0;
+}
+
 uint32_t* BackBuffer::Bits() const {
   GdiFlush();
   return bits_;

@@ -26,6 +26,8 @@ class BackBuffer {
 
   // Makes the buffer width x height. The contents are undefined after a change of size.
   bool Resize(int width, int height);
+  // Gives the pixels back; the next Resize makes new ones.
+  void Release();
   HDC DC() const { return dc_; }
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -108,6 +108,9 @@ void WindowHost::Paint() {
     buffer_.Present(dc, dirty);
     ++paintCount_;
   }
+  // A window of this kind spends its life waiting: between paints the buffer's pixels (a
+  // window's worth) would only be held, so they go back until the next paint.
+  buffer_.Release();
   ::EndPaint(hwnd_, &ps);
 }
 
