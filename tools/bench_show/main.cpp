@@ -1,10 +1,18 @@
-// Prints how long the wizard takes from the Show call to its first completed paint and how much
-// private memory the host has once it shows, beside the floor: a bare window of the same size
-// that blits an already-decoded background. Each measurement runs in a fresh process.
-// Usage: bench_show [runs]        (internal: bench_show --wizard | --floor BACKGROUND.png)
+// Prints how long the wizard takes from the start of a fresh host process, through its
+// LoadLibraryW of dialoglib.dll and the Show call, to the end of its first paint, and how much
+// private memory the process holds once it shows, beside two floors timed the same way:
+//   floor       a fresh process that does what any window of this kind must before it paints
+//               (COM as the wizard initialises it, its class, a bare 582 x 362 popup shown) and
+//               blits an already decoded bitmap in its first WM_PAINT;
+//   text floor  the same, also drawing one line of text in the wizard's font, so the first font
+//               creation and text drawing of a process, which every text-drawing window pays,
+//               is in the floor too.
+// Processes run alternately, one warm-up run of each is discarded, and the medians are printed.
+// The wizard process also shows a second dialog after the first has closed and reports both
+// dialogs' times from their Show calls: the second must not be slower than the first.
+// Usage: bench_show [runs]          (at least 9; internal: bench_show --wizard | --floor | --text-floor)
 #include <windows.h>
-#include <objidl.h>
-#include <gdiplus.h>
+#include <objbase.h>
 #include <psapi.h>
 
 #include <algorithm>
@@ -18,36 +26,46 @@ namespace {
 
 constexpr int kWidth = 582, kHeight = 362;
 constexpr UINT_PTR kMeasureTimer = 0x77;  // after the first paint, before closing
+constexpr UINT kMeasureDelayMs = 300;
+constexpr int kMinRuns = 9;
 
-LARGE_INTEGER g_start;
-double g_firstPaintMs = -1;
+// The clock of one child process. QueryPerformanceCounter counts the same in every process, so
+// the parent subtracts its own reading taken just before it starts the child.
+LONGLONG g_firstPaintTicks = -1;
+LONGLONG g_showTicks = 0;
 WNDPROC g_wizardProc = nullptr;
 
-double MsSince(const LARGE_INTEGER& start) {
-  LARGE_INTEGER now, frequency;
+LONGLONG Ticks() {
+  LARGE_INTEGER now;
   ::QueryPerformanceCounter(&now);
-  ::QueryPerformanceFrequency(&frequency);
-  return (now.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
+  return now.QuadPart;
 }
 
-size_t PrivateBytes() {
+double TicksToMs(LONGLONG ticks) {
+  LARGE_INTEGER frequency;
+  ::QueryPerformanceFrequency(&frequency);
+  return ticks * 1000.0 / frequency.QuadPart;
+}
+
+size_t PrivateKb() {
   PROCESS_MEMORY_COUNTERS_EX counters{};
   counters.cb = sizeof counters;
   ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
   // Wine leaves PrivateUsage at 0; the pagefile figure is the same private commit on Windows.
-  return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
+  return (counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage) / 1024;
 }
 
-void Report() { std::printf("paint_ms=%.2f private_kb=%zu\n", g_firstPaintMs, PrivateBytes() / 1024); }
+// ---- the wizard, as a host loads and shows it ----
 
-// The wizard's window procedure, wrapped from its creation on so the first paint is seen.
+size_t g_wizardPrivateKb = 0;
+
 LRESULT CALLBACK WatchWizard(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = ::CallWindowProcW(g_wizardProc, hwnd, message, wParam, lParam);
-  if (message == WM_PAINT && g_firstPaintMs < 0) {
-    g_firstPaintMs = MsSince(g_start);
-    ::SetTimer(nullptr, kMeasureTimer, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
+  if (message == WM_PAINT && g_firstPaintTicks < 0) {
+    g_firstPaintTicks = Ticks();
+    ::SetTimer(nullptr, kMeasureTimer, kMeasureDelayMs, [](HWND, UINT, UINT_PTR id, DWORD) {
       ::KillTimer(nullptr, id);
-      Report();
+      g_wizardPrivateKb = PrivateKb();
       ::PostMessageW(::FindWindowW(L"tessaly_installer", nullptr), WM_SYSCOMMAND, SC_CLOSE, 0);
     });
   }
@@ -67,6 +85,17 @@ LRESULT CALLBACK WatchCreation(int code, WPARAM wParam, LPARAM lParam) {
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// One Show call until the window has closed; the Show-to-first-paint time in ms, or -1.
+double ShowOnce(ShowInstallDialogFunc show) {
+  g_firstPaintTicks = -1;
+  g_wizardProc = nullptr;
+  HHOOK hook = ::SetWindowsHookExW(WH_CBT, WatchCreation, nullptr, ::GetCurrentThreadId());
+  g_showTicks = Ticks();
+  int32_t result = show(nullptr, nullptr, nullptr, L"C:\\Program Files\\Tessaly", 0, true, 350LL << 20);
+  ::UnhookWindowsHookEx(hook);
+  return result == 0 && g_firstPaintTicks >= 0 ? TicksToMs(g_firstPaintTicks - g_showTicks) : -1;
+}
+
 int RunWizard() {
   wchar_t path[MAX_PATH] = {};
   std::wstring folder(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
@@ -74,35 +103,70 @@ int RunWizard() {
   HMODULE library = ::LoadLibraryW((folder + L"dialoglib.dll").c_str());
   if (!library) return 1;
   auto show = reinterpret_cast<ShowInstallDialogFunc>(::GetProcAddress(library, "ShowInstallDialog"));
-  HHOOK hook = ::SetWindowsHookExW(WH_CBT, WatchCreation, nullptr, ::GetCurrentThreadId());
-  ::QueryPerformanceCounter(&g_start);
-  int32_t result = show(nullptr, nullptr, nullptr, L"C:\\Program Files\\Tessaly", 0, true, 350LL << 20);
-  ::UnhookWindowsHookEx(hook);
-  return result == 0 && g_firstPaintMs >= 0 ? 0 : 1;
+  if (!show) return 1;
+  const double firstShowMs = ShowOnce(show);
+  const LONGLONG firstPaint = g_firstPaintTicks;
+  const size_t privateKb = g_wizardPrivateKb;
+  const double secondShowMs = ShowOnce(show);
+  if (firstShowMs < 0 || secondShowMs < 0) return 1;
+  std::printf("paint_ticks=%lld private_kb=%zu show_ms=%.2f second_show_ms=%.2f\n", firstPaint, privateKb,
+              firstShowMs, secondShowMs);
+  return 0;
 }
 
-// The floor: the same size of window showing the background, decoded before the clock starts.
+// ---- the floors ----
+
 HBITMAP g_background = nullptr;
+HFONT g_font = nullptr;  // the text floor only
+
+// An image already in memory, as decoded pixels are: a gradient over the window's size.
+HBITMAP MakeBackground() {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = kWidth;
+  info.bmiHeader.biHeight = -kHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap == nullptr) return nullptr;
+  auto* pixels = static_cast<uint32_t*>(bits);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) pixels[y * kWidth + x] = 0xFF000000u | (x * 255 / kWidth) << 8 | y * 255 / kHeight;
+  }
+  return bitmap;
+}
+
+void PaintFloor(HWND hwnd) {
+  PAINTSTRUCT paint;
+  HDC dc = ::BeginPaint(hwnd, &paint);
+  HDC memory = ::CreateCompatibleDC(dc);
+  HGDIOBJ old = ::SelectObject(memory, g_background);
+  ::BitBlt(dc, 0, 0, kWidth, kHeight, memory, 0, 0, SRCCOPY);
+  ::SelectObject(memory, old);
+  ::DeleteDC(memory);
+  if (g_font != nullptr) {
+    HGDIOBJ oldFont = ::SelectObject(dc, g_font);
+    ::SetBkMode(dc, TRANSPARENT);
+    RECT line{20, 20, kWidth - 20, 60};
+    ::DrawTextW(dc, L"欢迎安装 Tessaly 浏览器", -1, &line, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    ::SelectObject(dc, oldFont);
+  }
+  ::EndPaint(hwnd, &paint);
+}
 
 LRESULT CALLBACK FloorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PAINT) {
-    PAINTSTRUCT paint;
-    HDC dc = ::BeginPaint(hwnd, &paint);
-    HDC memory = ::CreateCompatibleDC(dc);
-    HGDIOBJ old = ::SelectObject(memory, g_background);
-    ::BitBlt(dc, 0, 0, kWidth, kHeight, memory, 0, 0, SRCCOPY);
-    ::SelectObject(memory, old);
-    ::DeleteDC(memory);
-    ::EndPaint(hwnd, &paint);
-    if (g_firstPaintMs < 0) {
-      g_firstPaintMs = MsSince(g_start);
-      ::SetTimer(hwnd, kMeasureTimer, 300, nullptr);
+    PaintFloor(hwnd);
+    if (g_firstPaintTicks < 0) {
+      g_firstPaintTicks = Ticks();
+      ::SetTimer(hwnd, kMeasureTimer, kMeasureDelayMs, nullptr);
     }
     return 0;
   }
   if (message == WM_TIMER && wParam == kMeasureTimer) {
     ::KillTimer(hwnd, kMeasureTimer);
-    Report();
+    std::printf("paint_ticks=%lld private_kb=%zu\n", g_firstPaintTicks, PrivateKb());
     ::DestroyWindow(hwnd);
     return 0;
   }
@@ -110,29 +174,19 @@ LRESULT CALLBACK FloorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-int RunFloor(const wchar_t* backgroundPng) {
-  Gdiplus::GdiplusStartupInput input;
-  ULONG_PTR token = 0;
-  Gdiplus::GdiplusStartup(&token, &input, nullptr);
-  Gdiplus::GpBitmap* image = nullptr;
-  if (Gdiplus::DllExports::GdipCreateBitmapFromFile(backgroundPng, &image) != Gdiplus::Ok) return 1;
-  HDC screen = ::GetDC(nullptr);
-  g_background = ::CreateCompatibleBitmap(screen, kWidth, kHeight);
-  HDC memory = ::CreateCompatibleDC(screen);
-  HGDIOBJ old = ::SelectObject(memory, g_background);
-  Gdiplus::GpGraphics* graphics = nullptr;
-  Gdiplus::DllExports::GdipCreateFromHDC(memory, &graphics);
-  Gdiplus::DllExports::GdipDrawImageRectI(graphics, image, 0, 0, kWidth, kHeight);
-  Gdiplus::DllExports::GdipDeleteGraphics(graphics);
-  ::SelectObject(memory, old);
-  ::DeleteDC(memory);
-  ::ReleaseDC(nullptr, screen);
-  Gdiplus::DllExports::GdipDisposeImage(image);
-
-  ::QueryPerformanceCounter(&g_start);
+int RunFloor(bool drawText) {
+  if (FAILED(::CoInitialize(nullptr))) return 1;
+  g_background = MakeBackground();
+  if (g_background == nullptr) return 1;
+  if (drawText) {
+    // The wizard's default font: 微软雅黑 at 12 pixels.
+    g_font = ::CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, L"微软雅黑");
+  }
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = FloorProc;
   windowClass.hInstance = ::GetModuleHandleW(nullptr);
+  windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   windowClass.lpszClassName = L"bench_floor";
   ::RegisterClassW(&windowClass);
   HWND hwnd = ::CreateWindowExW(0, L"bench_floor", L"floor", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr,
@@ -140,12 +194,19 @@ int RunFloor(const wchar_t* backgroundPng) {
   ::ShowWindow(hwnd, SW_SHOWNORMAL);
   MSG msg;
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);
-  Gdiplus::GdiplusShutdown(token);
-  return g_firstPaintMs >= 0 ? 0 : 1;
+  return g_firstPaintTicks >= 0 ? 0 : 1;
 }
 
-// Runs this program with args and reads its "paint_ms=.. private_kb=.." line.
-bool Measure(const std::wstring& args, double* paintMs, double* privateKb) {
+// ---- the parent ----
+
+struct Sample {
+  double paintMs = 0;   // process start to the end of the first paint
+  double privateKb = 0;
+  double showMs = 0, secondShowMs = 0;  // the wizard only
+};
+
+// Starts this program with args and reads its one line of figures.
+bool Measure(const wchar_t* args, Sample& sample) {
   wchar_t self[MAX_PATH] = {};
   ::GetModuleFileNameW(nullptr, self, MAX_PATH);
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -158,6 +219,7 @@ bool Measure(const std::wstring& args, double* paintMs, double* privateKb) {
   startup.hStdOutput = writeEnd;
   startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
+  const LONGLONG start = Ticks();
   bool started = ::CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
   ::CloseHandle(writeEnd);
   std::string output;
@@ -170,12 +232,20 @@ bool Measure(const std::wstring& args, double* paintMs, double* privateKb) {
   if (!ended) ::TerminateProcess(process.hProcess, 1);
   ::CloseHandle(process.hProcess);
   ::CloseHandle(process.hThread);
+  long long paintTicks = 0;
   size_t kb = 0;
-  return ended && std::sscanf(output.c_str(), "paint_ms=%lf private_kb=%zu", paintMs, &kb) == 2 &&
-         (*privateKb = static_cast<double>(kb), true);
+  if (!ended || std::sscanf(output.c_str(), "paint_ticks=%lld private_kb=%zu show_ms=%lf second_show_ms=%lf",
+                            &paintTicks, &kb, &sample.showMs, &sample.secondShowMs) < 2) {
+    return false;
+  }
+  sample.paintMs = TicksToMs(paintTicks - start);
+  sample.privateKb = static_cast<double>(kb);
+  return true;
 }
 
-double Median(std::vector<double> values) {
+double Median(std::vector<Sample> samples, double Sample::*field) {
+  std::vector<double> values;
+  for (const Sample& s : samples) values.push_back(s.*field);
   std::sort(values.begin(), values.end());
   return values.empty() ? 0 : values[values.size() / 2];
 }
@@ -184,24 +254,37 @@ double Median(std::vector<double> values) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc >= 2 && std::wstring(argv[1]) == L"--wizard") return RunWizard();
-  if (argc >= 3 && std::wstring(argv[1]) == L"--floor") return RunFloor(argv[2]);
-  int runs = argc >= 2 ? std::max(1, _wtoi(argv[1])) : 5;
+  if (argc >= 2 && std::wstring(argv[1]) == L"--floor") return RunFloor(false);
+  if (argc >= 2 && std::wstring(argv[1]) == L"--text-floor") return RunFloor(true);
+  const int runs = argc >= 2 ? std::max(kMinRuns, _wtoi(argv[1])) : kMinRuns;
 
-  std::vector<double> wizardMs, wizardKb, floorMs, floorKb;
-  for (int i = 0; i < runs; ++i) {
-    double ms, kb;
-    if (Measure(L"--wizard", &ms, &kb)) wizardMs.push_back(ms), wizardKb.push_back(kb);
-    if (Measure(L"--floor \"" TESSALY_BACKGROUND_PNG L"\"", &ms, &kb)) floorMs.push_back(ms), floorKb.push_back(kb);
+  const wchar_t* kinds[] = {L"--wizard", L"--floor", L"--text-floor"};
+  std::vector<Sample> samples[3];
+  for (int i = 0; i <= runs; ++i) {  // run 0 warms the file cache and Wine's server up, and is dropped
+    for (int k = 0; k < 3; ++k) {
+      Sample sample;
+      if (!Measure(kinds[k], sample)) {
+        std::fprintf(stderr, "bench_show: the %ls run failed\n", kinds[k] + 2);
+        return 1;
+      }
+      if (i > 0) samples[k].push_back(sample);
+    }
   }
-  if (wizardMs.empty() || floorMs.empty()) {
-    std::fprintf(stderr, "bench_show: a measurement failed (wizard %zu, floor %zu runs)\n", wizardMs.size(),
-                 floorMs.size());
-    return 1;
-  }
-  double wMs = Median(wizardMs), fMs = Median(floorMs), wKb = Median(wizardKb), fKb = Median(floorKb);
-  std::printf("runs: %d (medians)\n", runs);
-  std::printf("first paint: wizard %.1f ms, floor %.1f ms, ratio %.2f (target <= 3)\n", wMs, fMs, wMs / fMs);
-  std::printf("private memory after showing: wizard %.0f KB, floor %.0f KB, difference %.0f KB (target <= 2048)\n",
-              wKb, fKb, wKb - fKb);
+  const double wizardMs = Median(samples[0], &Sample::paintMs);
+  const double floorMs = Median(samples[1], &Sample::paintMs);
+  const double textFloorMs = Median(samples[2], &Sample::paintMs);
+  const double wizardKb = Median(samples[0], &Sample::privateKb);
+  const double floorKb = Median(samples[1], &Sample::privateKb);
+  const double textFloorKb = Median(samples[2], &Sample::privateKb);
+  std::printf("runs: %d of each, alternating, after one warm-up run of each (medians)\n", runs);
+  std::printf("first paint from process start: wizard %.1f ms, floor %.1f ms, text floor %.1f ms\n", wizardMs,
+              floorMs, textFloorMs);
+  std::printf("ratio: %.2f to the floor, %.2f to the text floor (target <= 1.2)\n", wizardMs / floorMs,
+              wizardMs / textFloorMs);
+  std::printf("private memory after showing: wizard %.0f KB, floor %.0f KB, text floor %.0f KB\n", wizardKb,
+              floorKb, textFloorKb);
+  std::printf("memory difference: %.0f KB over the floor (target <= 512)\n", wizardKb - floorKb);
+  std::printf("Show call to first paint: first dialog %.1f ms, second dialog in the same process %.1f ms\n",
+              Median(samples[0], &Sample::showMs), Median(samples[0], &Sample::secondShowMs));
   return 0;
 }
