@@ -26,6 +26,15 @@ if(TESSALY_FUZZ)
   add_link_options(${TESSALY_SANITIZE})
 endif()
 
+# Code that goes into dialoglib.dll: -O2 rather than the Release default -O3 on Windows. The
+# wizard's time goes to system calls, not to our loops, and the smaller code keeps the DLL from
+# growing now that its sections are page-aligned in the file (see dialoglib/CMakeLists.txt).
+function(tessaly_dll_code target)
+  if(TESSALY_WINDOWS)
+    target_compile_options(${target} PRIVATE -O2)
+  endif()
+endfunction()
+
 # GoogleTest from Debian's sources, built once per build folder for this target.
 function(tessaly_use_gtest)
   if(NOT TARGET gtest)
