@@ -7,7 +7,8 @@
 //   text floor  the same, also drawing one line of text in the wizard's font, so the first font
 //               creation and text drawing of a process, which every text-drawing window pays,
 //               is in the floor too.
-// Processes run alternately, one warm-up run of each is discarded, and the medians are printed.
+// Processes run in turns (the order rotating from round to round), one warm-up round is
+// discarded, and the medians are printed.
 // The wizard process also shows a second dialog after the first has closed and reports both
 // dialogs' times from their Show calls: the second must not be slower than the first.
 // Usage: bench_show [runs]          (at least 9; internal: bench_show --wizard | --floor | --text-floor)
@@ -28,6 +29,7 @@ constexpr int kWidth = 582, kHeight = 362;
 constexpr UINT_PTR kMeasureTimer = 0x77;  // after the first paint, before closing
 constexpr UINT kMeasureDelayMs = 300;
 constexpr int kMinRuns = 9;
+constexpr DWORD kSettleMs = 100;  // between two measured processes
 
 // The clock of one child process. QueryPerformanceCounter counts the same in every process, so
 // the parent subtracts its own reading taken just before it starts the child.
@@ -261,7 +263,11 @@ int wmain(int argc, wchar_t** argv) {
   const wchar_t* kinds[] = {L"--wizard", L"--floor", L"--text-floor"};
   std::vector<Sample> samples[3];
   for (int i = 0; i <= runs; ++i) {  // run 0 warms the file cache and Wine's server up, and is dropped
-    for (int k = 0; k < 3; ++k) {
+    // Each round starts with another kind, so each follows the others equally often: a process
+    // that has just ended still costs the system a little, and no kind should always pay it.
+    for (int j = 0; j < 3; ++j) {
+      const int k = (i + j) % 3;
+      ::Sleep(kSettleMs);
       Sample sample;
       if (!Measure(kinds[k], sample)) {
         std::fprintf(stderr, "bench_show: the %ls run failed\n", kinds[k] + 2);
@@ -276,7 +282,7 @@ int wmain(int argc, wchar_t** argv) {
   const double wizardKb = Median(samples[0], &Sample::privateKb);
   const double floorKb = Median(samples[1], &Sample::privateKb);
   const double textFloorKb = Median(samples[2], &Sample::privateKb);
-  std::printf("runs: %d of each, alternating, after one warm-up run of each (medians)\n", runs);
+  std::printf("runs: %d of each, in rotating turns, after one warm-up round (medians)\n", runs);
   std::printf("first paint from process start: wizard %.1f ms, floor %.1f ms, text floor %.1f ms\n", wizardMs,
               floorMs, textFloorMs);
   std::printf("ratio: %.2f to the floor, %.2f to the text floor (target <= 1.2)\n", wizardMs / floorMs,
