@@ -101,11 +101,16 @@ int InstallerWindow::ResourceKind() const { return kit::kResourceZipResource; }
 std::wstring InstallerWindow::ZipFileName() const { return L"res.zip"; }
 int InstallerWindow::ResourceId() const { return 102; }
 
-LRESULT InstallerWindow::OnDefaultKey(WPARAM key) {
+LRESULT InstallerWindow::OnDefaultKey(WPARAM key, bool& handled) {
+  // One key press is one action: when Enter acted here, whatever its outcome (a rejected path,
+  // a declined question), the focused control does not act on it as well.
+  handled = false;
   if (key == VK_RETURN) {
     if (wizardState == Configuring) {
+      handled = true;
       StartInstall();  // even with the agreement unticked and the install button disabled
     } else if (wizardState == Finished) {
+      handled = true;
       FinishAndClose(true);
     }
     return 1;
@@ -173,8 +178,8 @@ void InstallerWindow::DispatchClick(kit::Control* sender) {
 }
 
 void InstallerWindow::FinishAndClose(bool launch) {
-  // Enter reaches the focused control after the default-key response, so a focused finish or
-  // close button would otherwise report a second, contradicting answer before the window goes.
+  // The close is posted, not done: a click queued behind the answer, or one handled while the
+  // host's callback pumps messages, would otherwise report a second, contradicting answer.
   if (closeRequested_) return;
   closeRequested_ = true;
   if (finishCallback) finishCallback(launch);

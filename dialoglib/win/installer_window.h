@@ -76,7 +76,7 @@ class InstallerWindow : public kit::SkinWindow {
   std::wstring SkinFolder() const override;
   std::wstring SkinFile() const override;
   std::wstring ErrorBoxCaption() const override;
-  LRESULT OnDefaultKey(WPARAM key) override;
+  LRESULT OnDefaultKey(WPARAM key, bool& handled) override;
   int ResourceKind() const override;
   std::wstring ZipFileName() const override;
   int ResourceId() const override;

@@ -64,7 +64,7 @@ LRESULT NativeWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 
 void NativeWindow::OnFinalMessage(HWND) {}
 
-void NativeWindow::PreTranslate(const MSG&) {}
+bool NativeWindow::PreTranslate(const MSG&) { return false; }
 
 NativeWindow* NativeWindow::FromHandle(HWND hwnd) {
   if (hwnd == nullptr) return nullptr;
@@ -98,7 +98,8 @@ int NativeWindow::MessageLoop() {
     BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0 || got == -1) break;
     HWND top = msg.hwnd != nullptr ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-    if (NativeWindow* window = FromHandle(top)) window->PreTranslate(msg);
+    NativeWindow* window = FromHandle(top);
+    if (window != nullptr && window->PreTranslate(msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }

@@ -23,7 +23,8 @@ class NativeWindow {
   void Close(UINT returnCode = IDOK);
 
   // Runs the thread's loop until WM_QUIT and returns its exit code. Every message is first
-  // offered to the top-level window it is for (PreTranslate), then translated and dispatched.
+  // offered to the top-level window it is for (PreTranslate), then, unless that window took it,
+  // translated and dispatched.
   static int MessageLoop();
 
   // The object behind a window this class created, or null.
@@ -35,8 +36,9 @@ class NativeWindow {
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   // Called after WM_NCDESTROY, when the handle is gone; the object may delete itself here.
   virtual void OnFinalMessage(HWND hwnd);
-  // Sees each message of the loop meant for this top-level window before it is dispatched.
-  virtual void PreTranslate(const MSG& msg);
+  // Sees each message of the loop meant for this top-level window before it is dispatched;
+  // true takes the message: it is neither translated nor dispatched.
+  virtual bool PreTranslate(const MSG& msg);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

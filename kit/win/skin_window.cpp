@@ -23,7 +23,10 @@ SkinWindow::~SkinWindow() {
 void SkinWindow::OnInitialize() {}
 std::wstring SkinWindow::SkinFolder() const { return std::wstring(); }
 std::wstring SkinWindow::ErrorBoxCaption() const { return WindowClassName(); }
-LRESULT SkinWindow::OnDefaultKey(WPARAM) { return 0; }
+LRESULT SkinWindow::OnDefaultKey(WPARAM, bool& handled) {
+  handled = false;
+  return 0;
+}
 int SkinWindow::ResourceKind() const { return kResourceFile; }
 std::wstring SkinWindow::ZipFileName() const { return std::wstring(); }
 int SkinWindow::ResourceId() const { return 0; }
@@ -52,8 +55,11 @@ Control* SkinWindow::CreateControl(const std::wstring&) { return nullptr; }
 
 std::wstring SkinWindow::AccessibleName(const Control*) const { return std::wstring(); }
 
-void SkinWindow::PreTranslate(const MSG& msg) {
-  if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) OnDefaultKey(msg.wParam);
+bool SkinWindow::PreTranslate(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || (msg.wParam != VK_RETURN && msg.wParam != VK_ESCAPE)) return false;
+  bool handled = false;
+  OnDefaultKey(msg.wParam, handled);
+  return handled;
 }
 
 LRESULT SkinWindow::OnCreate() {

@@ -38,8 +38,10 @@ class SkinWindow : public NativeWindow,
   // Caption of the box that ends the process when the skin yields no control; the window's
   // class name unless the window names its product.
   virtual std::wstring ErrorBoxCaption() const;
-  // Enter and Escape key-downs, offered by the message loop before they are dispatched.
-  virtual LRESULT OnDefaultKey(WPARAM key);
+  // Enter and Escape key-downs, offered by the message loop before they are dispatched. Set
+  // handled when the key acted here: it then does not reach the focused control, so one key
+  // press is one action.
+  virtual LRESULT OnDefaultKey(WPARAM key, bool& handled);
   virtual int ResourceKind() const;
   virtual std::wstring ZipFileName() const;
   virtual int ResourceId() const;
@@ -59,7 +61,7 @@ class SkinWindow : public NativeWindow,
   WindowHost& Host() { return host_; }
 
  protected:
-  void PreTranslate(const MSG& msg) override;
+  bool PreTranslate(const MSG& msg) override;
   LRESULT OnCreate();
 
   ControlTree tree_;

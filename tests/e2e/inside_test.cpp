@@ -47,6 +47,7 @@ struct Snapshot {
   int pos = -1;
   int target = -1;
   bool showFinishPage = false;
+  bool agreement = false, taskbar = false, startBrowser = false;
   std::wstring tip, needSpace, availableSpace, path;
 };
 
@@ -68,6 +69,9 @@ class Inside : public ::testing::Test {
       s.needSpace = w->ControlText(L"label_need_space");
       s.availableSpace = w->ControlText(L"label_available_space");
       s.path = w->ControlText(L"richedit_install_path");
+      s.agreement = w->IsChecked(L"checkbox_agreement");
+      s.taskbar = w->IsChecked(L"checkbox_taskbar_shortcut");
+      s.startBrowser = w->IsChecked(L"checkbox_startup_shortcut");
     });
     EXPECT_TRUE(ran) << "the dialog thread did not take the look";
     return s;
@@ -215,6 +219,45 @@ TEST_F(Inside, CancelledFolderBrowserChangesNothing) {
   EXPECT_EQ(after.path, before.path);
   EXPECT_EQ(after.availableSpace, before.availableSpace);
   EXPECT_EQ(after.needSpace, before.needSpace);
+}
+
+// With a path the check rejects, Enter on the configuration page shows the rejection and does
+// nothing else, whichever control of the page has the focus: the key acts once.
+TEST_F(Inside, EnterActsOnceWhicheverControlHasTheFocus) {
+  struct Case {
+    const char* what;
+    POINT at;
+  };
+  const Case cases[] = {
+      {"agreement box", wd::kAgreementBox},   {"taskbar box", wd::kTaskbarBox},
+      {"start-browser box", wd::kStartBrowserBox}, {"install button", wd::kInstallButton},
+      {"folder button", wd::kSelectDirButton}, {"close button", wd::kCloseButton},
+      {"hide-options button", wd::kShowMoreButton}, {"path box", wd::kPathBox},
+  };
+  DialogRun run(InstallDialog(api, L"C:\\a\\\\b", 2, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  wd::Click(wizard, wd::kShowMoreButton);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == 462; }, 5000));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wd::FocusWithoutClick(wizard, c.at);
+    wd::Pause(200);
+    Snapshot before = Look(run, wizard);
+    wd::PressKey(wizard, VK_RETURN);
+    EXPECT_EQ(AnswerMessageBox(wizard, IDOK), L"请输入有效的安装路径！");
+    wd::Pause(700);
+    EXPECT_EQ(wd::FindDialogBox(wizard), nullptr) << "a second box: the focused control acted too";
+    EXPECT_EQ(wd::FindDialogBox(nullptr, run.ThreadId()), nullptr) << "the folder browser opened";
+    Snapshot after = Look(run, wizard);
+    EXPECT_EQ(after.state, dialoglib::Configuring);
+    EXPECT_EQ(after.agreement, before.agreement);
+    EXPECT_EQ(after.taskbar, before.taskbar);
+    EXPECT_EQ(after.startBrowser, before.startBrowser);
+    EXPECT_EQ(after.path, before.path);
+    EXPECT_EQ(wd::ClientSize(wizard).cy, 462) << "the options panel closed";
+  }
+  EXPECT_EQ(Log().starts + Log().cancels + Log().finishes, 0);
 }
 
 // The item under parent whose label contains text, expanding parent first; null when absent.

@@ -201,13 +201,10 @@ TEST_F(WizardFlow, FocusedFinishButtonDoesNotAnswerTwice) {
   ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
   api.updateProgress(100, 100);
   wd::Pause(300);
-  // Press on the finish button and release elsewhere: it keeps the focus but is not activated.
-  ::PostMessageW(wizard, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(wd::kFinishButton.x, wd::kFinishButton.y));
-  ::PostMessageW(wizard, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, 200));
-  ::PostMessageW(wizard, WM_LBUTTONUP, 0, MAKELPARAM(20, 200));
+  wd::FocusWithoutClick(wizard, wd::kFinishButton);
   wd::Pause(300);
   EXPECT_EQ(Log().finishes, 0);
-  wd::PressKey(wizard, VK_RETURN);  // the default key, and then the focused button
+  wd::PressKey(wizard, VK_RETURN);  // the default key; the focused button does not answer too
   ExpectClosedWithZero(run);
   EXPECT_EQ(Log().finishes, 1);
   EXPECT_EQ(Log().lastLaunch, 1);
@@ -234,9 +231,8 @@ TEST_F(WizardFlow, RejectedPathChangesNothing) {
   RECT after = wd::WindowRect(wizard);
   EXPECT_TRUE(::EqualRect(&before, &after)) << "the options panel stays open";
 
-  // Enter goes the same way. (The key then also reaches the focused control; the click gave the
-  // focus to the install button, so move it to the logo first or the button answers too.)
-  wd::Click(wizard, wd::kLogo);
+  // Enter goes the same way, once: the click left the focus on the install button, which does
+  // not act on the same key press.
   wd::PressKey(wizard, VK_RETURN);
   EXPECT_EQ(AnswerMessageBox(wizard, IDOK), L"请输入有效的安装路径！");
   wd::Pause(kQuiet);

@@ -86,6 +86,26 @@ TEST_F(Input, DisabledButtonTakesNothing) {
   EXPECT_EQ(window.defaultKeys[1], VK_ESCAPE);
 }
 
+TEST_F(Input, DefaultKeyTakenByTheWindowDoesNotReachTheFocusedControl) {
+  window.takeDefaultKeys = true;
+  window.Manager().SetFocus(window.Find(L"btn"));
+  int keyUps = window.keyUps;
+  Key(hwnd, VK_RETURN);
+  EXPECT_EQ(window.defaultKeys, (std::vector<int>{VK_RETURN}));
+  EXPECT_TRUE(window.events.empty()) << "the focused button was activated as well";
+  EXPECT_EQ(window.keyUps, keyUps + 1) << "the key release still reaches the window";
+
+  auto* edit = static_cast<kit::RichEdit*>(window.Find(L"edit"));
+  const kit::Rect& r = edit->Pos();
+  Click(hwnd, r.left + 20, r.top + 10);
+  window.events.clear();
+  Key(hwnd, VK_RETURN);
+  EXPECT_TRUE(window.events.empty()) << "the path box saw the key";
+  window.takeDefaultKeys = false;  // other keys are never offered
+  Key(hwnd, 'A');
+  EXPECT_EQ(edit->GetText(), L"a");
+}
+
 TEST_F(Input, RichEditTypingSendsTextChangedAndEnterSendsReturn) {
   auto* edit = static_cast<kit::RichEdit*>(window.Find(L"edit"));
   ASSERT_NE(edit, nullptr);

@@ -22,8 +22,9 @@ class FixtureWindow : public kit::SkinWindow {
   std::wstring ErrorBoxCaption() const override { return kFixtureErrorCaption; }
   std::wstring SkinFile() const override { return skin_; }
   void Notify(kit::Notification& msg) override { events.push_back(msg.type + L":" + msg.sender->Name()); }
-  LRESULT OnDefaultKey(WPARAM key) override {
+  LRESULT OnDefaultKey(WPARAM key, bool& handled) override {
     defaultKeys.push_back(static_cast<int>(key));
+    handled = takeDefaultKeys;
     return 0;
   }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -35,6 +36,7 @@ class FixtureWindow : public kit::SkinWindow {
 
   std::vector<std::wstring> events;
   std::vector<int> defaultKeys;
+  bool takeDefaultKeys = false;  // whether OnDefaultKey reports the key handled
   int keyUps = 0;
 
  private:

@@ -67,6 +67,14 @@ void Click(HWND wizard, POINT at) {
   ::PostMessageW(wizard, WM_LBUTTONUP, 0, ClientPoint(at));
 }
 
+void FocusWithoutClick(HWND wizard, POINT at) {
+  const POINT away{20, 200};  // bare background on every page
+  ::PostMessageW(wizard, WM_MOUSEMOVE, 0, ClientPoint(at));
+  ::PostMessageW(wizard, WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(at));
+  ::PostMessageW(wizard, WM_MOUSEMOVE, MK_LBUTTON, ClientPoint(away));
+  ::PostMessageW(wizard, WM_LBUTTONUP, 0, ClientPoint(away));
+}
+
 void PressKey(HWND wizard, UINT virtualKey) {
   UINT scan = ::MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
   ::PostMessageW(wizard, WM_KEYDOWN, virtualKey, 1 | (scan << 16));

@@ -41,6 +41,8 @@ HWND WaitForWizard(DWORD timeoutMs);
 
 // Posted input at client coordinates: move, left down, left up.
 void Click(HWND wizard, POINT at);
+// Posted press on a control and release off it: the control takes the focus without acting.
+void FocusWithoutClick(HWND wizard, POINT at);
 // Posted key down and up (no modifiers).
 void PressKey(HWND wizard, UINT virtualKey);
 // Posted characters, each followed by a key release, as typing into the focused control does.
