@@ -1,6 +1,6 @@
 #include "dialoglib/core/byte_size.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace dialoglib {
 
@@ -11,11 +11,11 @@ std::wstring FormatByteSize(int64_t bytes) {
   double x = static_cast<double>(bytes);
   for (const wchar_t* unit : kUnits) {
     if (x < 1024.0) {
-      // Below 1024 the number needs at most seven characters ("1023.99"), so ten always suffice.
-      // Printed narrow and widened so both platforms share one printf.
+      // Two decimals after a full stop whatever locale the host has set, which printf would
+      // follow. Below 1024 the number needs at most seven characters ("1023.99").
       char digits[10];
-      std::snprintf(digits, sizeof digits, "%.2f", x);
-      std::wstring text(digits, digits + std::char_traits<char>::length(digits));
+      std::to_chars_result printed = std::to_chars(digits, digits + sizeof digits, x, std::chars_format::fixed, 2);
+      std::wstring text(digits, printed.ptr);
       return text + unit;
     }
     x *= 1.0 / 1024.0;

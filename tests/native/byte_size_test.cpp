@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <string>
 
 TEST(FormatByteSize, UnitChosenBeforeRounding) {
   struct Case { int64_t bytes; const wchar_t* text; };
@@ -28,4 +32,43 @@ TEST(FormatByteSize, UnitChosenBeforeRounding) {
       {std::numeric_limits<int64_t>::max(), L"0 Byte"},
   };
   for (const Case& c : cases) EXPECT_EQ(dialoglib::FormatByteSize(c.bytes), c.text) << c.bytes;
+}
+
+namespace {
+
+// Switches the C locale to one that writes a decimal comma, as a host may do, for one scope.
+class DecimalCommaLocale {
+ public:
+  DecimalCommaLocale() {
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    previous_ = previous ? previous : "C";
+    // POSIX names, then the C runtime's names on Windows.
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "German_Germany.1252", "German"}) {
+      if (std::setlocale(LC_ALL, name) == nullptr) continue;
+      char printed[16];
+      std::snprintf(printed, sizeof printed, "%.2f", 1.5);
+      if (std::strcmp(printed, "1,50") == 0) {
+        active_ = true;
+        return;
+      }
+    }
+    std::setlocale(LC_ALL, previous_.c_str());
+  }
+  ~DecimalCommaLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
+  // Whether printf now writes "1,50": only then can the test tell.
+  bool active() const { return active_; }
+
+ private:
+  std::string previous_;
+  bool active_ = false;
+};
+
+}  // namespace
+
+TEST(FormatByteSize, KeepsTheFullStopUnderADecimalCommaLocale) {
+  DecimalCommaLocale locale;
+  if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma here (the Windows build runs this test)";
+  EXPECT_EQ(dialoglib::FormatByteSize(1536), L"1.50KB");
+  EXPECT_EQ(dialoglib::FormatByteSize(1500000000), L"1.40GB");
+  EXPECT_EQ(dialoglib::FormatByteSize(1048575), L"1024.00KB");
 }
