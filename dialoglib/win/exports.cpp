@@ -1,20 +1,17 @@
 // The three functions hosts call. No C++ exception leaves through them.
-#include <new>
-
 #include "installer_window.h"
 
 using dialoglib::DialogSettings;
 
 namespace {
 
-// Runs one dialog; an exception (only out of memory is expected) becomes a failure code.
+// Runs one dialog. The window's code is guarded by the kit, which closes the window on a throw;
+// what is left (out of memory before the window exists) becomes a failure code here.
 int32_t RunWithoutExceptions(const DialogSettings& settings) {
   try {
     return dialoglib::RunDialog(settings);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
   } catch (...) {
-    return E_UNEXPECTED;
+    return kit::FailureOfCurrentException();
   }
 }
 

@@ -22,21 +22,13 @@ InstallerWindow::InstallerWindow(const DialogSettings& settings)
 InstallerWindow::~InstallerWindow() {
   g_dialogHwnd = nullptr;
   g_dialogWindow = nullptr;
-  ::PostQuitMessage(0);  // ends the dialog's message loop: the Show call returns 0
+  // Ends the dialog's message loop: the Show call returns 0, or the failure that closed the window.
+  ::PostQuitMessage(static_cast<int>(exitCode_));
 }
 
 const wchar_t* InstallerWindow::WindowClassName() const { return L"tessaly_installer"; }
 
 LRESULT InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  // Nothing may unwind through the system's window procedure frames back into the host.
-  try {
-    return HandleMessageUnguarded(message, wParam, lParam);
-  } catch (...) {
-    return 0;
-  }
-}
-
-LRESULT InstallerWindow::HandleMessageUnguarded(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_TIMER:
       if (HandleTimer(wParam)) return 0;
@@ -106,7 +98,9 @@ LRESULT InstallerWindow::OnDefaultKey(WPARAM key, bool& handled) {
   // a declined question), the focused control does not act on it as well.
   handled = false;
   if (key == VK_RETURN) {
-    if (wizardState == Configuring) {
+    if (ending_) {
+      // The dialog is closing: Enter asks and answers nothing more.
+    } else if (wizardState == Configuring) {
       handled = true;
       StartInstall();  // even with the agreement unticked and the install button disabled
     } else if (wizardState == Finished) {
@@ -130,6 +124,12 @@ LRESULT InstallerWindow::HandleCustomMessage(UINT, WPARAM, LPARAM, bool& handled
   return 0;
 }
 
+void InstallerWindow::OnException(HRESULT failure) noexcept {
+  // The kit closes the window (or fails its creation); the Show call then returns failure.
+  ending_ = true;
+  exitCode_ = failure;
+}
+
 void InstallerWindow::Notify(kit::Notification& msg) {
   if (!msg.sender) return;
   if (msg.type == L"click") {
@@ -150,10 +150,12 @@ std::wstring InstallerWindow::AccessibleName(const kit::Control* control) const 
 bool InstallerWindow::IsLink(const kit::Control& control) const { return annotator_.IsLink(control); }
 
 void InstallerWindow::DispatchClick(kit::Control* sender) {
+  if (ending_) return;
   const std::wstring& name = sender->Name();
   if (name == L"btn_close") {
     if (wizardState == Configuring) {
-      if (Ask(CancelQuestionText(), MB_YESNO | MB_ICONQUESTION) == IDYES && StillAlive()) {
+      if (Ask(CancelQuestionText(), MB_YESNO | MB_ICONQUESTION) == IDYES && StillConfiguring()) {
+        ending_ = true;
         if (cancelCallback) cancelCallback();
         CloseDialog();
       }
@@ -180,8 +182,8 @@ void InstallerWindow::DispatchClick(kit::Control* sender) {
 void InstallerWindow::FinishAndClose(bool launch) {
   // The close is posted, not done: a click queued behind the answer, or one handled while the
   // host's callback pumps messages, would otherwise report a second, contradicting answer.
-  if (closeRequested_) return;
-  closeRequested_ = true;
+  if (ending_) return;
+  ending_ = true;
   if (finishCallback) finishCallback(launch);
   CloseDialog();
 }
@@ -194,17 +196,18 @@ void InstallerWindow::StartInstall() {
   }
   if (IsBrowserRunning(path)) {
     int answer = Ask(BrowserRunningQuestionText(), MB_YESNO | MB_ICONQUESTION);
-    if (!StillAlive() || answer != IDYES) return;
+    if (answer != IDYES || !StillConfiguring()) return;
   }
 
   EnterInstalling();
   bool startBrowser = IsChecked(L"checkbox_startup_shortcut");
+  // A user who asked for the browser to start gets no finish page: the window closes at 100.
+  // Decided before the host is called, since a host that pumps messages in its callback may
+  // report 100 before it returns.
+  showFinishPage = !startBrowser;
   if (startInstallCallback) {
     startInstallCallback(path.c_str(), MakeInstallOptions(IsChecked(L"checkbox_taskbar_shortcut"), startBrowser));
-    if (!StillAlive()) return;
   }
-  // A user who asked for the browser to start gets no finish page: the window closes at 100.
-  showFinishPage = !startBrowser;
 }
 
 void InstallerWindow::EnterInstalling() {

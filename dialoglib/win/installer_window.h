@@ -82,6 +82,7 @@ class InstallerWindow : public kit::SkinWindow {
   int ResourceId() const override;
   LRESULT OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
   LRESULT HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  void OnException(HRESULT failure) noexcept override;
   void Notify(kit::Notification& msg) override;
   std::wstring AccessibleName(const kit::Control* control) const override;
   bool IsLink(const kit::Control& control) const override;
@@ -104,7 +105,6 @@ class InstallerWindow : public kit::SkinWindow {
   bool IsChecked(const wchar_t* name) const;
 
  private:
-  LRESULT HandleMessageUnguarded(UINT message, WPARAM wParam, LPARAM lParam);
   void InitializeInstallMode();
   void InitializeUpdateMode();
   void EnterInstalling();
@@ -118,8 +118,16 @@ class InstallerWindow : public kit::SkinWindow {
   // Message boxes, the folder browser and host callbacks run nested message loops, in which a
   // posted close (progress reaching 100, a system close) can destroy the window and delete this.
   bool StillAlive() const { return g_dialogWindow == this; }
+  // After a nested loop inside a step of the configuration page: whether the step may go on.
+  // Meanwhile the window may have gone, the dialog's end been decided, or the page been left.
+  bool StillConfiguring() const { return StillAlive() && !ending_ && wizardState == Configuring; }
 
-  bool closeRequested_ = false;  // the finish callback has been called and the close posted
+  // The dialog's end is decided (the cancel confirmed, the finish page answered, or an exception
+  // caught) and the close posted: from here on no callback runs and no question is asked, even
+  // while a host callback pumps messages.
+  bool ending_ = false;
+  // The exit code of the quit message the destructor posts: 0, or the failure that closed the window.
+  HRESULT exitCode_ = S_OK;
   dialoglib::WizardAnnotator annotator_{updateMode};
 };
 

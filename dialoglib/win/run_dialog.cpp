@@ -13,10 +13,12 @@ namespace {
 constexpr DWORD kWindowStyle = 0x96C80000;  // popup, visible, clip siblings/children, caption, system menu
 
 // The destructor of a window object always posts a quit message; when no window was ever shown
-// that message would end the host's own loop instead of ours.
-void DropPendingQuit() {
+// that message would end the host's own loop instead of ours. Returns its exit code (0 when
+// there was none): the failure that made the creation fail, when the window's code threw.
+int32_t DropPendingQuit() {
   MSG msg;
-  ::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  if (!::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) return 0;
+  return static_cast<int32_t>(msg.wParam);
 }
 
 }  // namespace
@@ -33,9 +35,10 @@ int32_t RunDialog(const DialogSettings& settings) {
     // A window destroyed during creation has already deleted its object (final message);
     // otherwise nothing else ever will.
     if (g_dialogWindow == window) delete window;
-    DropPendingQuit();
+    int32_t thrown = DropPendingQuit();
     g_dialogWindow = nullptr;
     g_dialogHwnd = nullptr;
+    if (thrown < 0) return thrown;
     HRESULT failure = HRESULT_FROM_WIN32(error);
     return FAILED(failure) ? failure : E_FAIL;
   }

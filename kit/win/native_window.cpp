@@ -1,6 +1,7 @@
 #include "kit/win/native_window.h"
 
 #include <algorithm>
+#include <new>
 
 namespace kit {
 
@@ -13,6 +14,27 @@ HMODULE ToolkitModule() {
   ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                        reinterpret_cast<LPCWSTR>(&ToolkitModule), &module);
   return module;
+}
+
+HRESULT FailureOfCurrentException() noexcept {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_UNEXPECTED;
+  }
+}
+
+void NativeWindow::FailWindow(HWND hwnd) noexcept {
+  HRESULT failure = FailureOfCurrentException();
+  // Looked up again: the work may have destroyed the window, and with it the object.
+  NativeWindow* window = FromHandle(hwnd);
+  if (window == nullptr) return;
+  window->OnException(failure);
+  // Closed by a posted message, not here: the caller that threw may sit inside the window's
+  // own code, or inside the system's (the text services, a modal loop), which must unwind first.
+  ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
 }
 
 bool NativeWindow::RegisterWindowClass() {
@@ -64,6 +86,8 @@ LRESULT NativeWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 
 void NativeWindow::OnFinalMessage(HWND) {}
 
+void NativeWindow::OnException(HRESULT) noexcept {}
+
 bool NativeWindow::PreTranslate(const MSG&) { return false; }
 
 NativeWindow* NativeWindow::FromHandle(HWND hwnd) {
@@ -82,14 +106,17 @@ LRESULT CALLBACK NativeWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam
     self = FromHandle(hwnd);
   }
   if (self == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  LRESULT result = 0;
+  if (!Guard(hwnd, [&] { result = self->HandleMessage(message, wParam, lParam); })) {
+    if (message == WM_CREATE) result = -1;  // the window is destroyed and Create returns null
+    if (message == WM_NCCREATE) result = FALSE;
+  }
   if (message == WM_NCDESTROY) {
-    LRESULT result = self->HandleMessage(message, wParam, lParam);
     ::RemovePropW(hwnd, kOwnerProperty);
     self->hwnd_ = nullptr;
-    self->OnFinalMessage(hwnd);  // may delete self
-    return result;
+    Guard(hwnd, [&] { self->OnFinalMessage(hwnd); });  // may delete self
   }
-  return self->HandleMessage(message, wParam, lParam);
+  return result;
 }
 
 int NativeWindow::MessageLoop() {
@@ -99,7 +126,10 @@ int NativeWindow::MessageLoop() {
     if (got == 0 || got == -1) break;
     HWND top = msg.hwnd != nullptr ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
     NativeWindow* window = FromHandle(top);
-    if (window != nullptr && window->PreTranslate(msg)) continue;
+    bool taken = false;
+    // A throw takes the message: the window that failed is closing.
+    if (window != nullptr && !Guard(top, [&] { taken = window->PreTranslate(msg); })) taken = true;
+    if (taken) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }

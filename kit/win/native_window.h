@@ -30,18 +30,29 @@ class NativeWindow {
   // The object behind a window this class created, or null.
   static NativeWindow* FromHandle(HWND hwnd);
 
+  // Runs work, an entry from the system or the message loop into the code of the window hwnd,
+  // so that no exception leaves it to unwind through the system's frames or end the loop under
+  // a live window. A throw is reported to the window's OnException and closes the window (a
+  // posted WM_CLOSE; a throw during WM_CREATE fails the creation instead). False when work threw.
+  template <class Work>
+  static bool Guard(HWND hwnd, Work&& work) noexcept;
+
  protected:
   virtual const wchar_t* WindowClassName() const = 0;
   virtual UINT ClassStyle() const { return CS_DBLCLKS; }
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   // Called after WM_NCDESTROY, when the handle is gone; the object may delete itself here.
   virtual void OnFinalMessage(HWND hwnd);
+  // An exception escaped the window's code and was caught (failure: E_OUTOFMEMORY for
+  // std::bad_alloc, E_UNEXPECTED for anything else); the window is about to close.
+  virtual void OnException(HRESULT failure) noexcept;
   // Sees each message of the loop meant for this top-level window before it is dispatched;
   // true takes the message: it is neither translated nor dispatched.
   virtual bool PreTranslate(const MSG& msg);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  static void FailWindow(HWND hwnd) noexcept;
   bool RegisterWindowClass();
 
   HWND hwnd_ = nullptr;
@@ -49,5 +60,19 @@ class NativeWindow {
 
 // The module holding the toolkit's code (the library's own module when linked into a DLL).
 HMODULE ToolkitModule();
+
+// Inside a catch block: E_OUTOFMEMORY when the exception is std::bad_alloc, else E_UNEXPECTED.
+HRESULT FailureOfCurrentException() noexcept;
+
+template <class Work>
+bool NativeWindow::Guard(HWND hwnd, Work&& work) noexcept {
+  try {
+    work();
+    return true;
+  } catch (...) {
+    FailWindow(hwnd);
+    return false;
+  }
+}
 
 }  // namespace kit

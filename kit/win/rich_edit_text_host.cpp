@@ -6,6 +6,7 @@
 
 #include "kit/win/font_cache.h"
 #include "kit/win/gdi_canvas.h"
+#include "kit/win/native_window.h"
 #include "kit/win/system_library.h"
 
 namespace kit {
@@ -229,7 +230,9 @@ HRESULT RichEditTextHost::TxGetPropertyBits(DWORD dwMask, DWORD* pdwBits) {
 }
 
 HRESULT RichEditTextHost::TxNotify(DWORD iNotify, void*) {
-  if (iNotify == EN_CHANGE && !muted_ && client_) client_->OnEditTextChanged();
+  // The change goes on to the window's listeners; nothing they throw may unwind through the
+  // text services, which are in the middle of an edit.
+  if (iNotify == EN_CHANGE && !muted_ && client_) NativeWindow::Guard(host_, [this] { client_->OnEditTextChanged(); });
   return S_OK;
 }
 

@@ -28,6 +28,7 @@ void HostLog::Reset() {
   std::lock_guard<std::mutex> lock(mutex);
   lastPath.clear();
   onStart = nullptr;
+  onCancel = nullptr;
 }
 
 std::wstring HostLog::Path() {
@@ -40,7 +41,10 @@ HostLog& Log() {
   return log;
 }
 
-void OnCancel() { ++Log().cancels; }
+void OnCancel() {
+  ++Log().cancels;
+  if (Log().onCancel) Log().onCancel();
+}
 
 void OnStartInstall(const wchar_t* path, int32_t options) {
   {

@@ -36,6 +36,7 @@ struct HostLog {
   std::mutex mutex;
   std::wstring lastPath;
   std::function<void()> onStart;            // extra work inside onStartInstall / onStartUpdate
+  std::function<void()> onCancel;           // extra work inside onCancel
 
   void Reset();
   std::wstring Path();

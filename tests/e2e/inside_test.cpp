@@ -9,10 +9,32 @@
 
 #include <commctrl.h>  // after <windows.h>, which it needs
 
+#include <cstdlib>
+#include <new>
+
 using namespace e2e;
 namespace wd = wizard_driver;
 using dialoglib::g_dialogWindow;
 using dialoglib::InstallerWindow;
+
+// Out of memory on demand: the program's operator new counts the allocations of one thread and
+// throws std::bad_alloc at the chosen one (0: never).
+namespace {
+std::atomic<DWORD> g_allocThread{0};
+std::atomic<long> g_allocCount{0};
+std::atomic<long> g_allocFailAt{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (g_allocThread.load(std::memory_order_relaxed) == ::GetCurrentThreadId()) {
+    long n = ++g_allocCount;
+    if (n == g_allocFailAt.load()) throw std::bad_alloc();
+  }
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -277,6 +299,24 @@ HTREEITEM FindTreeItem(HWND tree, HTREEITEM parent, const std::wstring& text) {
   return nullptr;
 }
 
+// Selects drive C: in the folder browser's tree; false when there is no such item.
+bool SelectDriveC(HWND browser) {
+  HWND tree = ::FindWindowExW(browser, nullptr, WC_TREEVIEWW, nullptr);
+  if (!tree) return false;
+  HTREEITEM drive = nullptr;
+  auto root = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  // Desktop, then the computer, then drive C: (the computer's label depends on the language).
+  for (HTREEITEM computer = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root)));
+       computer && !drive;
+       computer = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(computer)))) {
+    drive = FindTreeItem(tree, computer, L"C:");
+  }
+  if (!drive) drive = FindTreeItem(tree, root, L"C:");
+  if (!drive) return false;
+  ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(drive));
+  return true;
+}
+
 TEST_F(Inside, ChosenDriveRootFillsThePathBox) {
   DialogRun run(InstallDialog(api, L"Q:\\nowhere", 0, true));
   HWND wizard = run.Window();
@@ -287,24 +327,138 @@ TEST_F(Inside, ChosenDriveRootFillsThePathBox) {
   wd::Click(wizard, wd::kSelectDirButton);
   HWND browser = wd::WaitForDialogBox(nullptr, 10000, run.ThreadId());
   ASSERT_NE(browser, nullptr);
-  HWND tree = ::FindWindowExW(browser, nullptr, WC_TREEVIEWW, nullptr);
-  ASSERT_NE(tree, nullptr);
-  HTREEITEM drive = nullptr;
-  auto root = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-  // Desktop, then the computer, then drive C: (the computer's label depends on the language).
-  for (HTREEITEM computer = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root)));
-       computer && !drive;
-       computer = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(computer)))) {
-    drive = FindTreeItem(tree, computer, L"C:");
-  }
-  if (!drive) drive = FindTreeItem(tree, root, L"C:");
-  ASSERT_NE(drive, nullptr) << "no drive C: in the folder browser";
-  ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(drive));
+  ASSERT_TRUE(SelectDriveC(browser)) << "no drive C: in the folder browser";
   wd::PressDialogButton(browser, IDOK);
   ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(browser); }, 5000));
   ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).path == L"C:\\"; }, 5000));
   EXPECT_EQ(Look(run, wizard).availableSpace.rfind(L"可用空间（C盘）：", 0), 0u);
   EXPECT_EQ(Look(run, wizard).needSpace, L"所需空间：350.00MB，");
+}
+
+// The window closed while a nested loop runs inside one of its steps, by the host's report of 100
+// (no finish page) under the cancel question, which disables the window, or by the system
+// (Alt+F4) otherwise: the step ends without touching the gone window, no callback runs, and the
+// Show call returns 0 with both process-wide variables cleared.
+TEST_F(Inside, WindowClosedUnderANestedLoopEndsCleanly) {
+  enum Loop { kCancelQuestion, kFolderBrowser, kPumpingCallback };
+  for (Loop loop : {kCancelQuestion, kFolderBrowser, kPumpingCallback}) {
+    SCOPED_TRACE(loop == kCancelQuestion ? "cancel question" : loop == kFolderBrowser ? "folder browser" : "host callback");
+    Log().Reset();
+    if (loop == kPumpingCallback) Log().onStart = [] { ::MessageBoxW(nullptr, L"host question", L"host", MB_OK); };
+    DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, false));
+    HWND wizard = run.Window();
+    ASSERT_NE(wizard, nullptr);
+    HWND box = nullptr;
+    if (loop == kCancelQuestion) {
+      wd::Click(wizard, wd::kCloseButton);
+      box = wd::WaitForDialogBox(wizard, 5000);
+    } else if (loop == kFolderBrowser) {
+      wd::Click(wizard, wd::kShowMoreButton);
+      ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == 462; }, 5000));
+      wd::Click(wizard, wd::kSelectDirButton);
+      box = wd::WaitForDialogBox(nullptr, 10000, run.ThreadId());
+      ASSERT_NE(box, nullptr);
+      EXPECT_TRUE(SelectDriveC(box));
+    } else {
+      wd::Click(wizard, wd::kInstallButton);
+      box = wd::WaitForDialogBox(nullptr, 5000, run.ThreadId());
+    }
+    ASSERT_NE(box, nullptr);
+    if (loop == kCancelQuestion) {
+      EXPECT_NE(api.updateProgress(100, 100), 0);
+    } else {
+      ::PostMessageW(wizard, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    EXPECT_TRUE(wd::WaitUntil([&] { return !::IsWindow(wizard); }, 5000)) << "the window did not close";
+    // Whatever is still up is answered as a user would go on: Yes, or OK with drive C: chosen.
+    if (!run.WaitForReturn(1000) && ::IsWindow(box)) {
+      wd::PressDialogButton(box, loop == kCancelQuestion ? IDYES : IDOK);
+    }
+    ASSERT_TRUE(run.WaitForReturn(10000));
+    EXPECT_EQ(run.Result(), 0);
+    EXPECT_EQ(Log().cancels + Log().finishes, 0);
+    EXPECT_EQ(g_dialogWindow, nullptr);
+    EXPECT_EQ(dialoglib::g_dialogHwnd.load(), nullptr);
+  }
+}
+
+// Any key released refreshes the space labels, also on the installing and finish pages.
+TEST_F(Inside, KeyReleaseRefreshesTheSpaceLabelsOnEveryPage) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true, 350LL << 20));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  wd::PressKey(wizard, VK_RETURN);
+  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+  struct Page {
+    int state;
+    int64_t needed;
+    const wchar_t* label;
+  };
+  const Page pages[] = {{dialoglib::Installing, 1536, L"所需空间：1.50KB，"}, {dialoglib::Finished, 0, L"所需空间：0 Byte，"}};
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.state);
+    if (page.state == dialoglib::Finished) {
+      api.updateProgress(100, 100);
+      ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).state == dialoglib::Finished; }, 5000));
+    }
+    // A new needed size, which only a refresh shows.
+    ASSERT_TRUE(OnDialogThread(run.ThreadId(), wizard, [&] { g_dialogWindow->neededBytes = page.needed; }));
+    wd::Pause(300);
+    EXPECT_NE(Look(run, wizard).needSpace, page.label);
+    wd::PressKey(wizard, VK_SHIFT);
+    EXPECT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).needSpace == page.label; }, 5000));
+    EXPECT_EQ(Look(run, wizard).availableSpace.rfind(L"可用空间（C盘）：", 0), 0u);
+  }
+}
+
+// Out of memory while the window is created (reading the skin, building the layout): the creation
+// fails, the Show call returns E_OUTOFMEMORY with no window left, both process-wide variables
+// clear and no stray quit message on the host's thread, and the next dialog works.
+TEST_F(Inside, OutOfMemoryWhileTheLayoutIsBuiltFailsTheCreation) {
+  std::atomic<long> atInitialisation{0};
+  std::atomic<bool> strayQuit{false};
+  // An update dialog whose nth allocation on the dialog thread fails; onStartUpdate, run by the
+  // initialisation right after the layout is built, notes how many there were until then.
+  auto show = [&](long failAt) {
+    return [&, failAt] {
+      g_allocCount = 0;
+      g_allocFailAt = failAt;
+      g_allocThread = ::GetCurrentThreadId();
+      int32_t result = api.showUpdate(OnStartUpdate, OnFinish, false);
+      g_allocThread = 0;
+      MSG msg;
+      strayQuit = ::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+      return result;
+    };
+  };
+  for (int round = 0; round < 2; ++round) {  // the second count, once the process holds the skin
+    Log().Reset();
+    Log().onStart = [&] { atInitialisation = g_allocCount.load(); };
+    DialogRun run(show(0));
+    ASSERT_NE(run.Window(), nullptr);
+    api.updateProgress(100, 100);
+    ASSERT_TRUE(run.WaitForReturn(10000));
+  }
+  const long count = atInitialisation;
+  ASSERT_GT(count, 50) << "building the layout should allocate";
+  for (long failAt : {1L, count / 10, count / 4, count / 2, count * 3 / 4, count * 9 / 10, count - 1}) {
+    SCOPED_TRACE(testing::Message() << "allocation " << failAt << " of " << count);
+    Log().Reset();
+    DialogRun run(show(failAt));
+    ASSERT_TRUE(run.WaitForReturn(10000)) << "the Show call did not return";
+    EXPECT_EQ(run.Result(), E_OUTOFMEMORY);
+    EXPECT_EQ(Log().updates, 0) << "the window was initialised";
+    EXPECT_FALSE(strayQuit) << "a quit message was left for the host's own loop";
+    EXPECT_EQ(wd::FindWizard(), nullptr);
+    EXPECT_EQ(g_dialogWindow, nullptr);
+    EXPECT_EQ(dialoglib::g_dialogHwnd.load(), nullptr);
+  }
+  Log().Reset();
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  wd::Click(wizard, wd::kInstallButton);
+  EXPECT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
 }
 
 // A wizard whose skin names a document the package lacks.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "host_harness.h"
 
 using namespace e2e;
@@ -365,6 +367,70 @@ TEST_F(WizardFlow, HostMessageBoxInsideACallbackLeavesTheWizardWorking) {
   wd::PressKey(wizard, VK_RETURN);
   ExpectClosedWithZero(run);
   EXPECT_EQ(Log().finishes, 1);
+}
+
+// A host that pumps messages inside onCancel (here its own message box) leaves the wizard on
+// screen: from the confirmed cancel on, the wizard asks nothing and calls nothing more.
+TEST_F(WizardFlow, ConfirmedCancelIsFinalWhileTheHostPumps) {
+  Log().onCancel = [] { ::MessageBoxW(nullptr, L"host cancelling", L"host", MB_OK); };
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  wd::Click(wizard, wd::kCloseButton);
+  EXPECT_EQ(AnswerMessageBox(wizard, IDYES), L"您确定要取消安装 Tessaly 吗？");
+  HWND hostBox = wd::WaitForDialogBox(nullptr, 5000, run.ThreadId());
+  ASSERT_NE(hostBox, nullptr);
+  ASSERT_EQ(Log().cancels, 1);
+
+  wd::Click(wizard, wd::kCloseButton);
+  wd::Pause(kQuiet);
+  EXPECT_EQ(wd::FindDialogBox(wizard), nullptr) << "the cancel was asked again";
+  if (HWND again = wd::FindDialogBox(wizard)) wd::PressDialogButton(again, IDYES);
+  wd::Click(wizard, wd::kInstallButton);
+  wd::PressKey(wizard, VK_RETURN);
+  wd::Pause(kQuiet);
+  EXPECT_EQ(Log().starts, 0) << "the installation started after the cancel";
+
+  wd::PressDialogButton(hostBox, IDOK);
+  ExpectClosedWithZero(run);
+  EXPECT_EQ(Log().cancels, 1);
+  EXPECT_EQ(Log().starts + Log().finishes, 0);
+}
+
+// A C++ host callback that throws: the window closes and the Show call returns a failure, when
+// the callback runs from a click (the window procedure), from Enter (the loop's pre-translation)
+// or during window creation (onStartUpdate, which then fails the creation). The library stays
+// usable.
+TEST_F(WizardFlow, ThrowingHostCallbackClosesTheWindowAndFailsTheShowCall) {
+  enum Trigger { kClick, kEnter, kCreation };
+  for (Trigger trigger : {kClick, kEnter, kCreation}) {
+    SCOPED_TRACE(trigger == kClick ? "click" : trigger == kEnter ? "Enter" : "creation");
+    Log().Reset();
+    Log().onStart = [] { throw std::runtime_error("host failure"); };
+    auto show = trigger == kCreation ? UpdateDialog(api, true) : InstallDialog(api, L"C:\\Tessaly", 0, true);
+    DialogRun run(show);
+    if (trigger != kCreation) {
+      HWND wizard = run.Window();
+      ASSERT_NE(wizard, nullptr);
+      if (trigger == kClick) {
+        wd::Click(wizard, wd::kInstallButton);
+      } else {
+        wd::PressKey(wizard, VK_RETURN);
+      }
+    }
+    ASSERT_TRUE(run.WaitForReturn(10000)) << "the Show call did not return";
+    EXPECT_EQ(run.Result(), E_UNEXPECTED);
+    EXPECT_EQ(Log().starts + Log().updates, 1);
+    EXPECT_EQ(wd::FindWizard(), nullptr) << "the window outlived its loop";
+    EXPECT_EQ(api.updateProgress(10, 20), 0) << "the window handle was not cleared";
+    EXPECT_EQ(Log().finishes + Log().cancels, 0);
+  }
+  Log().Reset();
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  wd::Click(wizard, wd::kInstallButton);
+  EXPECT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
 }
 
 }  // namespace

@@ -106,6 +106,36 @@ TEST_F(Input, DefaultKeyTakenByTheWindowDoesNotReachTheFocusedControl) {
   EXPECT_EQ(edit->GetText(), L"a");
 }
 
+// Whatever the window's code throws is caught where the system or the loop called it, reported,
+// and the window closes: from a notification (window procedure), the default key (loop), and
+// the rich edit's change notification (inside the text services).
+TEST(InputGuard, ThrowInTheWindowsCodeClosesTheWindow) {
+  enum Entry { kClick, kDefaultKey, kTyping };
+  for (Entry entry : {kClick, kDefaultKey, kTyping}) {
+    SCOPED_TRACE(entry);
+    FixtureWindow window{L"paint.xml"};
+    HWND hwnd = Open(window);
+    ASSERT_NE(hwnd, nullptr);
+    if (entry == kTyping) Click(hwnd, window.Find(L"edit")->Pos().left + 20, window.Find(L"edit")->Pos().top + 10);
+    window.throwInHandlers = true;
+    if (entry == kClick) Click(hwnd, 120, 20);
+    if (entry == kDefaultKey) Key(hwnd, VK_ESCAPE);
+    if (entry == kTyping) Key(hwnd, 'A');
+    Pump(100);
+    EXPECT_FALSE(::IsWindow(hwnd)) << "the window stayed open";
+    EXPECT_EQ(window.exceptions, (std::vector<HRESULT>{entry == kDefaultKey ? E_OUTOFMEMORY : E_UNEXPECTED}));
+    CloseAndPump(window);
+  }
+}
+
+TEST(InputGuard, ThrowDuringCreationFailsTheCreation) {
+  FixtureWindow window{L"paint.xml"};
+  window.throwInHandlers = true;
+  EXPECT_EQ(Open(window), nullptr);
+  EXPECT_EQ(window.Hwnd(), nullptr);
+  EXPECT_EQ(window.exceptions, (std::vector<HRESULT>{E_UNEXPECTED}));
+}
+
 TEST_F(Input, RichEditTypingSendsTextChangedAndEnterSendsReturn) {
   auto* edit = static_cast<kit::RichEdit*>(window.Find(L"edit"));
   ASSERT_NE(edit, nullptr);

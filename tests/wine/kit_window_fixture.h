@@ -3,6 +3,7 @@
 // messages at client coordinates, and pixels read back from the window's screen surface.
 #include <windows.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,20 @@ class FixtureWindow : public kit::SkinWindow {
   const wchar_t* WindowClassName() const override { return L"kit_fixture_window"; }
   std::wstring ErrorBoxCaption() const override { return kFixtureErrorCaption; }
   std::wstring SkinFile() const override { return skin_; }
-  void Notify(kit::Notification& msg) override { events.push_back(msg.type + L":" + msg.sender->Name()); }
+  void Notify(kit::Notification& msg) override {
+    events.push_back(msg.type + L":" + msg.sender->Name());
+    if (throwInHandlers) throw std::runtime_error("notify");
+  }
   LRESULT OnDefaultKey(WPARAM key, bool& handled) override {
     defaultKeys.push_back(static_cast<int>(key));
+    if (throwInHandlers) throw std::bad_alloc();
     handled = takeDefaultKeys;
     return 0;
   }
+  void OnInitialize() override {
+    if (throwInHandlers) throw std::runtime_error("initialise");
+  }
+  void OnException(HRESULT failure) noexcept override { exceptions.push_back(failure); }
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_KEYUP) ++keyUps;
     return SkinWindow::HandleMessage(message, wParam, lParam);
@@ -37,6 +46,8 @@ class FixtureWindow : public kit::SkinWindow {
   std::vector<std::wstring> events;
   std::vector<int> defaultKeys;
   bool takeDefaultKeys = false;  // whether OnDefaultKey reports the key handled
+  bool throwInHandlers = false;  // Notify, OnDefaultKey and OnInitialize throw
+  std::vector<HRESULT> exceptions;  // what OnException was told
   int keyUps = 0;
 
  private:
