@@ -369,6 +369,24 @@ TEST_F(WizardFlow, HostMessageBoxInsideACallbackLeavesTheWizardWorking) {
   EXPECT_EQ(Log().finishes, 1);
 }
 
+// A host that pumps messages inside onStartInstall and reports 100 meanwhile gets what the user
+// chose: with the start-browser box ticked the window closes by itself, though the host asked for
+// a finish page.
+TEST_F(WizardFlow, HundredReportedInsideTheStartCallbackFollowsTheUsersChoice) {
+  Log().onStart = [] { ::MessageBoxW(nullptr, L"host installing", L"host", MB_OK); };
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 4, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  wd::Click(wizard, wd::kInstallButton);
+  HWND hostBox = wd::WaitForDialogBox(nullptr, 5000, run.ThreadId());
+  ASSERT_NE(hostBox, nullptr);
+  EXPECT_NE(api.updateProgress(100, 100), 0);
+  EXPECT_TRUE(wd::WaitUntil([&] { return !::IsWindow(wizard); }, 5000)) << "the finish page was shown";
+  if (::IsWindow(hostBox)) wd::PressDialogButton(hostBox, IDOK);
+  ExpectClosedWithZero(run);
+  EXPECT_EQ(Log().finishes, 0);
+}
+
 // A host that pumps messages inside onCancel (here its own message box) leaves the wizard on
 // screen: from the confirmed cancel on, the wizard asks nothing and calls nothing more.
 TEST_F(WizardFlow, ConfirmedCancelIsFinalWhileTheHostPumps) {
