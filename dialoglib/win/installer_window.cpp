@@ -227,9 +227,7 @@ void InstallerWindow::ShowMoreOptions(bool show) {
   if (hidden) hidden->SetVisible(false);
   if (shown) shown->SetVisible(true);
   if (hadFocus && shown) tree_.SetFocus(shown);
-  RECT rect{};
-  ::GetWindowRect(Hwnd(), &rect);
-  ::MoveWindow(Hwnd(), rect.left, rect.top, kWindowWidth, show ? kWindowHeightWithOptions : kWindowHeight, TRUE);
+  Host().ResizeClientDesign(kit::Size{kWindowWidth, show ? kWindowHeightWithOptions : kWindowHeight});
 }
 
 int InstallerWindow::Ask(const std::wstring& text, UINT flags) {

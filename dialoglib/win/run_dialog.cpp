@@ -2,6 +2,7 @@
 #include <objbase.h>
 
 #include "installer_window.h"
+#include "kit/win/dpi_awareness.h"
 
 namespace dialoglib {
 
@@ -27,6 +28,9 @@ int32_t RunDialog(const DialogSettings& settings) {
   HRESULT hr = ::CoInitialize(nullptr);  // never paired with CoUninitialize: the apartment stays
   if (FAILED(hr)) return hr;
 
+  // Drawn sharp at the scale of its monitor whatever awareness the host declared; the host's
+  // own awareness comes back when the dialog ends.
+  kit::ThreadDpiAwarenessScope dpiAwareness;
   auto* window = new InstallerWindow(settings);
   g_dialogWindow = window;
   HWND hwnd = window->Create(nullptr, L"tessaly_installer", kWindowStyle, 0, 0, 0, 0, 0, nullptr);

@@ -33,10 +33,11 @@ class Canvas {
   virtual void FillRect(const Rect& rect, uint32_t argb) = 0;
 
   // Draws the source part of the image into dest. corners (left, top, right, bottom widths of the
-  // source part) all zero: stretched; otherwise nine-grid. fade is a constant alpha 0..255
-  // applied on top of the image's own (premultiplied) alpha.
+  // source part) all zero: stretched; otherwise nine-grid, the corner pieces drawn destCorners
+  // wide and high (all zero: at their source size). fade is a constant alpha 0..255 applied on
+  // top of the image's own (premultiplied) alpha.
   virtual void DrawImage(const DecodedImage& image, const Rect& source, const Rect& dest, const Rect& corners,
-                         uint8_t fade = 255) = 0;
+                         uint8_t fade = 255, const Rect& destCorners = Rect{}) = 0;
 
   // Draws text with a transparent background, clipped to rect. Only RGB of colour is used.
   virtual void DrawText(const Rect& rect, const std::wstring& text, const FontDesc& font, uint32_t argb,

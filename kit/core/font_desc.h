@@ -12,10 +12,13 @@ struct FontDesc {
   bool bold = false;
   bool underline = false;
   bool italic = false;
+  // The display the font is made for: the character height becomes size * dpi / 96 pixels.
+  // The skin's tables hold fonts at 96; the control tree sets its window's dpi when drawing.
+  int dpi = 96;
 
   bool operator==(const FontDesc& o) const {
     return systemDefault == o.systemDefault && face == o.face && size == o.size && bold == o.bold &&
-           underline == o.underline && italic == o.italic;
+           underline == o.underline && italic == o.italic && dpi == o.dpi;
   }
 };
 

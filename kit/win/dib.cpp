@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kit/core/image_resample.h"
+
 namespace kit {
 
 HBITMAP CreateDib32(int width, int height, uint32_t** bits) {
@@ -114,6 +116,40 @@ void ImageDibCache::Forget(const DecodedImage& image) {
   if (it == entries_.end()) return;
   DeleteObject(it->bitmap);
   entries_.erase(it);
+}
+
+ResampledDibCache::~ResampledDibCache() { Clear(); }
+
+void ResampledDibCache::Clear() {
+  for (auto& entry : entries_) DeleteObject(entry.bitmap);
+  entries_.clear();
+}
+
+HBITMAP ResampledDibCache::Get(const DecodedImage& image, HBITMAP imageBitmap, const Rect& part, int width,
+                               int height) {
+  auto it = std::find_if(entries_.begin(), entries_.end(),
+                         [&](const Entry& e) { return e.image == &image && e.part == part; });
+  if (it != entries_.end()) {
+    if (it->width == width && it->height == height) return it->bitmap;
+    DeleteObject(it->bitmap);
+    entries_.erase(it);
+  }
+  DIBSECTION dib{};
+  if (!imageBitmap || GetObjectW(imageBitmap, sizeof(dib), &dib) != sizeof(dib) || !dib.dsBm.bmBits ||
+      dib.dsBm.bmBitsPixel != 32 || dib.dsBmih.biHeight >= 0) {
+    return nullptr;  // only the top-down 32-bit sections this file makes
+  }
+  const Rect whole{0, 0, dib.dsBm.bmWidth, dib.dsBm.bmHeight};
+  if (part.Intersect(whole) != part) return nullptr;
+  GdiFlush();
+  const std::vector<uint32_t> pixels =
+      ResamplePixels(static_cast<const uint32_t*>(dib.dsBm.bmBits), dib.dsBm.bmWidth, part, width, height);
+  uint32_t* bits = nullptr;
+  HBITMAP bitmap = pixels.empty() ? nullptr : CreateDib32(width, height, &bits);
+  if (!bitmap) return nullptr;
+  std::memcpy(bits, pixels.data(), pixels.size() * sizeof(uint32_t));
+  entries_.push_back(Entry{&image, part, width, height, bitmap});
+  return bitmap;
 }
 
 }  // namespace kit

@@ -70,6 +70,31 @@ class ImageDibCache {
   std::vector<Entry> entries_;
 };
 
+// Resized copies of image parts for drawing at display scales, made with a proper filter (not
+// the nearest pixel a stretching blit takes). One copy per image part, replaced when the part is
+// wanted at another size, so a part drawn at changing sizes (a progress bar) holds one copy.
+class ResampledDibCache {
+ public:
+  ResampledDibCache() = default;
+  ~ResampledDibCache();
+  ResampledDibCache(const ResampledDibCache&) = delete;
+  ResampledDibCache& operator=(const ResampledDibCache&) = delete;
+
+  // part of the image (whose pixels imageBitmap holds) at width x height; owned by the cache.
+  HBITMAP Get(const DecodedImage& image, HBITMAP imageBitmap, const Rect& part, int width, int height);
+  void Clear();
+
+ private:
+  struct Entry {
+    const DecodedImage* image;
+    Rect part;
+    int width;
+    int height;
+    HBITMAP bitmap;
+  };
+  std::vector<Entry> entries_;
+};
+
 // A DIB section with a copy of the image's pixels; the caller deletes it.
 HBITMAP CreateImageDib(const DecodedImage& image);
 

@@ -20,12 +20,16 @@ FontCache::~FontCache() {
 LOGFONTW FontCache::Describe(const FontDesc& desc) {
   LOGFONTW lf{};
   GetObjectW(DefaultGuiFont(), sizeof(lf), &lf);
-  if (desc.systemDefault) return lf;
+  const int dpi = desc.dpi > 0 ? desc.dpi : 96;
+  if (desc.systemDefault) {
+    lf.lfHeight = MulDiv(lf.lfHeight, dpi, 96);
+    return lf;
+  }
   const size_t length = std::min(desc.face.size(), kMaxFaceLength);
   std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), L'\0');
   std::copy_n(desc.face.c_str(), length, lf.lfFaceName);
   lf.lfCharSet = DEFAULT_CHARSET;
-  lf.lfHeight = -desc.size;
+  lf.lfHeight = -MulDiv(desc.size, dpi, 96);
   if (desc.bold) lf.lfWeight = std::min(lf.lfWeight + kBoldExtraWeight, kMaxWeight);
   lf.lfUnderline = desc.underline ? TRUE : FALSE;
   lf.lfItalic = desc.italic ? TRUE : FALSE;
@@ -33,14 +37,14 @@ LOGFONTW FontCache::Describe(const FontDesc& desc) {
 }
 
 HFONT FontCache::Get(const FontDesc& desc) {
-  if (desc.systemDefault) return DefaultGuiFont();
+  if (desc.systemDefault && desc.dpi == 96) return DefaultGuiFont();
   HFONT font = Find(desc);
   if (!font && Create(desc)) font = Find(desc);
   return font ? font : DefaultGuiFont();
 }
 
 bool FontCache::Create(const FontDesc& desc) {
-  if (desc.systemDefault || Find(desc)) return true;
+  if ((desc.systemDefault && desc.dpi == 96) || Find(desc)) return true;
   const LOGFONTW lf = Describe(desc);
   HFONT font = CreateFontIndirectW(&lf);
   if (!font) return false;

@@ -24,8 +24,8 @@ class FontCache {
   bool Create(const FontDesc& desc);
 
   // The LOGFONT a description turns into: the default GUI font's description with the face
-  // replaced (at most 31 characters), the default character set, a height of -size, the GUI
-  // weight + 700 when bold (at most 1000), underline and italic as asked.
+  // replaced (at most 31 characters), the default character set, a height of -size (scaled by
+  // dpi / 96), the GUI weight + 700 when bold (at most 1000), underline and italic as asked.
   static LOGFONTW Describe(const FontDesc& desc);
 
  private:

@@ -19,15 +19,19 @@ struct Span {
   int end;
 };
 
-// Splits a source span and a destination span into head, middle and tail. The head and tail keep
-// their source length, shrunk only when the destination is too small to hold them.
-void SplitSpans(int srcBegin, int srcEnd, int head, int tail, int dstBegin, int dstEnd, Span src[3], Span dst[3]) {
+// Splits a source span and a destination span into head, middle and tail. On the destination the
+// head and tail are dstHeadWanted and dstTailWanted long (the source lengths when those are not
+// above 0), shrunk only when the destination is too small to hold them.
+void SplitSpans(int srcBegin, int srcEnd, int head, int tail, int dstBegin, int dstEnd, int dstHeadWanted,
+                int dstTailWanted, Span src[3], Span dst[3]) {
   const int srcLength = srcEnd - srcBegin;
   const int dstLength = dstEnd - dstBegin;
   const int srcHead = std::clamp(head, 0, srcLength);
   const int srcTail = std::clamp(tail, 0, srcLength - srcHead);
-  const int dstHead = std::min(srcHead, dstLength);
-  const int dstTail = std::min(srcTail, dstLength - dstHead);
+  const int wantHead = srcHead > 0 && dstHeadWanted > 0 ? dstHeadWanted : srcHead;
+  const int wantTail = srcTail > 0 && dstTailWanted > 0 ? dstTailWanted : srcTail;
+  const int dstHead = std::clamp(wantHead, 0, dstLength);
+  const int dstTail = std::clamp(wantTail, 0, dstLength - dstHead);
   src[0] = {srcBegin, srcBegin + srcHead};
   src[1] = {srcBegin + srcHead, srcEnd - srcTail};
   src[2] = {srcEnd - srcTail, srcEnd};
@@ -46,10 +50,11 @@ HRGN RoundRectRegion(const Rect& rect, int roundCx, int roundCy) {
 
 }  // namespace
 
-GdiCanvas::GdiCanvas(HDC dc, FontCache& fonts, ImageDibCache* images)
+GdiCanvas::GdiCanvas(HDC dc, FontCache& fonts, ImageDibCache* images, ResampledDibCache* resampled)
     : dc_(dc),
       fonts_(fonts),
       images_(images),
+      resampled_(resampled),
       sourceDc_(CreateCompatibleDC(dc)),
       sourceOriginal_(GetCurrentObject(sourceDc_, OBJ_BITMAP)),
       originalFont_(GetCurrentObject(dc, OBJ_FONT)) {}
@@ -96,8 +101,19 @@ void GdiCanvas::FillRect(const Rect& rect, uint32_t argb) {
   Blend(pixel_, Rect{0, 0, 1, 1}, rect, false, alpha);
 }
 
+void GdiCanvas::BlendImagePart(const DecodedImage& image, HBITMAP bitmap, const Rect& source, const Rect& dest,
+                               uint8_t fade) {
+  if (resampled_ && (source.Width() != dest.Width() || source.Height() != dest.Height())) {
+    if (HBITMAP resized = resampled_->Get(image, bitmap, source, dest.Width(), dest.Height())) {
+      Blend(resized, Rect{0, 0, dest.Width(), dest.Height()}, dest, image.hasAlpha, fade);
+      return;
+    }
+  }
+  Blend(bitmap, source, dest, image.hasAlpha, fade);
+}
+
 void GdiCanvas::DrawImage(const DecodedImage& image, const Rect& source, const Rect& dest, const Rect& corners,
-                          uint8_t fade) {
+                          uint8_t fade, const Rect& destCorners) {
   if (fade == 0 || dest.IsEmpty()) return;
   const Rect part = CutToImage(source, image);
   if (part.IsEmpty()) return;
@@ -107,18 +123,20 @@ void GdiCanvas::DrawImage(const DecodedImage& image, const Rect& source, const R
   if (!bitmap) return;
 
   if (corners == Rect{}) {
-    Blend(bitmap, part, dest, image.hasAlpha, fade);
+    BlendImagePart(image, bitmap, part, dest, fade);
   } else {
     Span srcX[3], dstX[3], srcY[3], dstY[3];
-    SplitSpans(part.left, part.right, corners.left, corners.right, dest.left, dest.right, srcX, dstX);
-    SplitSpans(part.top, part.bottom, corners.top, corners.bottom, dest.top, dest.bottom, srcY, dstY);
+    SplitSpans(part.left, part.right, corners.left, corners.right, dest.left, dest.right, destCorners.left,
+               destCorners.right, srcX, dstX);
+    SplitSpans(part.top, part.bottom, corners.top, corners.bottom, dest.top, dest.bottom, destCorners.top,
+               destCorners.bottom, srcY, dstY);
     for (int row = 0; row < 3; ++row) {
       for (int col = 0; col < 3; ++col) {
         if (IsEmptySpan(srcX[col]) || IsEmptySpan(srcY[row]) || IsEmptySpan(dstX[col]) || IsEmptySpan(dstY[row])) {
           continue;
         }
-        Blend(bitmap, Rect{srcX[col].begin, srcY[row].begin, srcX[col].end, srcY[row].end},
-              Rect{dstX[col].begin, dstY[row].begin, dstX[col].end, dstY[row].end}, image.hasAlpha, fade);
+        BlendImagePart(image, bitmap, Rect{srcX[col].begin, srcY[row].begin, srcX[col].end, srcY[row].end},
+                       Rect{dstX[col].begin, dstY[row].begin, dstX[col].end, dstY[row].end}, fade);
       }
     }
   }

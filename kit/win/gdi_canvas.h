@@ -13,15 +13,17 @@ namespace kit {
 
 class GdiCanvas : public Canvas {
  public:
-  // images may be null: each DrawImage then converts the image anew.
-  GdiCanvas(HDC dc, FontCache& fonts, ImageDibCache* images = nullptr);
+  // images may be null: each DrawImage then converts the image anew. With resampled, an image
+  // part drawn at another size than its own is resized with a proper filter (display scales);
+  // without, it is stretched by the blit itself.
+  GdiCanvas(HDC dc, FontCache& fonts, ImageDibCache* images = nullptr, ResampledDibCache* resampled = nullptr);
   ~GdiCanvas() override;
   GdiCanvas(const GdiCanvas&) = delete;
   GdiCanvas& operator=(const GdiCanvas&) = delete;
 
   void FillRect(const Rect& rect, uint32_t argb) override;
   void DrawImage(const DecodedImage& image, const Rect& source, const Rect& dest, const Rect& corners,
-                 uint8_t fade = 255) override;
+                 uint8_t fade = 255, const Rect& destCorners = Rect{}) override;
   void DrawText(const Rect& rect, const std::wstring& text, const FontDesc& font, uint32_t argb,
                 unsigned style) override;
   void DrawBorder(const Rect& rect, const Rect& widths, uint32_t argb, int roundCx = 0, int roundCy = 0) override;
@@ -35,10 +37,12 @@ class GdiCanvas : public Canvas {
   void SaveClip();
   void FillOpaque(const Rect& rect, COLORREF color);
   void Blend(HBITMAP bitmap, const Rect& source, const Rect& dest, bool sourceAlpha, uint8_t constantAlpha);
+  void BlendImagePart(const DecodedImage& image, HBITMAP bitmap, const Rect& source, const Rect& dest, uint8_t fade);
 
   HDC dc_;
   FontCache& fonts_;
   ImageDibCache* images_;
+  ResampledDibCache* resampled_;
   HDC sourceDc_;  // holds the bitmap being blended from
   HGDIOBJ sourceOriginal_;
   HGDIOBJ originalFont_;

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "kit/core/ui/rich_edit.h"
+#include "kit/win/dpi_awareness.h"
 #include "kit/win/gdi_canvas.h"
 #include "kit/win/rich_edit_backend.h"
 
@@ -27,6 +28,7 @@ void WindowHost::Attach(HWND hwnd) {
   BOOL cues = FALSE;
   systemShowsCues_ = ::SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &cues, 0) && cues;
   manager_.SetFocusCueShown(systemShowsCues_);
+  manager_.SetScale(Scale(WindowDpi(hwnd_)));
   RECT client;
   ::GetClientRect(hwnd_, &client);
   manager_.SetClientSize(Size{client.right, client.bottom});
@@ -87,11 +89,23 @@ std::unique_ptr<EditBackend> WindowHost::CreateEditBackend(EditBackendClient* cl
   return CreateRichEditBackend(hwnd_, client);
 }
 
+void WindowHost::PaintInto(const Rect& dirty) {
+  const bool scaled = !manager_.GetScale().IsIdentity();
+  GdiCanvas canvas(buffer_.DC(), fonts_, &imageDibs_, scaled ? &resampledDibs_ : nullptr);
+  manager_.Paint(canvas, dirty);
+}
+
 void WindowHost::PaintToBackBuffer() {
   Size size = manager_.ClientSize();
   if (size.cx <= 0 || size.cy <= 0 || !buffer_.Resize(size.cx, size.cy)) return;
-  GdiCanvas canvas(buffer_.DC(), fonts_, &imageDibs_);
-  manager_.Paint(canvas, Rect{0, 0, size.cx, size.cy});
+  PaintInto(Rect{0, 0, size.cx, size.cy});
+}
+
+void WindowHost::OnDpiChanged(int dpi, const RECT& suggested) {
+  resampledDibs_.Clear();  // every part is wanted at new sizes now
+  manager_.SetScale(Scale(dpi));
+  ::SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void WindowHost::Paint() {
@@ -101,10 +115,7 @@ void WindowHost::Paint() {
   Rect dirty = Rect{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom}.Intersect(
       Rect{0, 0, size.cx, size.cy});
   if (!dirty.IsEmpty() && buffer_.Resize(size.cx, size.cy)) {
-    {
-      GdiCanvas canvas(buffer_.DC(), fonts_, &imageDibs_);
-      manager_.Paint(canvas, dirty);
-    }
+    PaintInto(dirty);
     buffer_.Present(dc, dirty);
     ++paintCount_;
   }
@@ -192,12 +203,16 @@ bool WindowHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
       const WindowAttributes& a = manager_.Attributes();
-      if (a.minInfo.cx > 0) info->ptMinTrackSize.x = a.minInfo.cx;
-      if (a.minInfo.cy > 0) info->ptMinTrackSize.y = a.minInfo.cy;
-      if (a.maxInfo.cx > 0) info->ptMaxTrackSize.x = a.maxInfo.cx;
-      if (a.maxInfo.cy > 0) info->ptMaxTrackSize.y = a.maxInfo.cy;
+      const Size minSize = manager_.GetScale().Sizes(a.minInfo), maxSize = manager_.GetScale().Sizes(a.maxInfo);
+      if (a.minInfo.cx > 0) info->ptMinTrackSize.x = minSize.cx;
+      if (a.minInfo.cy > 0) info->ptMinTrackSize.y = minSize.cy;
+      if (a.maxInfo.cx > 0) info->ptMaxTrackSize.x = maxSize.cx;
+      if (a.maxInfo.cy > 0) info->ptMaxTrackSize.y = maxSize.cy;
       return true;
     }
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return true;
     case WM_SIZE:
       if (wParam != SIZE_MINIMIZED) manager_.SetClientSize(Size{LOWORD(lParam), HIWORD(lParam)});
       return false;

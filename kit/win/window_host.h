@@ -22,7 +22,8 @@ class WindowHost : public ControlTreeHost {
   explicit WindowHost(ControlTree& manager);
   ~WindowHost() override;
 
-  // Binds to the window and wires the control tree to this host and its text metrics.
+  // Binds to the window and wires the control tree to this host, its text metrics and the
+  // window's display scale.
   void Attach(HWND hwnd);
   HWND Hwnd() const { return hwnd_; }
 
@@ -39,6 +40,8 @@ class WindowHost : public ControlTreeHost {
   void InvalidateRect(const Rect& rect) override;
   void CaptureMouse(bool capture) override;
   void ResizeClient(Size size) override;
+  // The client area becomes size in design units, scaled for the window's display.
+  void ResizeClientDesign(Size size) { ResizeClient(manager_.GetScale().Sizes(size)); }
   std::unique_ptr<EditBackend> CreateEditBackend(EditBackendClient* client) override;
   void AdoptImage(DecodedImage& image) override;
   bool RealizeFont(const FontDesc& font) override;
@@ -47,6 +50,9 @@ class WindowHost : public ControlTreeHost {
 
  private:
   void Paint();
+  // The canvas for the back buffer; above or below scale 1 it resizes images with a filter.
+  void PaintInto(const Rect& dirty);
+  void OnDpiChanged(int dpi, const RECT& suggested);
   Point ClientPoint(LPARAM lParam) const;
   class RichEdit* RichEditAt(Point p) const;
   bool ForwardToRichEdit(class RichEdit* edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -60,6 +66,7 @@ class WindowHost : public ControlTreeHost {
   std::unique_ptr<GdiTextMetrics> metrics_;
   BackBuffer buffer_;
   ImageDibCache imageDibs_;
+  ResampledDibCache resampledDibs_;
   bool trackingLeave_ = false;
   int paintCount_ = 0;
   std::unique_ptr<AccessibleServer> accessible_;

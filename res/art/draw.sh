@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Draws the skin's twenty-four images into res/images/ with ImageMagick and the WenQuanYi Micro Hei
-# font. The output is reproducible: no time chunks, no metadata, fixed 8-bit RGBA PNGs, so a
+# font, each twice: "name.png" at the skin's own size and "name@2x.png" at twice that size for
+# displays scaled above 100 %. The drawing is resolution-independent: every shape is written in
+# the 1x image's coordinates and drawn through a scaling transform, so the 2x image is the same
+# picture with twice the detail, not an enlargement. The output is reproducible: no time chunks, no metadata, fixed 8-bit RGBA PNGs, so a
 # second run writes the same bytes and the committed images only change when this script does.
 # Usage: res/art/draw.sh [output folder]   (default: the images folder beside this script's parent)
 set -euo pipefail
@@ -21,24 +24,36 @@ green=#67BF30; green_dark=#559F26
 # output folder (or to an absolute path, for slices).
 save() { # save <convert args...> <file name or absolute path>
   local name=${*: -1} path
-  case $name in /*) path=$name ;; *) path=$out/$name ;; esac
+  case $name in /*) path=$name ;; *) path=$out/$(f "$name") ;; esac
   convert "${@:1:$#-1}" +repage -strip +set date:create +set date:modify \
     -define png:exclude-chunk=bKGD,caNv,cHRM,gAMA,vpAg,oFFs,date,time,tIME \
     -define png:compression-level=9 \
     -depth 8 "PNG32:$path"
 }
 
+# The drawing scale k (1 or 2) and the file-name suffix that goes with it; set by draw_set.
+k=1
+suffix=
+n() { echo $(($1 * k)); }                 # a length in pixels at the drawing scale
+sz() { echo "$(n "$1")x$(n "$2")"; }     # a -size argument
+# An MVG drawing string in 1x coordinates. Pixel centres lie on whole coordinates, so the scaling
+# maps x to k*x + (k-1)/2: the image's edges stay its edges; stroke widths scale with it.
+d() {
+  if [ "$k" = 1 ]; then echo "$1"; else echo "affine $k,0,0,$k,0.5,0.5 $1"; fi
+}
+f() { local name=$1; echo "${name%.png}$suffix.png"; }  # the output name at the drawing scale
+
 # A rounded rectangle filled with a vertical gradient, a one-pixel edge and a centred caption.
 # The caption is nudged up a pixel: CJK glyph boxes sit low in this font.
 rounded_button() { # <w> <h> <radius> <top> <bottom> <edge> <caption colour> <caption> <points> <file>
   local w=$1 h=$2 r=$3 top=$4 bottom=$5 edge=$6 ink=$7 caption=$8 points=$9 file=${10}
   local caption_args=()
-  [ -n "$caption" ] && caption_args=(-font "$font" -pointsize "$points" -fill "$ink" -stroke none
-    -gravity center -annotate +0-1 "$caption")
-  save -size "${w}x${h}" "gradient:$top-$bottom" \
-    \( -size "${w}x${h}" xc:black -fill white -draw "roundrectangle 0,0,$((w - 1)),$((h - 1)),$r,$r" \) \
+  [ -n "$caption" ] && caption_args=(-font "$font" -pointsize "$(n "$points")" -fill "$ink" -stroke none
+    -gravity center -annotate "+0-$k" "$caption")
+  save -size "$(sz "$w" "$h")" "gradient:$top-$bottom" \
+    \( -size "$(sz "$w" "$h")" xc:black -fill white -draw "$(d "roundrectangle 0,0,$((w - 1)),$((h - 1)),$r,$r")" \) \
     -alpha off -compose CopyOpacity -composite -compose Over \
-    -fill none -stroke "$edge" -strokewidth 1 -draw "roundrectangle 0.5,0.5,$((w - 1)).5,$((h - 1)).5,$r,$r" \
+    -fill none -stroke "$edge" -strokewidth 1 -draw "$(d "roundrectangle 0.5,0.5,$((w - 1)).5,$((h - 1)).5,$r,$r")" \
     "${caption_args[@]}" "$file"
 }
 
@@ -54,46 +69,48 @@ slice() { # like save, but into the temporary folder
   save "${@:1:$#-1}" "$work/$name"
 }
 
+# Everything below draws one set of images at the drawing scale k.
+draw_set() {
 # --- Backgrounds --------------------------------------------------------------------------
 # The pages stretch this to 580x360: a pale sky gradient with a few soft, overlapping discs.
-save -size 492x375 gradient:#E9F2FC-#FFFFFF \
-  \( -size 492x375 xc:none \
-     -fill "rgba(39,134,228,0.07)" -draw "circle 440,30 440,190" \
-     -fill "rgba(39,134,228,0.05)" -draw "circle 380,-40 380,120" \
-     -fill "rgba(103,191,48,0.05)" -draw "circle 30,360 30,480" \
-     -fill "rgba(39,134,228,0.04)" -draw "circle 110,400 110,510" \
-     -blur 0x6 \) -composite \
+save -size "$(sz 492 375)" gradient:#E9F2FC-#FFFFFF \
+  \( -size "$(sz 492 375)" xc:none \
+     -fill "rgba(39,134,228,0.07)" -draw "$(d "circle 440,30 440,190")" \
+     -fill "rgba(39,134,228,0.05)" -draw "$(d "circle 380,-40 380,120")" \
+     -fill "rgba(103,191,48,0.05)" -draw "$(d "circle 30,360 30,480")" \
+     -fill "rgba(39,134,228,0.04)" -draw "$(d "circle 110,400 110,510")" \
+     -blur "0x$(n 6)" \) -composite \
   -fill none -stroke "rgba(39,134,228,0.10)" -strokewidth 1.5 \
-  -draw "bezier 0,300 120,250 300,340 492,280" \
-  -stroke "rgba(39,134,228,0.06)" -draw "bezier 0,318 140,270 320,356 492,300" \
+  -draw "$(d "bezier 0,300 120,250 300,340 492,280")" \
+  -stroke "rgba(39,134,228,0.06)" -draw "$(d "bezier 0,318 140,270 320,356 492,300")" \
   welcome_background.png
 
 # Tile behind a licence text: near-white with a faint diagonal grain.
-save -size 50x50 xc:#FAFBFC -stroke "#E8F0F9" -strokewidth 1 \
-  -draw "line 0,50 50,0" -draw "line -25,50 25,0" -draw "line 25,50 75,0" license_bg.png
+save -size "$(sz 50 50)" xc:#FAFBFC -stroke "#E8F0F9" -strokewidth 1 \
+  -draw "$(d "line 0,50 50,0")" -draw "$(d "line -25,50 25,0")" -draw "$(d "line 25,50 75,0")" license_bg.png
 
 # A text field: white with a light grey rounded edge.
-save -size 224x30 xc:none -fill white -stroke "#D9D9D9" -strokewidth 1 \
-  -draw "roundrectangle 0.5,0.5,223.5,29.5,3,3" edit.png
+save -size "$(sz 224 30)" xc:none -fill white -stroke "#D9D9D9" -strokewidth 1 \
+  -draw "$(d "roundrectangle 0.5,0.5,223.5,29.5,3,3")" edit.png
 
 # --- Logo ---------------------------------------------------------------------------------
 # A blue disc with a lighter rim, a white "T" whose bar curves like a horizon, and a green leaf
 # for the browser's lightness; transparent outside the disc.
-save -size 128x128 gradient:#4BA8F5-#1C62BE \
-  \( -size 128x128 xc:black -fill white -draw "circle 64,64 64,3" \) \
+save -size "$(sz 128 128)" gradient:#4BA8F5-#1C62BE \
+  \( -size "$(sz 128 128)" xc:black -fill white -draw "$(d "circle 64,64 64,3")" \) \
   -alpha off -compose CopyOpacity -composite -compose Over \
-  -fill none -stroke "rgba(255,255,255,0.35)" -strokewidth 3 -draw "circle 64,64 64,9" \
+  -fill none -stroke "rgba(255,255,255,0.35)" -strokewidth 3 -draw "$(d "circle 64,64 64,9")" \
   -stroke none -fill white \
-  -draw "path 'M 30,42 Q 64,30 98,42 L 98,56 Q 64,45 30,56 Z'" \
-  -draw "roundrectangle 56,48 72,104 3,3" \
-  -fill "$green" -draw "path 'M 74,100 Q 78,74 102,66 Q 100,92 74,100 Z'" \
+  -draw "$(d "path 'M 30,42 Q 64,30 98,42 L 98,56 Q 64,45 30,56 Z'")" \
+  -draw "$(d "roundrectangle 56,48 72,104 3,3")" \
+  -fill "$green" -draw "$(d "path 'M 74,100 Q 78,74 102,66 Q 100,92 74,100 Z'")" \
   logo.png
 
 # --- Title-bar buttons --------------------------------------------------------------------
 # close.png: 29x26 normal, hot, pushed. A grey cross; hot and pushed on a red field.
 cross() { # <field> <ink> <file>
-  slice -size 29x26 "xc:$1" -stroke "$2" -strokewidth 1.6 -fill none \
-    -draw "line 10,8 19,17" -draw "line 19,8 10,17" "$3"
+  slice -size "$(sz 29 26)" "xc:$1" -stroke "$2" -strokewidth 1.6 -fill none \
+    -draw "$(d "line 10,8 19,17")" -draw "$(d "line 19,8 10,17")" "$3"
 }
 cross none "#7A7A7A" c0.png
 cross "#E5484D" white c1.png
@@ -101,7 +118,7 @@ cross "#C7383C" white c2.png
 stack close.png "$work/c0.png" "$work/c1.png" "$work/c2.png"
 
 # min.png: 32x78, the same three states with a dash.
-dash() { slice -size 32x26 "xc:$1" -stroke "$2" -strokewidth 1.6 -draw "line 11,13 21,13" "$3"; }
+dash() { slice -size "$(sz 32 26)" "xc:$1" -stroke "$2" -strokewidth 1.6 -draw "$(d "line 11,13 21,13")" "$3"; }
 dash none "#7A7A7A" m0.png
 dash "#E6E6E6" "#333333" m1.png
 dash "#D4D4D4" "#333333" m2.png
@@ -110,7 +127,7 @@ stack min.png "$work/m0.png" "$work/m1.png" "$work/m2.png"
 # --- Options toggle arrows ----------------------------------------------------------------
 # 15x15 chevrons in the link blue: normal, hot lighter, pushed darker.
 chevron() { # <points> <colour> <file>
-  slice -size 15x15 xc:none -fill none -stroke "$2" -strokewidth 1.8 -draw "polyline $1" "$3"
+  slice -size "$(sz 15 15)" xc:none -fill none -stroke "$2" -strokewidth 1.8 -draw "$(d "polyline $1")" "$3"
 }
 for state in "$blue:0" "$blue_light:1" "$blue_dark:2"; do
   colour=${state%:*}; n=${state#*:}
@@ -124,9 +141,9 @@ stack arrow_up.png "$work/u0.png" "$work/u1.png" "$work/u2.png"
 # 13x13 squares: empty, hovered (blue edge), ticked (blue with a white tick).
 box() { # <fill> <edge> <file> [tick]
   local tick=()
-  [ "${4:-}" = tick ] && tick=(-stroke white -strokewidth 1.6 -fill none -draw "polyline 3,6.5 5.5,9 10,4")
-  slice -size 13x13 xc:none -fill "$1" -stroke "$2" -strokewidth 1 \
-    -draw "roundrectangle 0.5,0.5,12.5,12.5,2,2" "${tick[@]}" "$3"
+  [ "${4:-}" = tick ] && tick=(-stroke white -strokewidth 1.6 -fill none -draw "$(d "polyline 3,6.5 5.5,9 10,4")")
+  slice -size "$(sz 13 13)" xc:none -fill "$1" -stroke "$2" -strokewidth 1 \
+    -draw "$(d "roundrectangle 0.5,0.5,12.5,12.5,2,2")" "${tick[@]}" "$3"
 }
 box white "#B4B4B4" k0.png
 box white "$blue" k1.png
@@ -134,11 +151,11 @@ box "$blue" "$blue" k2.png tick
 stack checkbox.png "$work/k0.png" "$work/k1.png" "$work/k2.png"
 
 # --- Progress -----------------------------------------------------------------------------
-save -size 420x3 xc:#E4E7EB process_bottom.png
-save -size 3x420 gradient:#5AB0F7-$blue -rotate -90 process_top.png
+save -size "$(sz 420 3)" xc:#E4E7EB process_bottom.png
+save -size "$(sz 3 420)" gradient:#5AB0F7-$blue -rotate -90 process_top.png
 # The uninstall slider swaps the two: its track is the blue bar and its bar the grey track.
-cp "$out/process_top.png" "$out/uninst_process_bottom.png"
-cp "$out/process_bottom.png" "$out/uninst_process_top.png"
+cp "$out/$(f process_top.png)" "$out/$(f uninst_process_bottom.png)"
+cp "$out/$(f process_bottom.png)" "$out/$(f uninst_process_top.png)"
 
 # --- Install button: normal, hot lighter, pushed darker, disabled grey --------------------
 rounded_button 180 40 4 "#3A97EE" "$blue" "$blue_dark" white "立即安装" 18 btn_installation_normal.png
@@ -170,5 +187,9 @@ rounded_button 68 27 3 "#E6E8EB" "#DCDFE3" "#B9BDC3" "#333333" "取消" 13 "$wor
 stack cancel.png "$work/n0.png" "$work/n1.png" "$work/n2.png"
 
 # --- Warning icon -------------------------------------------------------------------------
-save -size 40x40 xc:none -fill "#F5A623" -draw "circle 20,20 20,2" \
-  -fill white -draw "roundrectangle 18,9 22,25 2,2" -draw "circle 20,30 20,32.2" msgWarning.png
+save -size "$(sz 40 40)" xc:none -fill "#F5A623" -draw "$(d "circle 20,20 20,2")" \
+  -fill white -draw "$(d "roundrectangle 18,9 22,25 2,2")" -draw "$(d "circle 20,30 20,32.2")" msgWarning.png
+}
+
+k=1 suffix= draw_set
+k=2 suffix=@2x draw_set

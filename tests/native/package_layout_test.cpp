@@ -1,35 +1,13 @@
 // The real skin's layout files, built from the res/ folder, give the wizard's rectangles.
 #include <gtest/gtest.h>
 
-#include "fakes/ui_fakes.h"
 #include "fakes/package_window.h"
-#include "fakes/test_window.h"
-#include "kit/core/ui/container.h"
-#include "kit/core/ui/label.h"
 
+using fakes::NthOfClass;
+using fakes::PackageWindow;
 using fakes::XYWH;
 using kit::Control;
 using kit::Rect;
-using fakes::PackageWindow;
-
-namespace {
-
-// The nth descendant (depth first) of a control with the given class name.
-Control* NthOfClass(Control* root, const wchar_t* cls, int n) {
-  std::vector<Control*> stack{root};
-  int seen = 0;
-  while (!stack.empty()) {
-    Control* c = stack.back();
-    stack.pop_back();
-    if (std::wstring(c->ClassName()) == cls && seen++ == n) return c;
-    if (auto* box = dynamic_cast<kit::Container*>(c)) {
-      for (int i = box->Count() - 1; i >= 0; --i) stack.push_back(box->ItemAt(i));
-    }
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 TEST(PackageLayout, WindowAttributesFontsAndStartingState) {
   PackageWindow w;

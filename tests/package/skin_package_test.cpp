@@ -125,10 +125,14 @@ class SkinPackage : public ::testing::Test {
 std::string* SkinPackage::bytes_ = nullptr;
 kit::ZipArchive* SkinPackage::archive_ = nullptr;
 
+// The image drawn at twice the size for scaled displays: "name@2x.png" beside "name.png".
+std::string TwiceName(const std::string& name) { return name.substr(0, name.size() - 4) + "@2x.png"; }
+
 TEST_F(SkinPackage, HoldsExactlyTheLayoutsAndImagesWithoutFoldersOrComment) {
   std::multiset<std::string> expected(std::begin(kLayouts), std::end(kLayouts));
   for (const ImageEntry& image : kImages) expected.insert(image.name);
   ASSERT_EQ(expected.size(), 33u);
+  for (const ImageEntry& image : kImages) expected.insert(TwiceName(image.name));
 
   std::multiset<std::string> actual;
   for (const kit::ZipEntryInfo& entry : archive_->Entries()) {
@@ -156,6 +160,16 @@ TEST_F(SkinPackage, EveryImageDecodesToItsSize) {
     const kit::DecodedImage image = Image(expected.name);
     EXPECT_EQ(image.width, expected.width) << expected.name;
     EXPECT_EQ(image.height, expected.height) << expected.name;
+  }
+}
+
+TEST_F(SkinPackage, EveryImageHasATwiceAsLargeDrawing) {
+  for (const ImageEntry& expected : kImages) {
+    const std::string name = TwiceName(expected.name);
+    const kit::DecodedImage image = Image(name);
+    EXPECT_EQ(image.width, 2 * expected.width) << name;
+    EXPECT_EQ(image.height, 2 * expected.height) << name;
+    EXPECT_NE(Entry(name), Entry(expected.name)) << name;
   }
 }
 

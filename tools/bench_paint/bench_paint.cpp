@@ -39,7 +39,7 @@ class RecordingCanvas : public kit::Canvas {
  public:
   void FillRect(const kit::Rect& r, uint32_t c) override { ops.push_back({Op::kFill, r, {}, c}); }
   void DrawImage(const kit::DecodedImage& image, const kit::Rect& source, const kit::Rect& dest, const kit::Rect&,
-                 uint8_t) override {
+                 uint8_t, const kit::Rect&) override {
     Op op{Op::kImage, dest, source};
     op.image = &image;
     ops.push_back(op);

@@ -184,8 +184,9 @@ void Container::SetAttribute(const std::wstring& name, const std::wstring& value
   }
 }
 
-Rect Container::InnerRect() const {
-  Rect r{pos_.left + inset_.left, pos_.top + inset_.top, pos_.right - inset_.right, pos_.bottom - inset_.bottom};
+Rect Container::DesignInnerRect() const {
+  const Rect& p = designPos_;
+  Rect r{p.left + inset_.left, p.top + inset_.top, p.right - inset_.right, p.bottom - inset_.bottom};
   if (r.right < r.left) r.right = r.left;
   if (r.bottom < r.top) r.bottom = r.top;
   return r;
@@ -193,18 +194,18 @@ Rect Container::InnerRect() const {
 
 void Container::SetPos(const Rect& rect) {
   Control::SetPos(rect);
-  LayoutChildren(InnerRect());
+  LayoutChildren(DesignInnerRect());
 }
 
 void Container::PlaceFloating(Control* child) {
   Point xy = child->FixedXY();
   const FloatFractions& f = child->Fractions();
-  long long left = static_cast<long long>(pos_.left) + xy.x, top = static_cast<long long>(pos_.top) + xy.y;
+  long long left = static_cast<long long>(designPos_.left) + xy.x, top = static_cast<long long>(designPos_.top) + xy.y;
   long long right = left + child->FixedWidth(), bottom = top + child->FixedHeight();
-  left += FractionOf(f.left, pos_.Width());
-  top += FractionOf(f.top, pos_.Height());
-  right += FractionOf(f.right, pos_.Width());
-  bottom += FractionOf(f.bottom, pos_.Height());
+  left += FractionOf(f.left, designPos_.Width());
+  top += FractionOf(f.top, designPos_.Height());
+  right += FractionOf(f.right, designPos_.Width());
+  bottom += FractionOf(f.bottom, designPos_.Height());
   child->SetPos(Rect{Position(left), Position(top), Position(right), Position(bottom)});
 }
 
@@ -252,7 +253,8 @@ Control* Container::HitTest(Point p) {
 void Container::Paint(Canvas& canvas, const Rect& dirty) {
   if (!IsVisible() || !pos_.Intersects(dirty)) return;
   bool round = borderRound_.cx > 0 && borderRound_.cy > 0;
-  if (round) canvas.PushRoundClip(pos_, borderRound_.cx, borderRound_.cy);
+  const Scale scale = CurrentScale();
+  if (round) canvas.PushRoundClip(pos_, scale.Edge(borderRound_.cx), scale.Edge(borderRound_.cy));
   PaintLayers(canvas, dirty);
   Rect inner = InnerRect();
   Rect innerDirty = inner.Intersect(dirty);

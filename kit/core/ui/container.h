@@ -32,7 +32,10 @@ class Container : public Control {
   void PlaceFloating(Control* child);
 
  protected:
-  Rect InnerRect() const;
+  // The rectangle less the inset: in design units for layout, in client pixels for painting
+  // and hit testing.
+  Rect DesignInnerRect() const;
+  Rect InnerRect() const { return ToDevice(DesignInnerRect()); }
   void PassVisibilityToChildren() override;
   // Lays out the children inside inner; the plain container gives each the whole of it.
   virtual void LayoutChildren(const Rect& inner);

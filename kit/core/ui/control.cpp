@@ -51,14 +51,18 @@ void Control::SetPos(const Rect& rect) {
                   ClampToRange(rect.right, kMaxPosition), ClampToRange(rect.bottom, kMaxPosition)};
   if (normalized.right < normalized.left) normalized.right = normalized.left;
   if (normalized.bottom < normalized.top) normalized.bottom = normalized.top;
-  if (normalized == pos_) return;
+  const Rect device = ToDevice(normalized);
+  if (normalized == designPos_ && device == pos_) return;
   Rect old = pos_;
-  pos_ = normalized;
+  designPos_ = normalized;
+  pos_ = device;
   if (manager_ != nullptr) {
     manager_->Invalidate(old);
     manager_->Invalidate(pos_);
   }
 }
+
+Scale Control::CurrentScale() const { return manager_ != nullptr ? manager_->GetScale() : Scale(); }
 
 Size Control::EstimateSize(Size) { return Size{fixedWidth_, fixedHeight_}; }
 
@@ -182,7 +186,8 @@ void Control::DoEvent(UiEvent&) {}
 void Control::Paint(Canvas& canvas, const Rect& dirty) {
   if (!IsVisible() || !pos_.Intersects(dirty)) return;
   bool round = borderRound_.cx > 0 && borderRound_.cy > 0;
-  if (round) canvas.PushRoundClip(pos_, borderRound_.cx, borderRound_.cy);
+  const Scale scale = CurrentScale();
+  if (round) canvas.PushRoundClip(pos_, scale.Edge(borderRound_.cx), scale.Edge(borderRound_.cy));
   PaintLayers(canvas, dirty);
   if (round) canvas.PopClip();
 }
@@ -220,27 +225,43 @@ void Control::PaintBorder(Canvas& canvas) {
   if (borderColor_ == 0) return;
   const Rect& w = borderWidths_;
   if (w.left <= 0 && w.top <= 0 && w.right <= 0 && w.bottom <= 0) return;
-  canvas.DrawBorder(pos_, w, borderColor_, borderRound_.cx, borderRound_.cy);
+  const Scale scale = CurrentScale();
+  canvas.DrawBorder(pos_, scale.Insets(designPos_, w), borderColor_, scale.Edge(borderRound_.cx),
+                    scale.Edge(borderRound_.cy));
 }
 
 bool Control::DrawImage(Canvas& canvas, const ImageAttr& image, const Rect& dirty) {
-  if (manager_ == nullptr || image.parsed.file.empty()) return false;
-  const DecodedImage* decoded = manager_->Image(image.parsed);
-  if (decoded == nullptr || decoded->width <= 0 || decoded->height <= 0) return false;
   const ImageString& s = image.parsed;
-  Rect dest = pos_;
+  Rect dest = designPos_;
   if (s.dest != Rect{}) {
-    dest = s.dest.Offset(pos_.left, pos_.top);
-    dest.right = std::min(dest.right, pos_.right);
-    dest.bottom = std::min(dest.bottom, pos_.bottom);
+    dest = s.dest.Offset(designPos_.left, designPos_.top);
+    dest.right = std::min(dest.right, designPos_.right);
+    dest.bottom = std::min(dest.bottom, designPos_.bottom);
   }
+  return DrawImagePart(canvas, s, dest, dirty);
+}
+
+bool Control::DrawImagePart(Canvas& canvas, const ImageString& image, const Rect& designDest, const Rect& dirty) {
+  if (manager_ == nullptr || image.file.empty()) return false;
+  int factor = 1;  // image pixels per skin pixel of the picked file
+  const DecodedImage* decoded = manager_->ScaledImage(image, factor);
+  if (decoded == nullptr || decoded->width <= 0 || decoded->height <= 0) return false;
+  const Scale scale = CurrentScale();
+  const Rect dest = scale.Edges(designDest);
   if (!dest.Intersects(pos_) || !dest.Intersects(dirty)) return false;
-  Rect source = s.source;
-  if (source == Rect{}) source = Rect{0, 0, decoded->width, decoded->height};
+  const Rect& s = image.source;
+  Rect source = s == Rect{} ? Rect{0, 0, decoded->width, decoded->height}
+                            : Rect{s.left * factor, s.top * factor, s.right * factor, s.bottom * factor};
   source.right = std::min(source.right, decoded->width);
   source.bottom = std::min(source.bottom, decoded->height);
   if (source.IsEmpty()) return false;
-  canvas.DrawImage(*decoded, source, dest, s.corner, s.fade);
+  const Rect& c = image.corner;
+  const Rect corners{c.left * factor, c.top * factor, c.right * factor, c.bottom * factor};
+  // At scale 1 with the 1x file the corners keep their source size, as they always did.
+  const Rect destCorners = scale.IsIdentity() && factor == 1
+                               ? Rect{}
+                               : Rect{scale.Edge(c.left), scale.Edge(c.top), scale.Edge(c.right), scale.Edge(c.bottom)};
+  canvas.DrawImage(*decoded, source, dest, corners, image.fade, destCorners);
   return true;
 }
 

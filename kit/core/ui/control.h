@@ -9,6 +9,7 @@
 #include "kit/core/canvas.h"
 #include "kit/core/geometry.h"
 #include "kit/core/image_string.h"
+#include "kit/core/scale.h"
 
 namespace kit {
 
@@ -87,8 +88,12 @@ class Control {
   const FloatFractions& Fractions() const { return floatFractions_; }
   bool IsFocused() const { return focused_; }
 
+  // Where the control is, in client pixels of the window.
   const Rect& Pos() const { return pos_; }
-  // Places the control (and, for containers, its children) at rect in client pixels.
+  // Where the layout put it, in design units (the skin's numbers, before the display scale).
+  const Rect& DesignPos() const { return designPos_; }
+  // Places the control (and, for containers, its children) at rect in design units; its pixels
+  // are the rectangle's edges scaled by the window's display scale.
   virtual void SetPos(const Rect& rect);
   // The size a layout asks of the control; 0 on an axis means "no preference" (flexible).
   virtual Size EstimateSize(Size available);
@@ -156,11 +161,20 @@ class Control {
   void SetImage(ImageAttr& image, const std::wstring& value);
   // Draws an image attribute into this control; false when nothing could be drawn.
   bool DrawImage(Canvas& canvas, const ImageAttr& image, const Rect& dirty);
+  // Draws the source part of an image file (whole image when empty) into a design rectangle,
+  // with nine-grid corners as written in the skin: the window's scale picks the image (its 2x
+  // file when there is one) and the pixels.
+  bool DrawImagePart(Canvas& canvas, const ImageString& image, const Rect& designDest, const Rect& dirty);
+  // The display scale of the window the control lives in (1 outside one).
+  Scale CurrentScale() const;
+  // A design rectangle inside this control in client pixels.
+  Rect ToDevice(const Rect& design) const { return CurrentScale().Edges(design); }
   void SendNotify(const std::wstring& type, uintptr_t wParam = 0, intptr_t lParam = 0);
 
   std::wstring name_;
   std::wstring text_;
-  Rect pos_;
+  Rect pos_;        // client pixels
+  Rect designPos_;  // design units
   Point fixedXY_;
   int fixedWidth_ = 0;
   int fixedHeight_ = 0;

@@ -44,6 +44,14 @@ Control* ControlTree::FindControl(const std::wstring& name) const {
   return root_ != nullptr ? root_->FindByName(name) : nullptr;
 }
 
+void ControlTree::SetScale(Scale scale) {
+  if (scale == scale_) return;
+  scale_ = scale;
+  for (RichEdit* edit : richEdits_) edit->ScaleChanged();
+  Invalidate(Rect{0, 0, clientSize_.cx, clientSize_.cy});
+  NeedLayout();
+}
+
 void ControlTree::SetClientSize(Size size) {
   if (size == clientSize_) return;
   clientSize_ = size;
@@ -59,7 +67,8 @@ void ControlTree::NeedLayout() {
 void ControlTree::UpdateLayout() {
   if (!needLayout_ || root_ == nullptr) return;
   needLayout_ = false;
-  root_->SetPos(Rect{0, 0, clientSize_.cx, clientSize_.cy});
+  const Size design = scale_.ToDesign(clientSize_);
+  root_->SetPos(Rect{0, 0, design.cx, design.cy});
   // A layout may ask for another one (e.g. estimated sizes changed by it); it is done at once.
   needLayout_ = false;
 }
@@ -102,6 +111,38 @@ const FontDesc& ControlTree::Font(int id) const {
   return DefaultFont();
 }
 
+FontDesc ControlTree::DrawingFont(int id) const {
+  FontDesc font = Font(id);
+  font.dpi = scale_.Dpi();
+  return font;
+}
+
+int ControlTree::DesignLineHeight(int fontId) const {
+  return metrics_ != nullptr ? scale_.CeilToDesign(metrics_->LineHeight(DrawingFont(fontId))) : 0;
+}
+
+int ControlTree::DesignTextWidth(int fontId, const std::wstring& text) const {
+  return metrics_ != nullptr ? scale_.CeilToDesign(metrics_->TextWidth(DrawingFont(fontId), text)) : 0;
+}
+
+const DecodedImage* ControlTree::ScaledImage(const ImageString& image, int& factor) {
+  factor = 1;
+  const std::wstring& name = image.file;
+  if (scale_.IsAboveOne()) {
+    const size_t dot = name.rfind(L'.');
+    const size_t slash = name.find_last_of(L"\\/");
+    if (dot != std::wstring::npos && dot > 0 && (slash == std::wstring::npos || dot > slash + 1)) {
+      ImageString twice = image;
+      twice.file = name.substr(0, dot) + L"@2x" + name.substr(dot);
+      if (const DecodedImage* found = Image(twice)) {
+        factor = 2;
+        return found;
+      }
+    }
+  }
+  return Image(image);
+}
+
 void ControlTree::AddDefaultList(const std::wstring& name, const std::wstring& list, bool shared) {
   (shared ? SharedResources::Get().defaults : defaults_).Add(name, list);
 }
@@ -114,7 +155,7 @@ const std::wstring* ControlTree::DefaultList(const std::wstring& name) const {
 void ControlTree::SetWindowAttribute(const std::wstring& name, const std::wstring& value) {
   if (EqualsIgnoreCase(name, L"size")) {
     attributes_.initSize = ParseSize(value);
-    if (root_ == nullptr && host_ != nullptr) host_->ResizeClient(attributes_.initSize);
+    if (root_ == nullptr && host_ != nullptr) host_->ResizeClient(scale_.Sizes(attributes_.initSize));
   } else if (EqualsIgnoreCase(name, L"sizebox")) {
     attributes_.sizeBox = ParseRect(value);
   } else if (EqualsIgnoreCase(name, L"caption")) {
@@ -137,7 +178,7 @@ Control* ControlTree::ControlAt(Point p) const {
 }
 
 bool ControlTree::IsCaptionAt(Point p) const {
-  const Rect& band = attributes_.caption;
+  const Rect band = scale_.Edges(attributes_.caption);
   if (!(p.x >= band.left && p.x < clientSize_.cx - band.right && p.y >= band.top && p.y < band.bottom)) return false;
   Control* control = ControlAt(p);
   if (control == nullptr) return false;  // no control: ordinary client area
@@ -146,7 +187,7 @@ bool ControlTree::IsCaptionAt(Point p) const {
 }
 
 unsigned ControlTree::SizeBoxAt(Point p) const {
-  const Rect& box = attributes_.sizeBox;
+  const Rect box = scale_.Edges(attributes_.sizeBox);
   unsigned sides = 0;
   if (p.x < box.left) sides |= 1;
   if (p.y < box.top) sides |= 2;

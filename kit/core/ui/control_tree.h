@@ -15,6 +15,7 @@ typedef HINSTANCE__* HINSTANCE;
 #endif
 
 #include "kit/core/canvas.h"
+#include "kit/core/scale.h"
 #include "kit/core/text_metrics.h"
 #include "kit/core/ui/accessibility.h"
 #include "kit/core/ui/control.h"
@@ -68,6 +69,12 @@ class ControlTree {
   Control* Root() const { return root_; }
   Control* FindControl(const std::wstring& name) const;
 
+  // The window's display scale. Layout stays in design units; a change lays the tree out again
+  // in the new pixels and repaints everything.
+  void SetScale(Scale scale);
+  const Scale& GetScale() const { return scale_; }
+
+  // In client pixels.
   void SetClientSize(Size size);
   Size ClientSize() const { return clientSize_; }
   // Lays the tree out again when something asked for it.
@@ -83,6 +90,11 @@ class ControlTree {
   void AddFont(int id, const FontDesc& font, bool isDefault, bool shared);
   const FontDesc& Font(int id) const;  // -1 and unknown ids: the default font
   const FontDesc& DefaultFont() const;
+  // The font to draw with at the window's scale.
+  FontDesc DrawingFont(int id) const;
+  // Text measures of a font in design units (measured at the window's scale, rounded up).
+  int DesignLineHeight(int fontId) const;
+  int DesignTextWidth(int fontId, const std::wstring& text) const;
   void AddDefaultList(const std::wstring& name, const std::wstring& list, bool shared);
   const std::wstring* DefaultList(const std::wstring& name) const;
   // The decoded image an image string names, with its mask colour applied (the colour alone:
@@ -91,6 +103,10 @@ class ControlTree {
     return images_.Find(ImageKey{image.file, image.hasMask, image.hasMask ? image.mask & 0xFFFFFFu : 0u});
   }
   const DecodedImage* Image(const std::wstring& file) { return images_.Find(ImageKey{file}); }
+  // The image to draw at the window's scale: above 1 the 2x file ("name@2x.png" beside
+  // "name.png") when the skin has it, so only the set in use is decoded. factor receives the
+  // image pixels per design unit of the image returned (1 or 2).
+  const DecodedImage* ScaledImage(const ImageString& image, int& factor);
 
   void SetWindowAttribute(const std::wstring& name, const std::wstring& value);
   const WindowAttributes& Attributes() const { return attributes_; }
@@ -158,6 +174,7 @@ class ControlTree {
   ControlTreeHost* host_ = nullptr;
   TextMetrics* metrics_ = nullptr;
   Control* root_ = nullptr;
+  Scale scale_;
   Size clientSize_;
   bool needLayout_ = false;
   bool building_ = false;

@@ -59,14 +59,12 @@ void Label::SetAttribute(const std::wstring& name, const std::wstring& value) {
 
 Size Label::EstimateSize(Size) {
   if (fixedWidth_ > 0 && fixedHeight_ > 0) return Size{fixedWidth_, fixedHeight_};
-  TextMetrics* metrics = manager_ != nullptr ? manager_->Metrics() : nullptr;
   Size size{fixedWidth_, fixedHeight_};
-  if (metrics == nullptr) return size;
-  const FontDesc& font = manager_->Font(font_);
-  if (size.cy == 0) size.cy = metrics->LineHeight(font) + 8 + textPadding_.top + textPadding_.bottom;
+  if (manager_ == nullptr || manager_->Metrics() == nullptr) return size;
+  if (size.cy == 0) size.cy = manager_->DesignLineHeight(font_) + 8 + textPadding_.top + textPadding_.bottom;
   if (size.cx == 0) {
     std::wstring text = ExpandTexts(GetText());
-    size.cx = metrics->TextWidth(font, text) + textPadding_.left + textPadding_.right;
+    size.cx = manager_->DesignTextWidth(font_, text) + textPadding_.left + textPadding_.right;
   }
   return size;
 }
@@ -79,10 +77,12 @@ uint32_t Label::CurrentTextColor() const {
 void Label::PaintText(Canvas& canvas) {
   std::wstring text = GetText();
   if (text.empty() || manager_ == nullptr) return;
-  Rect rect{pos_.left + textPadding_.left, pos_.top + textPadding_.top, pos_.right - textPadding_.right,
-            pos_.bottom - textPadding_.bottom};
+  const Rect& p = designPos_;
+  Rect rect{p.left + textPadding_.left, p.top + textPadding_.top, p.right - textPadding_.right,
+            p.bottom - textPadding_.bottom};
   if (rect.IsEmpty()) return;
-  canvas.DrawText(rect, ExpandTexts(text), manager_->Font(font_), CurrentTextColor(), textStyle_ | kTextNoPrefix);
+  canvas.DrawText(ToDevice(rect), ExpandTexts(text), manager_->DrawingFont(font_), CurrentTextColor(),
+                  textStyle_ | kTextNoPrefix);
 }
 
 Text::Text() {
@@ -109,8 +109,7 @@ void Button::SetAttribute(const std::wstring& name, const std::wstring& value) {
 
 Size Button::EstimateSize(Size) {
   if (fixedHeight_ > 0) return Size{fixedWidth_, fixedHeight_};
-  TextMetrics* metrics = manager_ != nullptr ? manager_->Metrics() : nullptr;
-  int line = metrics != nullptr ? metrics->LineHeight(manager_->Font(font_)) : 0;
+  int line = manager_ != nullptr ? manager_->DesignLineHeight(font_) : 0;
   return Size{fixedWidth_, line + 8};
 }
 
@@ -262,27 +261,21 @@ Rect Progress::FilledRect() const {
   long long maximum = max_ <= min_ ? static_cast<long long>(min_) + 1 : max_;
   long long value = std::max<long long>(min_, std::min<long long>(value_, maximum));
   long long span = maximum - min_;
+  const Rect& p = designPos_;
   if (horizontal_) {
-    int width = static_cast<int>((value - min_) * pos_.Width() / span);
-    return Rect{pos_.left, pos_.top, pos_.left + width, pos_.bottom};
+    int width = static_cast<int>((value - min_) * p.Width() / span);
+    return Rect{p.left, p.top, p.left + width, p.bottom};
   }
-  int height = static_cast<int>((value - min_) * pos_.Height() / span);
-  return Rect{pos_.left, pos_.bottom - height, pos_.right, pos_.bottom};
+  int height = static_cast<int>((value - min_) * p.Height() / span);
+  return Rect{p.left, p.bottom - height, p.right, p.bottom};
 }
 
 void Progress::PaintStatusImage(Canvas& canvas, const Rect& dirty) {
   if (foreImage_.IsEmpty() || manager_ == nullptr) return;
-  Rect filled = FilledRect();
-  if (filled.IsEmpty() || !filled.Intersects(dirty)) return;
-  const DecodedImage* image = manager_->Image(foreImage_.parsed);
-  if (image == nullptr || image->width <= 0 || image->height <= 0) return;
+  const Rect filled = FilledRect();
+  if (filled.IsEmpty()) return;
   // The whole fore image (or its source part) is stretched into the filled part.
-  Rect source = foreImage_.parsed.source;
-  if (source == Rect{}) source = Rect{0, 0, image->width, image->height};
-  source.right = std::min(source.right, image->width);
-  source.bottom = std::min(source.bottom, image->height);
-  if (source.IsEmpty()) return;
-  canvas.DrawImage(*image, source, filled, foreImage_.parsed.corner, foreImage_.parsed.fade);
+  DrawImagePart(canvas, foreImage_.parsed, filled, dirty);
 }
 
 Slider::Slider() {

@@ -94,7 +94,7 @@ class Progress : public Label {
   int MaxValue() const { return max_; }
   void SetMinValue(int value);
   void SetMaxValue(int value);
-  // The filled part for the current value (empty at the minimum).
+  // The filled part for the current value in design units (empty at the minimum).
   Rect FilledRect() const;
 
  protected:

@@ -51,9 +51,11 @@ void RichEdit::SetAttribute(const std::wstring& name, const std::wstring& value)
 void RichEdit::PushOptions() {
   if (!backend_ || manager_ == nullptr) return;
   EditOptions options = options_;
-  options.font = manager_->Font(font_);
+  options.font = manager_->DrawingFont(font_);
   backend_->SetOptions(options);
 }
+
+void RichEdit::ScaleChanged() { PushOptions(); }
 
 void RichEdit::SetManager(ControlTree* manager, Control* parent) {
   if (manager_ != manager) {
@@ -80,14 +82,14 @@ EditBackend* RichEdit::EnsureBackend() {
 }
 
 Rect RichEdit::TextRect() const {
-  Rect r = InnerRect();
+  Rect r = DesignInnerRect();
   r.left += textPadding_.left;
   r.top += textPadding_.top;
   r.right -= textPadding_.right;
   r.bottom -= textPadding_.bottom;
   if (r.right < r.left) r.right = r.left;
   if (r.bottom < r.top) r.bottom = r.top;
-  return r;
+  return ToDevice(r);
 }
 
 void RichEdit::SetPos(const Rect& rect) {

@@ -38,6 +38,8 @@ class RichEdit : public Container, public EditBackendClient {
   EditBackend* EnsureBackend();
   // The rectangle the text is drawn and edited in.
   Rect TextRect() const;
+  // The window's display scale changed: the backend gets the font at the new size.
+  void ScaleChanged();
 
   // A raw key, character, mouse, IME or timer message for the editor. Enter (and Ctrl+Enter)
   // that the options refuse becomes "return" and reaches the editor neither as a key nor as

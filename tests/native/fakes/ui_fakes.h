@@ -30,15 +30,20 @@ struct DrawOp {
   unsigned style = 0;
   kit::FontDesc font;
   const kit::DecodedImage* image = nullptr;
+  kit::Rect corners;      // image only: nine-grid borders in image pixels
+  kit::Rect destCorners;  // image only: the same borders on the screen
+  int round = 0;          // border, roundclip: the corner width
 };
 
 class RecordingCanvas : public kit::Canvas {
  public:
   void FillRect(const kit::Rect& r, uint32_t c) override { Add({"fill", r, {}, c}); }
-  void DrawImage(const kit::DecodedImage& image, const kit::Rect& source, const kit::Rect& dest, const kit::Rect&,
-                 uint8_t) override {
+  void DrawImage(const kit::DecodedImage& image, const kit::Rect& source, const kit::Rect& dest,
+                 const kit::Rect& corners, uint8_t, const kit::Rect& destCorners) override {
     DrawOp op{"image", dest, source};
     op.image = &image;
+    op.corners = corners;
+    op.destCorners = destCorners;
     Add(op);
   }
   void DrawText(const kit::Rect& r, const std::wstring& text, const kit::FontDesc& font, uint32_t c,
@@ -46,9 +51,18 @@ class RecordingCanvas : public kit::Canvas {
     DrawOp op{"text", r, {}, c, text, style, font};
     Add(op);
   }
-  void DrawBorder(const kit::Rect& r, const kit::Rect&, uint32_t c, int, int) override { Add({"border", r, {}, c}); }
+  void DrawBorder(const kit::Rect& r, const kit::Rect& widths, uint32_t c, int roundCx, int) override {
+    DrawOp op{"border", r, {}, c};
+    op.corners = widths;
+    op.round = roundCx;
+    Add(op);
+  }
   void PushClip(const kit::Rect& r) override { Add({"clip", r}); }
-  void PushRoundClip(const kit::Rect& r, int, int) override { Add({"roundclip", r}); }
+  void PushRoundClip(const kit::Rect& r, int roundCx, int) override {
+    DrawOp op{"roundclip", r};
+    op.round = roundCx;
+    Add(op);
+  }
   void PopClip() override { Add({"pop"}); }
   void DrawFocusRect(const kit::Rect& r) override { Add({"focus", r}); }
 
