@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything, gathers the shipped files in dist/ and runs the demo installer host.
 # With a DISPLAY the wizard waits for a person to click through it; without one the host walks
-# through it by itself under a private Xvfb and leaves a picture of every page in screenshots/.
+# through it by itself under a private Xvfb and leaves a picture of every page in screenshots/:
+# at 100 % (page0.png, ...) and on displays scaled to 150 % and 200 % (page0@150.png, ...), each
+# scale in a Wine prefix of its own whose LogPixels says that DPI.
 # BUILD_ROOT overrides the folder that holds the build trees (default: build).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,6 +37,11 @@ else
   export DISPLAY
   trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
   "$root/scripts/wine-run.sh" --timeout 180 "$dist/demo_host.exe" --auto "Z:${shots//\//\\}" "$@"
+  for scale in 150:144 200:192; do
+    WINEPREFIX=$build_root/win64/wine-dpi${scale#*:}.wineprefix TESSALY_DPI=${scale#*:} \
+      "$root/scripts/wine-run.sh" --timeout 300 "$dist/demo_host.exe" --auto "Z:${shots//\//\\}" \
+      --suffix "@${scale%:*}" "$@"
+  done
   echo "screenshots/:"
   ls -l "$shots"
 fi

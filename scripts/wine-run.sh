@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under wine64 with a timeout. Creates the prefix on first use and
 # starts a private Xvfb when no DISPLAY is set. Exit code: the program's, or 124 on timeout.
+# With TESSALY_DPI set, the prefix's display DPI is set to it first (scripts/wine-dpi.sh).
 # Usage: wine-run.sh [--timeout SECONDS] program.exe [args...]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -9,6 +10,7 @@ if [ "${1:-}" = "--timeout" ]; then limit=$2; shift 2; fi
 : "${WINEPREFIX:=$PWD/wine.wineprefix}"
 export WINEPREFIX WINEDEBUG=${WINEDEBUG:--all}
 "$here/wine-prefix.sh" || exit 1
+if [ -n "${TESSALY_DPI:-}" ]; then "$here/wine-dpi.sh" "$TESSALY_DPI" || exit 1; fi
 xvfb_pid=""
 if [ -z "${DISPLAY:-}" ]; then
   read -r DISPLAY xvfb_pid < <("$here/xvfb.sh") || exit 1

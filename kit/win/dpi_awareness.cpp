@@ -1,5 +1,7 @@
 #include "kit/win/dpi_awareness.h"
 
+#include <initializer_list>
+
 namespace kit {
 namespace {
 

@@ -1,6 +1,7 @@
 // Demo installer host: loads dialoglib.dll from its own folder, shows the install wizard (or the
 // update dialog with --update) and fakes an installation on a worker thread that reports
-// progress. --auto DIR walks through the wizard by itself and saves a picture of every page.
+// progress. --auto DIR walks through the wizard by itself and saves a picture of every page;
+// --suffix TEXT is added to the pictures' names (the demo tells the display scales apart so).
 #include <windows.h>
 #include <knownfolders.h>
 #include <shlobj.h>
@@ -80,9 +81,11 @@ void OnFinish(bool launch) { std::printf("host: finished, launch browser: %s\n",
 // The walk-through: every wait is bounded; a step that does not happen ends the walk with an error.
 class Walkthrough {
  public:
-  Walkthrough(std::wstring folder, bool update) : folder_(std::move(folder)), update_(update) {}
+  Walkthrough(std::wstring folder, std::wstring suffix, bool update)
+      : folder_(std::move(folder)), suffix_(std::move(suffix)), update_(update) {}
 
   int Run() {
+    wizard_driver::UseDisplayPixels();  // the pictures in the wizard's own pixels at every scale
     HWND wizard = wizard_driver::WaitForWizard(20000);
     if (!wizard) return Fail("the wizard did not appear");
     if (!wizard_driver::WaitUntil([&] { return wizard_driver::ShowsLogo(wizard); }, 10000, 50))
@@ -91,7 +94,8 @@ class Walkthrough {
     if (!update_) {
       if (!Save(wizard, L"page0.png")) return 1;
       wizard_driver::Click(wizard, wizard_driver::kShowMoreButton);
-      if (!wizard_driver::WaitUntil([&] { return wizard_driver::ClientSize(wizard).cy == 462; }, 5000))
+      const int openHeight = wizard_driver::Scaled(462, wizard_driver::WizardDpi(wizard));
+      if (!wizard_driver::WaitUntil([&] { return wizard_driver::ClientSize(wizard).cy == openHeight; }, 5000))
         return Fail("the options panel did not open");
       wizard_driver::Pause(500);
       if (!Save(wizard, L"page0_options.png")) return 1;
@@ -127,9 +131,10 @@ class Walkthrough {
   }
 
  private:
-  bool Save(HWND wizard, const wchar_t* name) {
+  bool Save(HWND wizard, const std::wstring& name) {
     wizard_driver::Picture picture;
-    std::wstring path = folder_ + L"\\" + name;
+    const size_t dot = name.rfind(L'.');
+    std::wstring path = folder_ + L"\\" + name.substr(0, dot) + suffix_ + name.substr(dot);
     if (!wizard_driver::CaptureClient(wizard, &picture) || !wizard_driver::SavePng(picture, path)) {
       Fail("a picture could not be saved");
       return false;
@@ -147,6 +152,7 @@ class Walkthrough {
   }
 
   std::wstring folder_;
+  std::wstring suffix_;
   bool update_;
 };
 
@@ -154,15 +160,17 @@ class Walkthrough {
 
 int wmain(int argc, wchar_t** argv) {
   bool update = false;
-  std::wstring autoFolder;
+  std::wstring autoFolder, suffix;
   for (int i = 1; i < argc; ++i) {
     std::wstring arg = argv[i];
     if (arg == L"--update") {
       update = true;
     } else if (arg == L"--auto" && i + 1 < argc) {
       autoFolder = argv[++i];
+    } else if (arg == L"--suffix" && i + 1 < argc) {
+      suffix = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: demo_host [--update] [--auto DIR]\n");
+      std::fprintf(stderr, "usage: demo_host [--update] [--auto DIR [--suffix TEXT]]\n");
       return 2;
     }
   }
@@ -187,7 +195,7 @@ int wmain(int argc, wchar_t** argv) {
   std::thread walker;
   if (!autoFolder.empty()) {
     ::CreateDirectoryW(autoFolder.c_str(), nullptr);
-    walker = std::thread([&] { walkResult = Walkthrough(autoFolder, update).Run(); });
+    walker = std::thread([&] { walkResult = Walkthrough(autoFolder, suffix, update).Run(); });
   }
 
   int32_t result = update ? g_exports.showUpdate(OnStartUpdate, OnFinish, true)

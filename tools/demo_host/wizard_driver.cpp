@@ -61,7 +61,24 @@ HWND WaitForWizard(DWORD timeoutMs) {
   return hwnd;
 }
 
-void Click(HWND wizard, POINT at) {
+void UseDisplayPixels() {
+  using SetThreadDpiAwarenessContextFn = HANDLE(WINAPI*)(HANDLE);
+  HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+  auto set = reinterpret_cast<SetThreadDpiAwarenessContextFn>(
+      user32 ? ::GetProcAddress(user32, "SetThreadDpiAwarenessContext") : nullptr);
+  if (set) set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)));  // per-monitor v2
+}
+
+int PictureDpi(int width) { return (width * 96 + 291) / 582; }
+
+int WizardDpi(HWND wizard) { return PictureDpi(ClientSize(wizard).cx); }
+
+int Scaled(int value, int dpi) { return (2 * value * dpi + 96) / 192; }
+
+POINT Scaled(POINT at, int dpi) { return POINT{Scaled(at.x, dpi), Scaled(at.y, dpi)}; }
+
+void Click(HWND wizard, POINT designAt) {
+  const POINT at = Scaled(designAt, WizardDpi(wizard));
   ::PostMessageW(wizard, WM_MOUSEMOVE, 0, ClientPoint(at));
   ::PostMessageW(wizard, WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(at));
   ::PostMessageW(wizard, WM_LBUTTONUP, 0, ClientPoint(at));
@@ -161,29 +178,35 @@ bool ShowsLogo(HWND wizard) {
   Picture picture;
   if (!CaptureClient(wizard, &picture) || picture.height < 200) return false;
   // The left part of the logo's blue disc.
-  uint32_t p = picture.At(kLogoDisc.x, kLogoDisc.y);
+  const POINT disc = Scaled(kLogoDisc, PictureDpi(picture.width));
+  uint32_t p = picture.At(disc.x, disc.y);
   int r = (p >> 16) & 0xFF, b = p & 0xFF;
   return b - r > 80;
 }
 
 bool ShowsFinishButton(HWND wizard) {
   Picture picture;
-  if (!CaptureClient(wizard, &picture) || picture.height <= kFinishButton.y) return false;
-  uint32_t p = picture.At(kFinishButton.x - 60, kFinishButton.y);  // left of the caption text
+  const int dpi = WizardDpi(wizard);
+  const POINT probe = Scaled(POINT{kFinishButton.x - 60, kFinishButton.y}, dpi);  // left of the caption text
+  if (!CaptureClient(wizard, &picture) || picture.height <= probe.y || picture.width <= probe.x) return false;
+  uint32_t p = picture.At(probe.x, probe.y);
   int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
   return g - r > 40 && g - b > 40;
 }
 
 int ProgressBarFill(const Picture& picture) {
-  if (picture.height <= kProgressTrackY || picture.width < kProgressTrackLeft + kProgressTrackWidth) return -1;
+  const int dpi = PictureDpi(picture.width);
+  const int y = Scaled(kProgressTrackY, dpi), left = Scaled(kProgressTrackLeft, dpi);
+  const int right = Scaled(kProgressTrackLeft + kProgressTrackWidth, dpi);
+  if (picture.height <= y || picture.width < right) return -1;
   int fill = 0;
-  for (int x = kProgressTrackLeft; x < kProgressTrackLeft + kProgressTrackWidth; ++x) {
-    uint32_t p = picture.At(x, kProgressTrackY);
+  for (int x = left; x < right; ++x) {
+    uint32_t p = picture.At(x, y);
     int r = (p >> 16) & 0xFF, b = p & 0xFF;
     if (b - r < 80) break;  // the bar is a clear blue; the track is grey
     ++fill;
   }
-  return fill;
+  return (fill * 96 + dpi / 2) / dpi;
 }
 
 }  // namespace wizard_driver

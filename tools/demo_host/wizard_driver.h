@@ -11,7 +11,9 @@
 
 namespace wizard_driver {
 
-// Client coordinates (centres) of the controls the walk-throughs use, from the skin's layout.
+// Client coordinates (centres) of the controls the walk-throughs use, from the skin's layout at
+// 100 %. On a scaled display the wizard is larger by its scale: Click and the probes below take
+// these coordinates and scale them to the window (see Scaled).
 constexpr POINT kCloseButton{566, 13};
 constexpr POINT kInstallButton{291, 261};
 constexpr POINT kAgreementBox{22, 348};
@@ -39,7 +41,21 @@ bool WaitUntil(const std::function<bool()>& cond, DWORD timeoutMs, DWORD pollMs 
 HWND FindWizard();                      // the visible wizard window, or null
 HWND WaitForWizard(DWORD timeoutMs);
 
-// Posted input at client coordinates: move, left down, left up.
+// Makes the calling thread per-monitor DPI aware (where the system can), so that it sees the
+// wizard, which is always per-monitor aware, in the display's pixels: sizes, pictures and the
+// points it posts are then the wizard's own. A thread that is not aware gets sizes scaled back
+// to 96 DPI from a scaled wizard.
+void UseDisplayPixels();
+
+// The wizard's display scale in DPI, read from its client width (582 at 96 DPI).
+int WizardDpi(HWND wizard);
+int PictureDpi(int width);
+// A point of the 100 % layout in the client pixels of a wizard at dpi: each coordinate
+// rounded as the kit rounds edges (halves up); the centre of the pixel at that edge.
+POINT Scaled(POINT at, int dpi);
+int Scaled(int value, int dpi);
+
+// Posted input at a point of the 100 % layout, scaled to the wizard: move, left down, left up.
 void Click(HWND wizard, POINT at);
 // Posted press on a control and release off it: the control takes the focus without acting.
 void FocusWithoutClick(HWND wizard, POINT at);
@@ -73,7 +89,8 @@ bool ShowsLogo(HWND wizard);
 // Whether the finish page's green finish button is on screen.
 bool ShowsFinishButton(HWND wizard);
 
-// How many pixels of the progress track, from its left end, show the bar's colour.
+// How many pixels of the progress track, from its left end, show the bar's colour, in pixels of
+// the 100 % layout.
 int ProgressBarFill(const Picture& picture);
 
 }  // namespace wizard_driver

@@ -1,0 +1,164 @@
+// The wizard through the real dialoglib.dll on a display scaled to the DPI of its Wine prefix
+// (LogPixels, given to the test as TESSALY_DPI): the window's size, what each page shows at the
+// scaled positions, a whole installation clicked at scaled coordinates, and the host thread's
+// DPI awareness left as it was.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "host_harness.h"
+
+using namespace e2e;
+namespace wd = wizard_driver;
+
+namespace {
+
+int PrefixDpi() {
+  const char* dpi = std::getenv("TESSALY_DPI");
+  return dpi && std::atoi(dpi) > 0 ? std::atoi(dpi) : 96;
+}
+
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using GetThreadDpiAwarenessContextFn = HANDLE(WINAPI*)();
+using AreDpiAwarenessContextsEqualFn = BOOL(WINAPI*)(HANDLE, HANDLE);
+using GetAwarenessFromDpiAwarenessContextFn = int(WINAPI*)(HANDLE);
+constexpr int kPerMonitorAware = 2;  // DPI_AWARENESS_PER_MONITOR_AWARE, of v1 and v2 alike
+
+FARPROC User32(const char* name) { return ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name); }
+
+bool IsBlue(uint32_t p) { return (p & 0xFF) - static_cast<int>((p >> 16) & 0xFF) > 80; }
+bool IsGreen(uint32_t p) {
+  int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+  return g - r > 40 && g - b > 40;
+}
+
+class Scale : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The test thread looks at the wizard in the display's pixels; the dialog thread starts
+    // unaware, as in a host that declares nothing.
+    wd::UseDisplayPixels();
+    Log().Reset();
+    ASSERT_NE(LibraryExports().showInstall, nullptr) << "dialoglib.dll did not load";
+  }
+  // A point of the 100 % layout on this display.
+  POINT At(POINT design) const { return wd::Scaled(design, dpi); }
+  int At(int design) const { return wd::Scaled(design, dpi); }
+  uint32_t Pixel(HWND wizard, POINT design) {
+    wd::Picture picture;
+    if (!wd::CaptureClient(wizard, &picture)) return 0xDEAD;
+    const POINT p = At(design);
+    if (p.x >= picture.width || p.y >= picture.height) return 0xDEAD;
+    return picture.At(p.x, p.y);
+  }
+
+  const Exports& api = LibraryExports();
+  const int dpi = PrefixDpi();
+};
+
+TEST_F(Scale, TheWindowIsTheSkinSizeTimesTheScaleAndKnowsItsDpi) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  SIZE client = wd::ClientSize(wizard);
+  EXPECT_EQ(client.cx, At(582));
+  EXPECT_EQ(client.cy, At(362));
+  if (auto get = reinterpret_cast<GetDpiForWindowFn>(User32("GetDpiForWindow"))) {
+    EXPECT_EQ(static_cast<int>(get(wizard)), dpi);
+  }
+  wd::Click(wizard, wd::kShowMoreButton);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == At(462); }, 5000));
+  EXPECT_EQ(wd::ClientSize(wizard).cx, At(582));
+  wd::Click(wizard, wd::kShowMoreButton);  // the hide button, in the same place
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == At(362); }, 5000));
+}
+
+TEST_F(Scale, EveryPageDrawsItsPartsAtTheScaledPositions) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", DIALOGLIB_OPTION_TASKBAR_SHORTCUT, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  // Page 0: frame, logo, install button, ticked agreement box, link text, close cross.
+  const int height = At(362);
+  wd::Picture picture;
+  ASSERT_TRUE(wd::CaptureClient(wizard, &picture));
+  EXPECT_EQ(picture.At(picture.width - 1, height / 2), 0xE0E0E0u) << "frame, right edge";
+  EXPECT_EQ(picture.At(0, height / 2), 0xE0E0E0u) << "frame, left edge";
+  EXPECT_NE(picture.At(At(1) + 1, height / 2), 0xE0E0E0u) << "the page starts where the frame ends";
+  EXPECT_TRUE(IsBlue(Pixel(wizard, wd::kLogoDisc)));
+  EXPECT_TRUE(IsBlue(Pixel(wizard, {211, 250}))) << "install button, left of its caption";
+  EXPECT_FALSE(IsBlue(Pixel(wizard, {198, 250}))) << "left of the install button";
+  EXPECT_TRUE(IsBlue(Pixel(wizard, {18, 346}))) << "the agreement box is ticked";
+  int linkInk = 0;
+  for (int x = At(75); x < At(200); ++x) {
+    for (int y = At(340); y < At(356); ++y) linkInk += IsBlue(picture.At(x, y)) ? 1 : 0;
+  }
+  EXPECT_GT(linkInk, At(40)) << "the terms link text";
+  // Options panel: separator, path box frame and fill, ticked taskbar box.
+  wd::Click(wizard, wd::kShowMoreButton);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == At(462); }, 5000));
+  wd::Pause(300);
+  EXPECT_EQ(Pixel(wizard, {300, 361}), 0xE9E9E9u) << "separator";
+  EXPECT_EQ(Pixel(wizard, {91, 418}), 0xE0E0E0u) << "path box, left border";
+  EXPECT_EQ(Pixel(wizard, {480, 394}), 0xFAFAFAu) << "path box, inside";
+  EXPECT_TRUE(IsBlue(Pixel(wizard, {33, 443}))) << "taskbar box ticked from the options";
+  EXPECT_FALSE(IsBlue(Pixel(wizard, {308, 443}))) << "start-browser box not ticked";
+  // Page 1: the near-white band and the progress bar half filled.
+  wd::Click(wizard, wd::kInstallButton);
+  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+  EXPECT_NE(api.updateProgress(50, 50), 0);
+  ASSERT_TRUE(wd::WaitUntil([&] { return ShownProgress(wizard) == 50; }, 5000)) << ShownProgress(wizard);
+  EXPECT_EQ(Pixel(wizard, {300, 300}), 0xFAFAFAu) << "band";
+  EXPECT_TRUE(IsBlue(Pixel(wizard, {280, 313}))) << "bar, left half";
+  EXPECT_FALSE(IsBlue(Pixel(wizard, {300, 313}))) << "track, right half";
+  // Page 2: the green finish button inside its scaled rectangle, not outside it.
+  EXPECT_NE(api.updateProgress(100, 100), 0);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 5000));
+  EXPECT_TRUE(IsGreen(Pixel(wizard, {215, 276})));
+  EXPECT_FALSE(IsGreen(Pixel(wizard, {208, 276})));
+  EXPECT_FALSE(IsGreen(Pixel(wizard, {291, 304})));
+}
+
+TEST_F(Scale, AnInstallationClickedAtScaledCoordinatesReachesTheHost) {
+  std::atomic<bool> awareWhileShown{false}, restoredAfter{false};
+  auto getContext = reinterpret_cast<GetThreadDpiAwarenessContextFn>(User32("GetThreadDpiAwarenessContext"));
+  auto equal = reinterpret_cast<AreDpiAwarenessContextsEqualFn>(User32("AreDpiAwarenessContextsEqual"));
+  auto awareness =
+      reinterpret_cast<GetAwarenessFromDpiAwarenessContextFn>(User32("GetAwarenessFromDpiAwarenessContext"));
+  auto show = InstallDialog(api, L"C:\\Tessaly", 0, true);
+  Log().onStart = [&] {
+    if (getContext && awareness) awareWhileShown = awareness(getContext()) == kPerMonitorAware;
+  };
+  DialogRun run([&]() -> int32_t {
+    using SetContextFn = HANDLE(WINAPI*)(HANDLE);
+    if (auto set = reinterpret_cast<SetContextFn>(User32("SetThreadDpiAwarenessContext"))) {
+      set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-1)));  // unaware
+    }
+    const HANDLE before = getContext ? getContext() : nullptr;
+    const int32_t result = show();
+    restoredAfter = !getContext || (equal && equal(getContext(), before) != FALSE);
+    return result;
+  });
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  wd::Click(wizard, wd::kShowMoreButton);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == At(462); }, 5000));
+  wd::Click(wizard, wd::kTaskbarBox);
+  wd::Click(wizard, wd::kStartBrowserBox);
+  wd::Click(wizard, wd::kStartBrowserBox);  // and off again: the finish page follows
+  wd::Click(wizard, wd::kInstallButton);
+  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+  EXPECT_EQ(Log().lastOptions, 3);
+  EXPECT_EQ(Log().Path(), L"C:\\Tessaly");
+  EXPECT_EQ(wd::ClientSize(wizard).cy, At(362));
+  if (getContext && awareness) EXPECT_TRUE(awareWhileShown) << "the dialog thread is per-monitor aware";
+  EXPECT_NE(api.updateProgress(100, 100), 0);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 5000));
+  wd::Click(wizard, wd::kFinishButton);
+  ASSERT_TRUE(run.WaitForReturn(10000)) << "the dialog did not end";
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(Log().finishes, 1);
+  EXPECT_EQ(Log().lastLaunch, 1);
+  EXPECT_TRUE(restoredAfter) << "the host thread's awareness came back";
+}
+
+}  // namespace
