@@ -118,6 +118,32 @@ TEST_F(Scale, EveryPageDrawsItsPartsAtTheScaledPositions) {
   EXPECT_FALSE(IsGreen(Pixel(wizard, {291, 304})));
 }
 
+// Dragged to a monitor of another scale, the window takes the rectangle the system suggests and
+// draws everything at the new scale. Under Wine every monitor has the prefix's DPI, so the test
+// sends the message a move between monitors would bring.
+TEST_F(Scale, ADpiChangeRedrawsAtTheNewScaleInTheSuggestedRectangle) {
+  if (dpi != 96) GTEST_SKIP() << "run from the 96 DPI prefix, doubling the scale";
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  RECT suggested{10, 20, 10 + 1164, 20 + 724};
+  ::SendMessageW(wizard, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+  RECT window = wd::WindowRect(wizard);
+  EXPECT_EQ(window.left, 10);
+  EXPECT_EQ(window.top, 20);
+  EXPECT_EQ(wd::ClientSize(wizard).cx, 1164);
+  EXPECT_EQ(wd::ClientSize(wizard).cy, 724);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsLogo(wizard); }, 5000)) << "the logo at its doubled place";
+  wd::Pause(200);
+  wd::Picture picture;
+  ASSERT_TRUE(wd::CaptureClient(wizard, &picture));
+  EXPECT_TRUE(IsBlue(picture.At(2 * 211, 2 * 250))) << "install button at twice its place";
+  EXPECT_FALSE(IsBlue(picture.At(2 * 198, 2 * 250)));
+  // Input follows: the install button at its doubled place starts the installation.
+  wd::Click(wizard, wd::kInstallButton);
+  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+}
+
 TEST_F(Scale, AnInstallationClickedAtScaledCoordinatesReachesTheHost) {
   std::atomic<bool> awareWhileShown{false}, restoredAfter{false};
   auto getContext = reinterpret_cast<GetThreadDpiAwarenessContextFn>(User32("GetThreadDpiAwarenessContext"));
