@@ -41,7 +41,8 @@ class CheckingCanvas : public kit::Canvas {
     if (depth_ != 0) abort();
   }
   void FillRect(const kit::Rect&, uint32_t) override {}
-  void DrawImage(const kit::DecodedImage&, const kit::Rect&, const kit::Rect&, const kit::Rect&, uint8_t) override {}
+  void DrawImage(const kit::DecodedImage&, const kit::Rect&, const kit::Rect&, const kit::Rect&, uint8_t,
+                 const kit::Rect&) override {}
   void DrawText(const kit::Rect&, const std::wstring&, const kit::FontDesc&, uint32_t, unsigned) override {}
   void DrawBorder(const kit::Rect&, const kit::Rect&, uint32_t, int, int) override {}
   void PushClip(const kit::Rect&) override { ++depth_; }

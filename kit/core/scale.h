@@ -3,6 +3,9 @@
 // numbers); the scale turns them into device pixels. Edges are scaled, not lengths, all with one
 // rounding rule (halves up), so two controls that share an edge in design units share it on the
 // screen too: neighbours never gap or overlap. At 96 dpi every value stays as it is.
+#include <algorithm>
+#include <limits>
+
 #include "geometry.h"
 
 namespace kit {
@@ -42,10 +45,13 @@ class Scale {
   bool operator!=(const Scale& o) const { return dpi_ != o.dpi_; }
 
  private:
+  // Rounded down, and held to the int range (skin numbers are cut to kMaxPosition, but a very
+  // high DPI could still carry them past it).
   static int FloorDiv(long long a, long long b) {
     long long q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return static_cast<int>(q);
+    return static_cast<int>(
+        std::clamp<long long>(q, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   }
 
   int dpi_ = kDesignDpi;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "kit/core/image_resample.h"
 #include "kit/core/scale.h"
@@ -21,6 +22,9 @@ TEST(Scale, EdgesRoundHalvesUpAtEveryScale) {
   EXPECT_EQ(Scale(144).Sizes({582, 462}), (kit::Size{873, 693}));
   EXPECT_TRUE(Scale(96).IsIdentity());
   EXPECT_TRUE(Scale(0).IsIdentity());  // no answer from the system: as before
+  // The far ends of the coordinate range stay in int at any DPI.
+  EXPECT_EQ(Scale(96 * 16).Edge(kit::kMaxPosition), std::numeric_limits<int>::max());
+  EXPECT_EQ(Scale(96 * 16).Edge(-kit::kMaxPosition), std::numeric_limits<int>::min());
 }
 
 TEST(Scale, DeviceSizesMapBackToTheDesignTheyCameFrom) {
