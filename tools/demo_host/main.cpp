@@ -100,7 +100,8 @@ class Walkthrough {
       wizard_driver::Pause(500);
       if (!Save(wizard, L"page0_options.png")) return 1;
       wizard_driver::Click(wizard, wizard_driver::kShowMoreButton);  // now the hide button
-      if (!wizard_driver::WaitUntil([&] { return wizard_driver::ClientSize(wizard).cy == 362; }, 5000))
+      const int closedHeight = wizard_driver::Scaled(362, wizard_driver::WizardDpi(wizard));
+      if (!wizard_driver::WaitUntil([&] { return wizard_driver::ClientSize(wizard).cy == closedHeight; }, 5000))
         return Fail("the options panel did not close");
       // The keyboard's focus cue: the logo takes the click, Tab goes on to the install button,
       // Tab again to the agreement box.
