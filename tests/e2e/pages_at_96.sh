@@ -2,7 +2,9 @@
 # At 100 % the display scale changes nothing: the demo host's walk-through pictures of the pages
 # equal, pixel for pixel, those of the wizard before the kit learnt display scales (committed
 # in the reference folder). What varies from run to run is masked in both: the free space of
-# the disk, the progress bar's position and the installing tip's dots.
+# the disk, the progress bar's position and the installing tip's dots; and so is the focus
+# rectangle the wizard has drawn since it shows keyboard cues, around the options button that
+# took the walk-through's click (the references predate it).
 #   pages_at_96.sh <demo_host.exe> <dialoglib.dll> <reference folder>
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,7 +39,7 @@ check() { # <picture> <masked rectangles...>
   [ "$differing" = 0 ] || failed=1
 }
 check page0.png
-check page0_options.png "236,367 485,389"
+check page0_options.png "236,367 485,389" "481,335 565,360"
 check page1_installing.png "26,311 555,316" "26,332 115,351"
 check page2_finish.png
 exit $failed
