@@ -264,6 +264,7 @@ TEST(PackageScale, AScaleChangeLaysTheTreeOutAgainAndResizesThePathBoxFont) {
   ASSERT_NE(w.root, nullptr);
   Show(w, View::kPage0Options, 96);
   auto* edit = static_cast<kit::RichEdit*>(w.Find(L"richedit_install_path"));
+  ASSERT_NE(edit->EnsureBackend(), nullptr);  // made when first needed
   ASSERT_NE(w.host.lastBackend, nullptr);
   EXPECT_EQ(w.host.lastBackend->options.font.dpi, 96);
   w.pm.SetScale(kit::Scale(192));
