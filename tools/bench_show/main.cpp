@@ -2,7 +2,8 @@
 // LoadLibraryW of dialoglib.dll and the Show call, to the end of its first paint, and how much
 // private memory the process holds once it shows, beside two floors timed the same way:
 //   floor       a fresh process that does what any window of this kind must before it paints
-//               (COM as the wizard initialises it, its class, a bare 582 x 362 popup shown) and
+//               (COM as the wizard initialises it, its class, a bare 582 x 362 popup shown, both
+//               multiplied by the display scale as the wizard's window is) and
 //               blits an already decoded bitmap in its first WM_PAINT;
 //   text floor  the same, also drawing one line of text in the wizard's font, so the first font
 //               creation and text drawing of a process, which every text-drawing window pays,
@@ -121,20 +122,41 @@ int RunWizard() {
 HBITMAP g_background = nullptr;
 HFONT g_font = nullptr;  // the text floor only
 
+// The floor is drawn at the display's scale as the wizard is: on a 200 % display a bare window of
+// the wizard's kind is 1164 x 724 and its bitmap has that many pixels.
+int g_floorWidth = kWidth, g_floorHeight = kHeight, g_floorDpi = 96;
+
+// Makes this thread per-monitor aware like the wizard's (where the system has the call) and reads
+// the display's DPI.
+void TakeDisplayScale() {
+  using SetContext = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  auto set = reinterpret_cast<SetContext>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext")));
+  if (set != nullptr && set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) == nullptr)
+    set(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
+  HDC screen = ::GetDC(nullptr);
+  g_floorDpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+  ::ReleaseDC(nullptr, screen);
+  if (g_floorDpi <= 0) g_floorDpi = 96;
+  g_floorWidth = ::MulDiv(kWidth, g_floorDpi, 96);
+  g_floorHeight = ::MulDiv(kHeight, g_floorDpi, 96);
+}
+
 // An image already in memory, as decoded pixels are: a gradient over the window's size.
 HBITMAP MakeBackground() {
+  const int width = g_floorWidth, height = g_floorHeight;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = -kHeight;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
   HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (bitmap == nullptr) return nullptr;
   auto* pixels = static_cast<uint32_t*>(bits);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) pixels[y * kWidth + x] = 0xFF000000u | (x * 255 / kWidth) << 8 | y * 255 / kHeight;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) pixels[y * width + x] = 0xFF000000u | (x * 255 / width) << 8 | y * 255 / height;
   }
   return bitmap;
 }
@@ -144,13 +166,14 @@ void PaintFloor(HWND hwnd) {
   HDC dc = ::BeginPaint(hwnd, &paint);
   HDC memory = ::CreateCompatibleDC(dc);
   HGDIOBJ old = ::SelectObject(memory, g_background);
-  ::BitBlt(dc, 0, 0, kWidth, kHeight, memory, 0, 0, SRCCOPY);
+  ::BitBlt(dc, 0, 0, g_floorWidth, g_floorHeight, memory, 0, 0, SRCCOPY);
   ::SelectObject(memory, old);
   ::DeleteDC(memory);
   if (g_font != nullptr) {
     HGDIOBJ oldFont = ::SelectObject(dc, g_font);
     ::SetBkMode(dc, TRANSPARENT);
-    RECT line{20, 20, kWidth - 20, 60};
+    const int inset = ::MulDiv(20, g_floorDpi, 96);
+    RECT line{inset, inset, g_floorWidth - inset, ::MulDiv(60, g_floorDpi, 96)};
     ::DrawTextW(dc, L"欢迎安装 Tessaly 浏览器", -1, &line, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     ::SelectObject(dc, oldFont);
   }
@@ -178,11 +201,12 @@ LRESULT CALLBACK FloorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 int RunFloor(bool drawText) {
   if (FAILED(::CoInitialize(nullptr))) return 1;
+  TakeDisplayScale();
   g_background = MakeBackground();
   if (g_background == nullptr) return 1;
   if (drawText) {
     // The wizard's default font: 微软雅黑 at 12 pixels.
-    g_font = ::CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+    g_font = ::CreateFontW(-::MulDiv(12, g_floorDpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, L"微软雅黑");
   }
   WNDCLASSW windowClass{};
@@ -191,7 +215,7 @@ int RunFloor(bool drawText) {
   windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   windowClass.lpszClassName = L"bench_floor";
   ::RegisterClassW(&windowClass);
-  HWND hwnd = ::CreateWindowExW(0, L"bench_floor", L"floor", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr,
+  HWND hwnd = ::CreateWindowExW(0, L"bench_floor", L"floor", WS_POPUP, 0, 0, g_floorWidth, g_floorHeight, nullptr, nullptr,
                                 windowClass.hInstance, nullptr);
   ::ShowWindow(hwnd, SW_SHOWNORMAL);
   MSG msg;
