@@ -71,30 +71,20 @@ function(tessaly_wine_test name)
   tessaly_add_wine_run(${name} ${name} TIMEOUT ${T_TIMEOUT} ARGS ${T_ARGS})
 endfunction()
 
-# Registers a CTest entry that runs an already defined Windows target under Wine on a display of
-# the given DPI: a prefix of its own (made on first use) whose LogPixels says that DPI, so the
-# build folder's shared prefix always stays at 96. The program sees the DPI as TESSALY_DPI.
-function(tessaly_add_wine_dpi_run testname target dpi)
-  cmake_parse_arguments(T "" "TIMEOUT" "ARGS" ${ARGN})
-  if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 600)
-  endif()
-  add_test(NAME ${testname}
-           COMMAND ${TESSALY_ROOT}/scripts/wine-run.sh --timeout ${T_TIMEOUT} $<TARGET_FILE:${target}> ${T_ARGS})
-  set_tests_properties(${testname} PROPERTIES
-    TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-dpi${dpi}.wineprefix;TESSALY_DPI=${dpi}")
-endfunction()
-
-# Registers a CTest entry that runs an already defined Windows target under Wine.
+# Registers a CTest entry that runs an already defined Windows target under Wine. With DPI, the
+# program runs on a display of that DPI: a prefix of its own (made on first use) whose LogPixels
+# says so, so the build folder's shared prefix always stays at 96; the program sees TESSALY_DPI.
 function(tessaly_add_wine_run testname target)
-  cmake_parse_arguments(T "" "TIMEOUT" "ARGS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;DPI" "ARGS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  if(T_DPI)
+    set(environment "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-dpi${T_DPI}.wineprefix;TESSALY_DPI=${T_DPI}")
+  else()
+    set(environment "WINEPREFIX=${CMAKE_BINARY_DIR}/wine.wineprefix")
+  endif()
   add_test(NAME ${testname}
            COMMAND ${TESSALY_ROOT}/scripts/wine-run.sh --timeout ${T_TIMEOUT} $<TARGET_FILE:${target}> ${T_ARGS})
-  set_tests_properties(${testname} PROPERTIES
-    TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wine.wineprefix")
+  set_tests_properties(${testname} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()

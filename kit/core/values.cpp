@@ -16,16 +16,22 @@ int HexDigit(wchar_t c) {
   return -1;
 }
 
+// The index after the blanks and the optional sign that may lead a number at pos.
+size_t SkipBlanksAndSign(std::wstring_view text, size_t pos, bool& negative) {
+  while (pos < text.size() && IsBlank(text[pos])) ++pos;
+  negative = false;
+  if (pos < text.size() && (text[pos] == L'+' || text[pos] == L'-')) {
+    negative = text[pos] == L'-';
+    ++pos;
+  }
+  return pos;
+}
+
 // Reads an integer at pos like strtol: optional blanks and sign, then decimal digits. Without
 // digits nothing is consumed and the result is 0. Values beyond int saturate.
 int ReadInt(std::wstring_view text, size_t& pos) {
-  size_t i = pos;
-  while (i < text.size() && IsBlank(text[i])) ++i;
   bool negative = false;
-  if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
-    negative = text[i] == L'-';
-    ++i;
-  }
+  size_t i = SkipBlanksAndSign(text, pos, negative);
   if (i >= text.size() || text[i] < L'0' || text[i] > L'9') return 0;
   long long value = 0;
   for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
@@ -50,13 +56,8 @@ void ReadNumbers(std::wstring_view text, int* numbers, int count) {
 
 // Reads a decimal number at pos: optional blanks and sign, digits, optionally "." and digits.
 double ReadDecimal(std::wstring_view text, size_t& pos) {
-  size_t i = pos;
-  while (i < text.size() && IsBlank(text[i])) ++i;
   bool negative = false;
-  if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
-    negative = text[i] == L'-';
-    ++i;
-  }
+  size_t i = SkipBlanksAndSign(text, pos, negative);
   double value = 0;
   bool digits = false;
   for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {

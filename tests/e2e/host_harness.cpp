@@ -177,4 +177,13 @@ LRESULT CALLBACK QueueRecorder::Hook(int code, WPARAM wParam, LPARAM lParam) {
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+bool NextDialogStartsAnInstall(const Exports& exports) {
+  Log().Reset();
+  DialogRun run(InstallDialog(exports, L"C:\\Tessaly", 0, true));
+  HWND wizard = run.Window();
+  if (wizard == nullptr) return false;
+  wizard_driver::Click(wizard, wizard_driver::kInstallButton);
+  return wizard_driver::WaitUntil([] { return Log().starts == 1; }, 5000);
+}
+
 }  // namespace e2e

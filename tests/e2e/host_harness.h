@@ -76,6 +76,10 @@ std::function<int32_t()> InstallDialog(const Exports& exports, const wchar_t* pa
                                        bool showFinishPage, int64_t neededBytes = 350LL << 20);
 std::function<int32_t()> UpdateDialog(const Exports& exports, bool showFinishPage);
 
+// Whether, after whatever went before in the process, a new install wizard shows and a click on
+// its install button starts an install.
+bool NextDialogStartsAnInstall(const Exports& exports);
+
 // Polls until the wizard's message box (owned by it) appears; returns its text and presses id.
 // Returns an empty text (and presses nothing) when no box came within timeoutMs.
 std::wstring AnswerMessageBox(HWND wizard, int id, DWORD timeoutMs = 5000);

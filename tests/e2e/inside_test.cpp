@@ -453,12 +453,7 @@ TEST_F(Inside, OutOfMemoryWhileTheLayoutIsBuiltFailsTheCreation) {
     EXPECT_EQ(g_dialogWindow, nullptr);
     EXPECT_EQ(dialoglib::g_dialogHwnd.load(), nullptr);
   }
-  Log().Reset();
-  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
-  HWND wizard = run.Window();
-  ASSERT_NE(wizard, nullptr);
-  wd::Click(wizard, wd::kInstallButton);
-  EXPECT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+  EXPECT_TRUE(NextDialogStartsAnInstall(api)) << "the next dialog did not work";
 }
 
 // A wizard whose skin names a document the package lacks.

@@ -443,12 +443,7 @@ TEST_F(WizardFlow, ThrowingHostCallbackClosesTheWindowAndFailsTheShowCall) {
     EXPECT_EQ(api.updateProgress(10, 20), 0) << "the window handle was not cleared";
     EXPECT_EQ(Log().finishes + Log().cancels, 0);
   }
-  Log().Reset();
-  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
-  HWND wizard = run.Window();
-  ASSERT_NE(wizard, nullptr);
-  wd::Click(wizard, wd::kInstallButton);
-  EXPECT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+  EXPECT_TRUE(NextDialogStartsAnInstall(api)) << "the next dialog did not work";
 }
 
 }  // namespace
