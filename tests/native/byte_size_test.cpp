@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 TEST(FormatByteSize, UnitChosenBeforeRounding) {
   struct Case { int64_t bytes; const wchar_t* text; };
@@ -32,6 +34,27 @@ TEST(FormatByteSize, UnitChosenBeforeRounding) {
       {std::numeric_limits<int64_t>::max(), L"0 Byte"},
   };
   for (const Case& c : cases) EXPECT_EQ(dialoglib::FormatByteSize(c.bytes), c.text) << c.bytes;
+}
+
+// The number part agrees with the C library's "%.2f" in the C locale, ties included: sizes that
+// land on exact halves of a hundredth, neighbours of unit edges, and random sizes of every unit.
+TEST(FormatByteSize, RoundsLikePrintfInTheCLocale) {
+  std::vector<int64_t> sizes;
+  for (int64_t unit : {int64_t{1}, int64_t{1} << 10, int64_t{1} << 20, int64_t{1} << 30, int64_t{1} << 40, int64_t{1} << 50}) {
+    for (int64_t k = 1; k < 2048; ++k) sizes.push_back(unit / 2048 * k + (unit >= 2048 ? 0 : k));  // halves, quarters, ...
+    for (int64_t d = -3; d <= 3; ++d) sizes.push_back(unit * 1023 + unit / 1024 * 1023 + d);
+  }
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 20000; ++i) sizes.push_back(static_cast<int64_t>(random() >> (random() % 63 + 1)));
+  for (int64_t bytes : sizes) {
+    if (bytes <= 0 || static_cast<double>(bytes) >= 0x1p60) continue;  // past PB: "0 Byte", tested above
+    std::wstring text = dialoglib::FormatByteSize(bytes);
+    double x = static_cast<double>(bytes);
+    while (x >= 1024.0) x *= 1.0 / 1024.0;
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.2f", x);
+    ASSERT_EQ(text.substr(0, std::strlen(expected)), std::wstring(expected, expected + std::strlen(expected))) << bytes;
+  }
 }
 
 namespace {
