@@ -8,6 +8,12 @@ build_root=${BUILD_ROOT:-$root/build}
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(native win64 win32)
 jobs=$(nproc)
+# ccache, when the machine has it, serves unchanged files across build trees and clones.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$root
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 for t in "${targets[@]}"; do
   args=(-S "$root" -B "$build_root/$t" -DCMAKE_BUILD_TYPE=Release)
   case "$t" in
@@ -16,6 +22,6 @@ for t in "${targets[@]}"; do
     fuzz) args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTESSALY_FUZZ=ON) ;;
     *) echo "build.sh: unknown target $t" >&2; exit 2 ;;
   esac
-  cmake "${args[@]}" >/dev/null
+  cmake "${args[@]}" "${launcher[@]}" >/dev/null
   cmake --build "$build_root/$t" -j "$jobs"
 done
