@@ -20,16 +20,17 @@ class HostRules : public ::testing::Test {
   const Exports& api = LibraryExports();
 };
 
-// A host's own loop, as hosts write them: it pumps until its own end and drops a quit it meets
-// (counted in swallowedQuits), since it did not post one.
-std::atomic<int> g_swallowedQuits{0};
-void HostPump(const std::function<bool()>& done, DWORD limitMs) {
+// A host's own loop, as hosts write them: it pumps until its own end and drops the messages of
+// one kind, counted in g_dropped: a quit, which it did not post, or (standing in for a post the
+// full queue refused) the wizard's close.
+std::atomic<int> g_dropped{0};
+void HostPump(const std::function<bool()>& done, DWORD limitMs, UINT drop = WM_QUIT) {
   DWORD start = ::GetTickCount();
   while (!done() && ::GetTickCount() - start < limitMs) {
     MSG msg;
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) {
-        ++g_swallowedQuits;
+      if (msg.message == drop) {
+        ++g_dropped;
         continue;
       }
       ::TranslateMessage(&msg);
@@ -46,12 +47,12 @@ TEST_F(HostRules, ShowReturnsWhenAHostPumpSwallowsTheQuit) {
   for (Ending ending : {kHundred, kSystemClose}) {
     SCOPED_TRACE(ending == kHundred ? "progress at 100" : "system close");
     Log().Reset();
-    g_swallowedQuits = 0;
+    g_dropped = 0;
     std::atomic<bool> pumping{false};
     Log().onStart = [&] {
       if (ending == kHundred) LibraryExports().updateProgress(100, 100);
       pumping = true;
-      HostPump([] { return g_swallowedQuits > 0; }, 3000);
+      HostPump([] { return g_dropped > 0; }, 3000);
     };
     DialogRun run(InstallDialog(api, L"C:\\Tessaly", 4, true));
     HWND wizard = run.Window();
@@ -59,13 +60,32 @@ TEST_F(HostRules, ShowReturnsWhenAHostPumpSwallowsTheQuit) {
     wd::Click(wizard, wd::kInstallButton);
     ASSERT_TRUE(wd::WaitUntil([&] { return pumping.load(); }, 5000));
     if (ending == kSystemClose) ::PostMessageW(wizard, WM_SYSCOMMAND, SC_CLOSE, 0);
-    ASSERT_TRUE(wd::WaitUntil([] { return g_swallowedQuits > 0; }, 5000)) << "the host's pump saw no quit";
+    ASSERT_TRUE(wd::WaitUntil([] { return g_dropped > 0; }, 5000)) << "the host's pump saw no quit";
     EXPECT_TRUE(run.WaitForReturn(5000)) << "Show did not return after the host took the quit";
     EXPECT_EQ(run.Result(), 0);
     EXPECT_EQ(wd::FindWizard(), nullptr);
     EXPECT_EQ(Log().finishes, 0);
   }
   EXPECT_TRUE(NextDialogStartsAnInstall(api)) << "a stray quit ended the next dialog";
+}
+
+// The close the wizard posts at 100 is lost (a host pump drops it here; a full queue refuses it on
+// Windows): the dialog still ends once the callback returns.
+TEST_F(HostRules, ALostCloseMessageStillEndsTheDialog) {
+  g_dropped = 0;
+  Log().onStart = [] {
+    LibraryExports().updateProgress(100, 100);
+    HostPump([] { return false; }, 1000, WM_CLOSE);
+  };
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 4, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  wd::Click(wizard, wd::kInstallButton);
+  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+  EXPECT_TRUE(run.WaitForReturn(8000)) << "the dialog waited for a close that never came";
+  EXPECT_GE(g_dropped.load(), 1) << "the host's pump took no close";
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(Log().finishes, 0);
 }
 
 // Progress reaching 100 while onCancel pumps: the confirmed cancel stands, the finish page never
