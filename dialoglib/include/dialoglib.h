@@ -2,9 +2,12 @@
  *
  * Call ShowInstallDialog or ShowUpdateDialog on a thread of your own: the call joins that thread
  * to a single-threaded COM apartment, runs the dialog and returns when its window is gone
- * (0), or at once with a negative HRESULT when no window could be shown. Callbacks run on that
- * thread, synchronously; any of them may be null. Report progress from any thread with
- * UpdateProgress. Usable from C and C++; the default x64 calling convention throughout. */
+ * (0), or at once with a negative HRESULT when no window could be shown. One dialog runs at a
+ * time: a Show call while another dialog of the process runs (from any thread, also from inside
+ * a callback) returns DIALOGLIB_E_BUSY at once and shows nothing. Callbacks run on that thread,
+ * synchronously; any of them may be null, and they may pump messages. Report progress from any
+ * thread, at any rate, with UpdateProgress. Usable from C and C++; the default x64 calling
+ * convention throughout. */
 #ifndef DIALOGLIB_H
 #define DIALOGLIB_H
 
@@ -23,6 +26,9 @@ extern "C" {
 #else
 #define DIALOGLIB_API __declspec(dllimport)
 #endif
+
+/* Result of a Show call while another dialog runs: HRESULT_FROM_WIN32(ERROR_BUSY). */
+#define DIALOGLIB_E_BUSY ((int32_t)0x800700AAL)
 
 /* InstallOptions bits. On input only 2 and 4 matter; the host always receives 1, 3, 5 or 7. */
 #define DIALOGLIB_OPTION_ALWAYS 1
@@ -45,7 +51,10 @@ DIALOGLIB_API int32_t ShowInstallDialog(CancelInstallCallback onCancel, StartIns
 DIALOGLIB_API int32_t ShowUpdateDialog(StartUpdateCallback onStartUpdate, FinishCallback onFinish,
                                        bool showFinishPage);
 /* Shows position now, then glides one unit per 200 ms toward target when target > position.
- * 100 or more ends the progress. Nonzero when posted, 0 when there is no dialog window. */
+ * 100 or more ends the progress. The bar only rises; reports that come faster than the wizard
+ * draws are taken together, the highest values counting. Nonzero when the report is taken; 0
+ * when there is no dialog window, or when the wizard could not be woken (its thread's queue is
+ * full): report again. */
 DIALOGLIB_API int32_t UpdateProgress(int32_t position, int32_t target);
 
 /* The same functions as pointer types, for hosts that use GetProcAddress. */

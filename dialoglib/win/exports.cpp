@@ -45,12 +45,11 @@ int32_t ShowUpdateDialog(StartUpdateCallback onStartUpdate, FinishCallback onFin
 int32_t UpdateProgress(int32_t position, int32_t target) {
   HWND hwnd = dialoglib::g_dialogHwnd;
   if (!::IsWindow(hwnd)) return 0;
-  // Sign-extended into wParam; the window reads the low 32 bits back as a signed value.
-  BOOL posted = ::PostMessageW(hwnd, dialoglib::WM_PROGRESS_POS, static_cast<WPARAM>(static_cast<intptr_t>(position)), 0);
-  if (target > position) {
-    posted = ::PostMessageW(hwnd, dialoglib::WM_PROGRESS_TARGET, static_cast<WPARAM>(static_cast<intptr_t>(target)), 0);
-  }
-  return posted;
+  // Kept, not queued: however fast the host reports, at most one wake-up waits in the queue.
+  if (!dialoglib::g_progressMailbox.Put(position, target)) return 1;  // the pending wake-up takes it
+  if (::PostMessageW(hwnd, dialoglib::WM_PROGRESS_REPORTS, 0, 0)) return 1;
+  dialoglib::g_progressMailbox.WakeFailed();  // kept for the wizard's next tick or the next report
+  return 0;
 }
 
 }  // extern "C"

@@ -8,7 +8,7 @@
 
 namespace dialoglib {
 
-InstallerWindow::InstallerWindow(const DialogSettings& settings)
+InstallerWindow::InstallerWindow(const DialogSettings& settings, int32_t* exitCode)
     : updateMode(settings.updateMode),
       cancelCallback(settings.cancelCallback),
       startInstallCallback(settings.startInstallCallback),
@@ -17,12 +17,17 @@ InstallerWindow::InstallerWindow(const DialogSettings& settings)
       options(settings.options),
       showFinishPage(settings.showFinishPage),
       neededBytes(settings.neededBytes),
-      startUpdateCallback(settings.startUpdateCallback) {}
+      startUpdateCallback(settings.startUpdateCallback),
+      exitCodeOut_(exitCode) {}
 
 InstallerWindow::~InstallerWindow() {
   g_dialogHwnd = nullptr;
   g_dialogWindow = nullptr;
-  // Ends the dialog's message loop: the Show call returns 0, or the failure that closed the window.
+  g_progressMailbox.Clear();
+  // The Show call returns 0, or the failure that closed the window. The quit message ends a
+  // nested loop that still runs (a message box of the wizard); the dialog's own loop ends on
+  // the window's end even when a host's pump took the quit.
+  if (exitCodeOut_) *exitCodeOut_ = exitCode_;
   ::PostQuitMessage(static_cast<int>(exitCode_));
 }
 
@@ -34,18 +39,14 @@ LRESULT InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       if (HandleTimer(wParam)) return 0;
       break;
     case WM_PROGRESS_POS:
-      ::KillTimer(Hwnd(), TIMER_STEP);
-      SetProgress(static_cast<int32_t>(static_cast<uint32_t>(wParam)));
+      TakePosition(static_cast<int32_t>(static_cast<uint32_t>(wParam)));
       return 0;
-    case WM_PROGRESS_TARGET: {
-      int32_t target = static_cast<int32_t>(static_cast<uint32_t>(wParam));
-      if (target > progressTarget) {
-        progressTarget = target;
-        ::KillTimer(Hwnd(), TIMER_STEP);
-        ::SetTimer(Hwnd(), TIMER_STEP, TIMER_STEP_INTERVAL_MS, nullptr);
-      }
+    case WM_PROGRESS_TARGET:
+      RaiseTarget(static_cast<int32_t>(static_cast<uint32_t>(wParam)), true);
       return 0;
-    }
+    case WM_PROGRESS_REPORTS:
+      TakeReports();
+      return 0;
     default:
       break;
   }

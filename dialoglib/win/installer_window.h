@@ -9,6 +9,7 @@
 
 #include "dialoglib.h"
 #include "dialoglib/core/accessible_names.h"
+#include "dialoglib/core/progress_mailbox.h"
 #include "kit/core/ui/container.h"
 #include "kit/core/ui/label.h"
 #include "kit/win/skin_window.h"
@@ -20,9 +21,12 @@ enum WizardState : int32_t { Configuring = 0, Installing = 1, Finished = 2 };
 // Bit set 1 | 2 (taskbar shortcut) | 4 (start the browser); see MakeInstallOptions.
 using InstallOptions = int32_t;
 
-// Progress from UpdateProgress: wParam carries the value, sign-extended; only its low 32 bits count.
+// One progress report each, as a host may post them itself: wParam carries the value,
+// sign-extended; only its low 32 bits count.
 constexpr UINT WM_PROGRESS_POS = WM_USER + 1;
 constexpr UINT WM_PROGRESS_TARGET = WM_USER + 2;
+// The wake-up of UpdateProgress: take what g_progressMailbox holds. At most one is queued.
+constexpr UINT WM_PROGRESS_REPORTS = WM_USER + 3;
 
 // Window timers of the wizard; the kit keeps its own ids at 0x5E00 and above.
 constexpr UINT_PTR TIMER_TIP = 1;
@@ -52,7 +56,8 @@ extern InstallerWindow* g_dialogWindow;
 
 class InstallerWindow : public kit::SkinWindow {
  public:
-  explicit InstallerWindow(const DialogSettings& settings);
+  // exitCode, when given, receives the Show call's result as the window goes.
+  explicit InstallerWindow(const DialogSettings& settings, int32_t* exitCode = nullptr);
   ~InstallerWindow() override;
 
   bool updateMode;
@@ -95,6 +100,9 @@ class InstallerWindow : public kit::SkinWindow {
   // Progress.
   bool HandleTimer(UINT_PTR id);
   void SetProgress(int32_t value);
+  void TakePosition(int32_t position);
+  void RaiseTarget(int32_t target, bool glide);
+  void TakeReports();
 
   // Install location.
   void RefreshSpaceLabels();
@@ -128,6 +136,7 @@ class InstallerWindow : public kit::SkinWindow {
   bool ending_ = false;
   // The exit code of the quit message the destructor posts: 0, or the failure that closed the window.
   HRESULT exitCode_ = S_OK;
+  int32_t* exitCodeOut_;
   dialoglib::WizardAnnotator annotator_{updateMode};
 };
 
@@ -140,13 +149,16 @@ T* InstallerWindow::Find(const wchar_t* name) const {
 // The one dialog of the process (g_dialogWindow, declared above, is touched only by the dialog
 // thread); g_dialogHwnd is also read by UpdateProgress on other threads, hence atomic.
 extern std::atomic<HWND> g_dialogHwnd;
+// Progress reports on their way from UpdateProgress to the dialog.
+extern ProgressMailbox g_progressMailbox;
 // Dots of the progress tip, 0..3; process-wide so a later dialog continues the cycle.
 extern int32_t g_tipDotCount;
 
 // Runs one dialog on the calling thread: 0 when a window was shown and has closed, a negative
 // HRESULT when COM or the window could not be set up.
 int32_t RunDialog(const DialogSettings& settings);
-// Asks the current wizard window to close (WM_CLOSE, wParam 1); does nothing without one.
+// Asks the current wizard window to close (WM_CLOSE, wParam 1), on a path that needs no free
+// room in the message queue; does nothing without one. Dialog thread only.
 void CloseDialog();
 // Whether a browser installed under the validated path holds its running event right now.
 bool IsBrowserRunning(const std::wstring& installPath);

@@ -6,7 +6,30 @@ namespace dialoglib {
 
 int32_t g_tipDotCount = 0;
 
+void InstallerWindow::TakePosition(int32_t position) {
+  ::KillTimer(Hwnd(), TIMER_STEP);  // every position stops the glide, even one that is ignored
+  SetProgress(position);
+}
+
+void InstallerWindow::RaiseTarget(int32_t target, bool glide) {
+  if (target <= progressTarget) return;  // neither starts nor restarts the glide
+  progressTarget = target;
+  ::KillTimer(Hwnd(), TIMER_STEP);
+  if (glide) ::SetTimer(Hwnd(), TIMER_STEP, TIMER_STEP_INTERVAL_MS, nullptr);
+}
+
+void InstallerWindow::TakeReports() {
+  ProgressBatch batch = g_progressMailbox.Take();
+  if (batch.reports == 0) return;
+  bool glide = batch.RestartsGlide(progressTarget);
+  TakePosition(batch.position);
+  RaiseTarget(batch.target, glide);
+}
+
 bool InstallerWindow::HandleTimer(UINT_PTR id) {
+  // The wake-up of the reports is a posted message, which a full queue can refuse: each tick
+  // takes whatever is still waiting.
+  TakeReports();
   if (id == TIMER_STEP) {
     if (progressTarget > progressPos) SetProgress(progressPos + 1);
     return false;  // the kit sees the tick as well
@@ -28,6 +51,9 @@ void InstallerWindow::SetProgress(int32_t value) {
   wizardState = Finished;
   ::KillTimer(Hwnd(), TIMER_TIP);
   ::KillTimer(Hwnd(), TIMER_STEP);
+  // The dialog's end is already decided (a confirmed cancel whose callback pumps messages): the
+  // page stays as it is and the close on its way ends the dialog.
+  if (ending_) return;
   if (showFinishPage) {
     SetControlVisible(L"btn_close", true);
     SelectPage(2);

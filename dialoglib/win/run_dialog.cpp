@@ -8,8 +8,27 @@ namespace dialoglib {
 
 InstallerWindow* g_dialogWindow = nullptr;
 std::atomic<HWND> g_dialogHwnd{nullptr};
+ProgressMailbox g_progressMailbox;
 
 namespace {
+
+// Held from the start of a Show call to its return: the process-wide state names one dialog,
+// so a second call meanwhile (another thread, or a callback of this one) is refused.
+std::atomic<bool> g_dialogRunning{false};
+
+class DialogClaim {
+ public:
+  DialogClaim() : held_(!g_dialogRunning.exchange(true)) {}
+  ~DialogClaim() {
+    if (held_) g_dialogRunning = false;
+  }
+  DialogClaim(const DialogClaim&) = delete;
+  DialogClaim& operator=(const DialogClaim&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  bool held_;
+};
 
 constexpr DWORD kWindowStyle = 0x96C80000;  // popup, visible, clip siblings/children, caption, system menu
 
@@ -25,13 +44,17 @@ int32_t DropPendingQuit() {
 }  // namespace
 
 int32_t RunDialog(const DialogSettings& settings) {
+  DialogClaim claim;
+  if (!claim.Held()) return DIALOGLIB_E_BUSY;
   HRESULT hr = ::CoInitialize(nullptr);  // never paired with CoUninitialize: the apartment stays
   if (FAILED(hr)) return hr;
 
   // Drawn sharp at the scale of its monitor whatever awareness the host declared; the host's
   // own awareness comes back when the dialog ends.
   kit::ThreadDpiAwarenessScope dpiAwareness;
-  auto* window = new InstallerWindow(settings);
+  g_progressMailbox.Clear();  // a report that raced the end of the previous dialog
+  int32_t exitCode = 0;
+  auto* window = new InstallerWindow(settings, &exitCode);
   g_dialogWindow = window;
   HWND hwnd = window->Create(nullptr, L"tessaly_installer", kWindowStyle, 0, 0, 0, 0, 0, nullptr);
   if (!hwnd) {
@@ -49,12 +72,18 @@ int32_t RunDialog(const DialogSettings& settings) {
   g_dialogHwnd = hwnd;
   window->CenterWindow();
   window->ShowWindow(SW_SHOWNORMAL);
-  return static_cast<int32_t>(kit::NativeWindow::MessageLoop());
+  kit::NativeWindow::MessageLoop(hwnd);
+  // A quit not of the window's making (a host's PostQuitMessage in a callback) ended the loop
+  // under the live window: it goes now, so the dialog still ends whole and the next one can run.
+  if (kit::NativeWindow::FromHandle(hwnd) == window) {
+    ::DestroyWindow(hwnd);
+    DropPendingQuit();
+  }
+  return exitCode;
 }
 
 void CloseDialog() {
-  HWND hwnd = g_dialogHwnd;
-  if (hwnd && ::IsWindow(hwnd)) ::PostMessageW(hwnd, WM_CLOSE, 1, 0);
+  if (g_dialogWindow) g_dialogWindow->Close(1);
 }
 
 }  // namespace dialoglib

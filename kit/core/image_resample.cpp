@@ -71,6 +71,7 @@ struct Channels {
 
 std::vector<uint32_t> ResamplePixels(const uint32_t* pixels, int stride, const Rect& part, int width, int height) {
   if (pixels == nullptr || part.IsEmpty() || width <= 0 || height <= 0) return {};
+  if (static_cast<int64_t>(width) * height > kMaxResampledPixels) return {};
   const int srcW = part.Width(), srcH = part.Height();
   const std::vector<Taps> xTaps = AxisTaps(srcW, width);
   const std::vector<Taps> yTaps = AxisTaps(srcH, height);

@@ -10,8 +10,13 @@
 
 namespace kit {
 
+// The largest copy ResamplePixels makes, in pixels (64 MB): several screens' worth, far above any
+// part of a window, and a bound for a skin that sizes a control beyond reason.
+constexpr int64_t kMaxResampledPixels = int64_t{1} << 24;
+
 // Resizes part (inside an image of stride pixels per row) to width x height. Returns the new
-// pixels row by row from the top; empty for an empty part or size.
+// pixels row by row from the top; empty for an empty part or size, and for a size above
+// kMaxResampledPixels (the caller then draws without the filter).
 std::vector<uint32_t> ResamplePixels(const uint32_t* pixels, int stride, const Rect& part, int width, int height);
 
 }  // namespace kit

@@ -1,5 +1,7 @@
 #include "kit/win/accessible_object.h"
 
+#include <new>
+
 #include "kit/win/accessible_server.h"
 
 namespace kit {
@@ -33,6 +35,19 @@ long MsaaState(unsigned state) {
   if (state & kAccReadOnly) s |= STATE_SYSTEM_READONLY;
   if (state & kAccLinked) s |= STATE_SYSTEM_LINKED;
   return s;
+}
+
+// A COM method's work: nothing may unwind into the client's call (the snapshot and new objects
+// allocate), so a throw becomes a failure code.
+template <class Work>
+HRESULT Guarded(Work&& work) noexcept {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_FAIL;
+  }
 }
 
 bool ReadChildId(const VARIANT& child, long* id) {
@@ -123,37 +138,43 @@ HRESULT AccessibleObject::get_accParent(IDispatch** parent) {
   if (parent == nullptr) return E_POINTER;
   *parent = nullptr;
   if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
-  AccessibleSnapshot snapshot = server_->Snapshot();
-  int index = snapshot.IndexOf(id_);
-  if (index < 0) return E_FAIL;
-  int parentIndex = snapshot.Elements()[static_cast<size_t>(index)].parent;
-  *parent = parentIndex < 0 ? server_->WindowFrameObject()
-                            : server_->ObjectFor(snapshot.Elements()[static_cast<size_t>(parentIndex)].id);
-  return *parent != nullptr ? S_OK : S_FALSE;
+  return Guarded([&]() -> HRESULT {
+    AccessibleSnapshot snapshot = server_->Snapshot();
+    int index = snapshot.IndexOf(id_);
+    if (index < 0) return E_FAIL;
+    int parentIndex = snapshot.Elements()[static_cast<size_t>(index)].parent;
+    *parent = parentIndex < 0 ? server_->WindowFrameObject()
+                              : server_->ObjectFor(snapshot.Elements()[static_cast<size_t>(parentIndex)].id);
+    return *parent != nullptr ? S_OK : S_FALSE;
+  });
 }
 
 HRESULT AccessibleObject::get_accChildCount(long* count) {
   if (count == nullptr) return E_POINTER;
   *count = 0;
   if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
-  AccessibleSnapshot snapshot = server_->Snapshot();
-  const AccessibleElement* self = snapshot.Find(id_);
-  if (self == nullptr) return E_FAIL;
-  *count = static_cast<long>(self->children.size());
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    AccessibleSnapshot snapshot = server_->Snapshot();
+    const AccessibleElement* self = snapshot.Find(id_);
+    if (self == nullptr) return E_FAIL;
+    *count = static_cast<long>(self->children.size());
+    return S_OK;
+  });
 }
 
 HRESULT AccessibleObject::get_accChild(VARIANT child, IDispatch** object) {
   if (object == nullptr) return E_POINTER;
   *object = nullptr;
   if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
-  AccessibleSnapshot snapshot = server_->Snapshot();
-  const AccessibleElement* element = nullptr;
-  HRESULT hr = Resolve(snapshot, child, &element);
-  if (FAILED(hr)) return hr;
-  if (element->id == id_) return E_INVALIDARG;
-  *object = server_->ObjectFor(element->id);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    AccessibleSnapshot snapshot = server_->Snapshot();
+    const AccessibleElement* element = nullptr;
+    HRESULT hr = Resolve(snapshot, child, &element);
+    if (FAILED(hr)) return hr;
+    if (element->id == id_) return E_INVALIDARG;
+    *object = server_->ObjectFor(element->id);
+    return S_OK;
+  });
 }
 
 template <class Read>
@@ -161,14 +182,16 @@ HRESULT AccessibleObject::Text(const VARIANT& child, BSTR* out, Read read) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
   if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
-  AccessibleSnapshot snapshot = server_->Snapshot();
-  const AccessibleElement* element = nullptr;
-  HRESULT hr = Resolve(snapshot, child, &element);
-  if (FAILED(hr)) return hr;
-  const std::wstring* text = read(*element);
-  if (text == nullptr) return S_FALSE;
-  *out = ::SysAllocStringLen(text->data(), static_cast<UINT>(text->size()));
-  return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+  return Guarded([&]() -> HRESULT {
+    AccessibleSnapshot snapshot = server_->Snapshot();
+    const AccessibleElement* element = nullptr;
+    HRESULT hr = Resolve(snapshot, child, &element);
+    if (FAILED(hr)) return hr;
+    const std::wstring* text = read(*element);
+    if (text == nullptr) return S_FALSE;
+    *out = ::SysAllocStringLen(text->data(), static_cast<UINT>(text->size()));
+    return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+  });
 }
 
 HRESULT AccessibleObject::get_accName(VARIANT child, BSTR* name) {
@@ -209,37 +232,43 @@ HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role) {
   if (role == nullptr) return E_POINTER;
   ::VariantInit(role);
   if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
-  AccessibleSnapshot snapshot = server_->Snapshot();
-  const AccessibleElement* element = nullptr;
-  HRESULT hr = Resolve(snapshot, child, &element);
-  if (FAILED(hr)) return hr;
-  role->vt = VT_I4;
-  role->lVal = MsaaRole(element->role);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    AccessibleSnapshot snapshot = server_->Snapshot();
+    const AccessibleElement* element = nullptr;
+    HRESULT hr = Resolve(snapshot, child, &element);
+    if (FAILED(hr)) return hr;
+    role->vt = VT_I4;
+    role->lVal = MsaaRole(element->role);
+    return S_OK;
+  });
 }
 
 HRESULT AccessibleObject::get_accState(VARIANT child, VARIANT* state) {
   if (state == nullptr) return E_POINTER;
   ::VariantInit(state);
   if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
-  AccessibleSnapshot snapshot = server_->Snapshot();
-  const AccessibleElement* element = nullptr;
-  HRESULT hr = Resolve(snapshot, child, &element);
-  if (FAILED(hr)) return hr;
-  state->vt = VT_I4;
-  state->lVal = MsaaState(element->state);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    AccessibleSnapshot snapshot = server_->Snapshot();
+    const AccessibleElement* element = nullptr;
+    HRESULT hr = Resolve(snapshot, child, &element);
+    if (FAILED(hr)) return hr;
+    state->vt = VT_I4;
+    state->lVal = MsaaState(element->state);
+    return S_OK;
+  });
 }
 
 HRESULT AccessibleObject::get_accFocus(VARIANT* child) {
   if (child == nullptr) return E_POINTER;
   ::VariantInit(child);
   if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
-  AccessibleSnapshot snapshot = server_->Snapshot();
-  int focused = snapshot.FocusedId();
-  if (focused < 0 || !Contains(snapshot, focused)) return S_FALSE;
-  Answer(focused, child);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    AccessibleSnapshot snapshot = server_->Snapshot();
+    int focused = snapshot.FocusedId();
+    if (focused < 0 || !Contains(snapshot, focused)) return S_FALSE;
+    Answer(focused, child);
+    return S_OK;
+  });
 }
 
 HRESULT AccessibleObject::get_accSelection(VARIANT* children) {
@@ -250,80 +279,90 @@ HRESULT AccessibleObject::get_accSelection(VARIANT* children) {
 
 HRESULT AccessibleObject::accSelect(long flags, VARIANT child) {
   if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
-  AccessibleSnapshot snapshot = server_->Snapshot();
-  const AccessibleElement* element = nullptr;
-  HRESULT hr = Resolve(snapshot, child, &element);
-  if (FAILED(hr)) return hr;
-  if (flags != SELFLAG_TAKEFOCUS) return E_INVALIDARG;
-  return server_->TakeFocus(element->id);
+  return Guarded([&]() -> HRESULT {
+    AccessibleSnapshot snapshot = server_->Snapshot();
+    const AccessibleElement* element = nullptr;
+    HRESULT hr = Resolve(snapshot, child, &element);
+    if (FAILED(hr)) return hr;
+    if (flags != SELFLAG_TAKEFOCUS) return E_INVALIDARG;
+    return server_->TakeFocus(element->id);
+  });
 }
 
 HRESULT AccessibleObject::accLocation(long* left, long* top, long* width, long* height, VARIANT child) {
   if (left == nullptr || top == nullptr || width == nullptr || height == nullptr) return E_POINTER;
   *left = *top = *width = *height = 0;
   if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
-  AccessibleSnapshot snapshot = server_->Snapshot();
-  const AccessibleElement* element = nullptr;
-  HRESULT hr = Resolve(snapshot, child, &element);
-  if (FAILED(hr)) return hr;
-  POINT origin{element->rect.left, element->rect.top};
-  ::ClientToScreen(server_->Hwnd(), &origin);
-  *left = origin.x;
-  *top = origin.y;
-  *width = element->rect.Width();
-  *height = element->rect.Height();
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    AccessibleSnapshot snapshot = server_->Snapshot();
+    const AccessibleElement* element = nullptr;
+    HRESULT hr = Resolve(snapshot, child, &element);
+    if (FAILED(hr)) return hr;
+    POINT origin{element->rect.left, element->rect.top};
+    ::ClientToScreen(server_->Hwnd(), &origin);
+    *left = origin.x;
+    *top = origin.y;
+    *width = element->rect.Width();
+    *height = element->rect.Height();
+    return S_OK;
+  });
 }
 
 HRESULT AccessibleObject::accNavigate(long direction, VARIANT start, VARIANT* end) {
   if (end == nullptr) return E_POINTER;
   ::VariantInit(end);
   if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
-  AccessibleSnapshot snapshot = server_->Snapshot();
-  const AccessibleElement* from = nullptr;
-  HRESULT hr = Resolve(snapshot, start, &from);
-  if (FAILED(hr)) return hr;
-  using D = AccessibleSnapshot::Direction;
-  D d;
-  switch (direction) {
-    case NAVDIR_NEXT: d = D::kNext; break;
-    case NAVDIR_PREVIOUS: d = D::kPrevious; break;
-    case NAVDIR_FIRSTCHILD: d = D::kFirstChild; break;
-    case NAVDIR_LASTCHILD: d = D::kLastChild; break;
-    case NAVDIR_UP: d = D::kUp; break;
-    case NAVDIR_DOWN: d = D::kDown; break;
-    case NAVDIR_LEFT: d = D::kLeft; break;
-    case NAVDIR_RIGHT: d = D::kRight; break;
-    default: return E_INVALIDARG;
-  }
-  int to = snapshot.Navigate(from->id, d);
-  if (to < 0) return S_FALSE;
-  Answer(to, end);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    AccessibleSnapshot snapshot = server_->Snapshot();
+    const AccessibleElement* from = nullptr;
+    HRESULT hr = Resolve(snapshot, start, &from);
+    if (FAILED(hr)) return hr;
+    using D = AccessibleSnapshot::Direction;
+    D d;
+    switch (direction) {
+      case NAVDIR_NEXT: d = D::kNext; break;
+      case NAVDIR_PREVIOUS: d = D::kPrevious; break;
+      case NAVDIR_FIRSTCHILD: d = D::kFirstChild; break;
+      case NAVDIR_LASTCHILD: d = D::kLastChild; break;
+      case NAVDIR_UP: d = D::kUp; break;
+      case NAVDIR_DOWN: d = D::kDown; break;
+      case NAVDIR_LEFT: d = D::kLeft; break;
+      case NAVDIR_RIGHT: d = D::kRight; break;
+      default: return E_INVALIDARG;
+    }
+    int to = snapshot.Navigate(from->id, d);
+    if (to < 0) return S_FALSE;
+    Answer(to, end);
+    return S_OK;
+  });
 }
 
 HRESULT AccessibleObject::accHitTest(long x, long y, VARIANT* child) {
   if (child == nullptr) return E_POINTER;
   ::VariantInit(child);
   if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
-  AccessibleSnapshot snapshot = server_->Snapshot();
-  POINT p{static_cast<LONG>(x), static_cast<LONG>(y)};
-  ::ScreenToClient(server_->Hwnd(), &p);
-  int id = snapshot.IdAt(Point{p.x, p.y});
-  if (id < 0 || !Contains(snapshot, id)) return S_FALSE;
-  Answer(id, child);
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    AccessibleSnapshot snapshot = server_->Snapshot();
+    POINT p{static_cast<LONG>(x), static_cast<LONG>(y)};
+    ::ScreenToClient(server_->Hwnd(), &p);
+    int id = snapshot.IdAt(Point{p.x, p.y});
+    if (id < 0 || !Contains(snapshot, id)) return S_FALSE;
+    Answer(id, child);
+    return S_OK;
+  });
 }
 
 HRESULT AccessibleObject::accDoDefaultAction(VARIANT child) {
   if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
-  AccessibleSnapshot snapshot = server_->Snapshot();
-  const AccessibleElement* element = nullptr;
-  HRESULT hr = Resolve(snapshot, child, &element);
-  if (FAILED(hr)) return hr;
-  if (element->defaultAction.empty()) return DISP_E_MEMBERNOTFOUND;
-  if ((element->state & kAccUnavailable) != 0) return E_FAIL;
-  return server_->PostDefaultAction(element->id);
+  return Guarded([&]() -> HRESULT {
+    AccessibleSnapshot snapshot = server_->Snapshot();
+    const AccessibleElement* element = nullptr;
+    HRESULT hr = Resolve(snapshot, child, &element);
+    if (FAILED(hr)) return hr;
+    if (element->defaultAction.empty()) return DISP_E_MEMBERNOTFOUND;
+    if ((element->state & kAccUnavailable) != 0) return E_FAIL;
+    return server_->PostDefaultAction(element->id);
+  });
 }
 
 HRESULT AccessibleObject::put_accName(VARIANT, BSTR) { return E_NOTIMPL; }

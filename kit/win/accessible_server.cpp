@@ -2,6 +2,8 @@
 
 #include <oleacc.h>
 
+#include <new>
+
 #include "kit/core/ui/accessible_events.h"
 #include "kit/core/ui/control_tree.h"
 #include "kit/win/accessible_object.h"
@@ -59,7 +61,14 @@ AccessibleSnapshot AccessibleServer::Snapshot() const {
 
 IDispatch* AccessibleServer::ObjectFor(int id) {
   auto it = objects_.find(id);
-  if (it == objects_.end()) it = objects_.emplace(id, new AccessibleObject(this, id)).first;
+  if (it == objects_.end()) {
+    it = objects_.emplace(id, nullptr).first;  // a throw here has made nothing yet
+    it->second = new (std::nothrow) AccessibleObject(this, id);
+    if (it->second == nullptr) {
+      objects_.erase(it);
+      throw std::bad_alloc();
+    }
+  }
   it->second->AddRef();
   return it->second;
 }
@@ -78,7 +87,12 @@ bool AccessibleServer::OnGetObject(WPARAM wParam, LPARAM lParam, LRESULT& result
   using FromObject = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
   auto fromObject = OleaccFunction<FromObject>("LresultFromObject");
   if (fromObject == nullptr) return false;
-  IDispatch* root = ObjectFor(0);
+  IDispatch* root = nullptr;
+  try {
+    root = ObjectFor(0);
+  } catch (...) {
+    return false;  // out of memory for a client's request: the system answers it, and the window goes on
+  }
   result = fromObject(kIidAccessible, wParam, root);
   root->Release();
   return true;

@@ -81,6 +81,8 @@ class ResampledDibCache {
   ResampledDibCache& operator=(const ResampledDibCache&) = delete;
 
   // part of the image (whose pixels imageBitmap holds) at width x height; owned by the cache.
+  // Null when no copy can be made, also for a size above kMaxResampledPixels: the caller then
+  // stretches the part itself.
   HBITMAP Get(const DecodedImage& image, HBITMAP imageBitmap, const Rect& part, int width, int height);
   void Clear();
 

@@ -34,7 +34,7 @@ void NativeWindow::FailWindow(HWND hwnd) noexcept {
   window->OnException(failure);
   // Closed by a posted message, not here: the caller that threw may sit inside the window's
   // own code, or inside the system's (the text services, a modal loop), which must unwind first.
-  ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  window->Close(0);
 }
 
 bool NativeWindow::RegisterWindowClass() {
@@ -77,7 +77,11 @@ void NativeWindow::ShowWindow(int showCommand) {
 }
 
 void NativeWindow::Close(UINT returnCode) {
-  if (hwnd_ != nullptr) ::PostMessageW(hwnd_, WM_CLOSE, returnCode, 0);
+  if (hwnd_ == nullptr) return;
+  closeRequested_ = true;
+  closeCode_ = returnCode;
+  // The posted close also reaches the window inside nested loops (a message box, a host's pump).
+  ::PostMessageW(hwnd_, WM_CLOSE, returnCode, 0);
 }
 
 LRESULT NativeWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -119,21 +123,44 @@ LRESULT CALLBACK NativeWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam
   return result;
 }
 
+void NativeWindow::Dispatch(MSG& msg) {
+  HWND top = msg.hwnd != nullptr ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  NativeWindow* window = FromHandle(top);
+  bool taken = false;
+  // A throw takes the message: the window that failed is closing.
+  if (window != nullptr && !Guard(top, [&] { taken = window->PreTranslate(msg); })) taken = true;
+  if (taken) return;
+  ::TranslateMessage(&msg);
+  ::DispatchMessageW(&msg);
+}
+
 int NativeWindow::MessageLoop() {
   MSG msg;
   while (true) {
     BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0 || got == -1) break;
-    HWND top = msg.hwnd != nullptr ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-    NativeWindow* window = FromHandle(top);
-    bool taken = false;
-    // A throw takes the message: the window that failed is closing.
-    if (window != nullptr && !Guard(top, [&] { taken = window->PreTranslate(msg); })) taken = true;
-    if (taken) continue;
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
+    Dispatch(msg);
   }
   return msg.message == WM_QUIT ? static_cast<int>(msg.wParam) : 0;
+}
+
+int NativeWindow::MessageLoop(HWND window) {
+  MSG msg;
+  while (NativeWindow* self = FromHandle(window)) {
+    if (self->closeRequested_) {
+      // Asked to close, and back in this loop with the window still there: the posted close was
+      // lost or waits behind other messages; nothing below this loop is running now.
+      self->closeRequested_ = false;
+      ::SendMessageW(window, WM_CLOSE, self->closeCode_, 0);
+      continue;
+    }
+    BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) return static_cast<int>(msg.wParam);
+    if (got == -1) return 0;
+    Dispatch(msg);
+  }
+  MSG quit;
+  return ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) ? static_cast<int>(quit.wParam) : 0;
 }
 
 }  // namespace kit

@@ -19,13 +19,19 @@ class NativeWindow {
   // size nor the Z-order changes and the window is not activated.
   void CenterWindow();
   void ShowWindow(int showCommand = SW_SHOWNORMAL);
-  // Posts WM_CLOSE with wParam = returnCode.
+  // Posts WM_CLOSE with wParam = returnCode, and records the request: MessageLoop(window) sends
+  // the close itself should the post be lost (a full queue) or still wait behind other messages.
   void Close(UINT returnCode = IDOK);
 
   // Runs the thread's loop until WM_QUIT and returns its exit code. Every message is first
   // offered to the top-level window it is for (PreTranslate), then, unless that window took it,
   // translated and dispatched.
   static int MessageLoop();
+  // The same loop for one window of this class: it also ends when the window is gone, even when
+  // a nested loop (a host's own pump) took the quit message, and then removes a quit still
+  // pending, which would otherwise end the caller's next loop. Returns the quit's exit code, or
+  // 0 when there was none.
+  static int MessageLoop(HWND window);
 
   // The object behind a window this class created, or null.
   static NativeWindow* FromHandle(HWND hwnd);
@@ -33,7 +39,7 @@ class NativeWindow {
   // Runs work, an entry from the system or the message loop into the code of the window hwnd,
   // so that no exception leaves it to unwind through the system's frames or end the loop under
   // a live window. A throw is reported to the window's OnException and closes the window (a
-  // posted WM_CLOSE; a throw during WM_CREATE fails the creation instead). False when work threw.
+  // close as by Close; a throw during WM_CREATE fails the creation instead). False when work threw.
   template <class Work>
   static bool Guard(HWND hwnd, Work&& work) noexcept;
 
@@ -53,9 +59,12 @@ class NativeWindow {
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static void FailWindow(HWND hwnd) noexcept;
+  static void Dispatch(MSG& msg);
   bool RegisterWindowClass();
 
   HWND hwnd_ = nullptr;
+  bool closeRequested_ = false;
+  UINT closeCode_ = 0;
 };
 
 // The module holding the toolkit's code (the library's own module when linked into a DLL).

@@ -108,21 +108,39 @@ void WindowHost::OnDpiChanged(int dpi, const RECT& suggested) {
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace {
+
+// The DC of BeginPaint, given back by EndPaint however the painting ends (a throw included).
+class PaintScope {
+ public:
+  explicit PaintScope(HWND hwnd) : hwnd_(hwnd), dc_(::BeginPaint(hwnd, &ps_)) {}
+  ~PaintScope() { ::EndPaint(hwnd_, &ps_); }
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+  HDC Dc() const { return dc_; }
+  const RECT& Dirty() const { return ps_.rcPaint; }
+
+ private:
+  HWND hwnd_;
+  PAINTSTRUCT ps_;
+  HDC dc_;
+};
+
+}  // namespace
+
 void WindowHost::Paint() {
-  PAINTSTRUCT ps;
-  HDC dc = ::BeginPaint(hwnd_, &ps);
+  PaintScope paint(hwnd_);
+  const RECT& asked = paint.Dirty();
   Size size = manager_.ClientSize();
-  Rect dirty = Rect{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom}.Intersect(
-      Rect{0, 0, size.cx, size.cy});
+  Rect dirty = Rect{asked.left, asked.top, asked.right, asked.bottom}.Intersect(Rect{0, 0, size.cx, size.cy});
   if (!dirty.IsEmpty() && buffer_.Resize(size.cx, size.cy)) {
     PaintInto(dirty);
-    buffer_.Present(dc, dirty);
+    buffer_.Present(paint.Dc(), dirty);
     ++paintCount_;
   }
   // A window of this kind spends its life waiting: between paints the buffer's pixels (a
   // window's worth) would only be held, so they go back until the next paint.
   buffer_.Release();
-  ::EndPaint(hwnd_, &ps);
 }
 
 Point WindowHost::ClientPoint(LPARAM lParam) const { return Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }

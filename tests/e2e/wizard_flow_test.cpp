@@ -305,27 +305,22 @@ TEST_F(WizardFlow, ShowOnAMultithreadedApartmentThreadFailsAtOnce) {
   ASSERT_NE(run.Window(), nullptr);
 }
 
-TEST_F(WizardFlow, UpdateProgressPostsPositionThenRaisingTarget) {
+// Each report wakes the dialog thread with one message at most (the values travel beside the
+// queue), whatever its position and target.
+TEST_F(WizardFlow, UpdateProgressWakesTheWizardWithOneMessage) {
   EXPECT_EQ(api.updateProgress(40, 60), 0) << "no dialog yet";
 
   DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
   HWND wizard = run.Window();
   ASSERT_NE(wizard, nullptr);
   using Seen = std::vector<std::pair<UINT, WPARAM>>;
-  struct Case { int32_t position, target; Seen expected; };
-  const Case cases[] = {
-      {40, 40, Seen{{WM_USER + 1, 40}}},
-      {40, 60, Seen{{WM_USER + 1, 40}, {WM_USER + 2, 60}}},
-      {60, 40, Seen{{WM_USER + 1, 60}}},
-      {-3, -1, Seen{{WM_USER + 1, static_cast<WPARAM>(static_cast<intptr_t>(-3))},
-                    {WM_USER + 2, static_cast<WPARAM>(static_cast<intptr_t>(-1))}}},
-  };
-  for (const Case& c : cases) {
-    QueueRecorder recorder(run.ThreadId(), WM_USER + 1, WM_USER + 2);
-    EXPECT_NE(api.updateProgress(c.position, c.target), 0);
-    wd::WaitUntil([&] { return recorder.Seen().size() >= c.expected.size(); }, 3000);
+  const std::pair<int32_t, int32_t> reports[] = {{40, 40}, {40, 60}, {60, 40}, {-3, -1}};
+  for (auto [position, target] : reports) {
+    QueueRecorder recorder(run.ThreadId(), WM_USER + 1, WM_USER + 3);
+    EXPECT_NE(api.updateProgress(position, target), 0);
+    wd::WaitUntil([&] { return !recorder.Seen().empty(); }, 3000);
     wd::Pause(100);
-    EXPECT_EQ(recorder.Seen(), c.expected) << c.position << "," << c.target;
+    EXPECT_EQ(recorder.Seen(), (Seen{{WM_USER + 3, 0}})) << position << "," << target;
   }
   ::PostMessageW(wizard, WM_SYSCOMMAND, SC_CLOSE, 0);
   ExpectClosedWithZero(run);

@@ -88,5 +88,13 @@ TEST(Resample, AnEvenColourStaysEvenAtAnyScaleAndEmptyInputGivesNothing) {
   }
   EXPECT_TRUE(kit::ResamplePixels(pixels.data(), 7, Rect{}, 3, 3).empty());
   EXPECT_TRUE(kit::ResamplePixels(pixels.data(), 7, Rect{0, 0, 7, 5}, 0, 3).empty());
-  EXPECT_TRUE(kit::ResamplePixels(nullptr, 7, Rect{0, 0, 7, 5}, 3, 3).empty());
+  EXPECT_TRUE(kit::ResamplePixels(nullptr, 7, Rect{0, 0, 7, 5}, 3, 3).empty());}
+
+// A destination beyond the bound (a skin sizing a control beyond reason) is refused, not
+// allocated; one within it is made.
+TEST(Resample, ADestinationBeyondTheBoundIsRefused) {
+  std::vector<uint32_t> pixels(7 * 5, Argb(200, 10, 100, 150));
+  EXPECT_TRUE(kit::ResamplePixels(pixels.data(), 7, Rect{0, 0, 7, 5}, 1 << 20, 1 << 20).empty());
+  EXPECT_TRUE(kit::ResamplePixels(pixels.data(), 7, Rect{0, 0, 7, 5}, 1 << 25, 1).empty());
+  EXPECT_EQ(kit::ResamplePixels(pixels.data(), 7, Rect{0, 0, 7, 5}, 4096, 1024).size(), 4096u * 1024u);
 }
