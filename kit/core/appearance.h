@@ -24,7 +24,8 @@
 
 namespace kit {
 
-// The system colours high contrast draws with, as 0xFFRRGGBB.
+// The system colours high contrast draws with, as 0xFFRRGGBB; by default those of Windows'
+// "High Contrast Black" theme.
 struct SystemColors {
   uint32_t window = 0xFF000000;
   uint32_t windowText = 0xFFFFFFFF;

@@ -19,17 +19,10 @@ using kit::Scale;
 
 namespace {
 
-// Every colour distinct, so each drawing shows which system colour it took.
+// Every colour distinct, so each drawing shows which system colour it took: window, window text,
+// button face, button text, link, grey text, highlight.
 kit::SystemColors TestColors() {
-  kit::SystemColors c;
-  c.window = 0xFF101010;
-  c.windowText = 0xFFF0F0F0;
-  c.buttonFace = 0xFF202020;
-  c.buttonText = 0xFFE0E0E0;
-  c.link = 0xFFFFFF00;
-  c.grayText = 0xFF00FF00;
-  c.highlight = 0xFF00FFFF;
-  return c;
+  return kit::SystemColors{0xFF101010, 0xFFF0F0F0, 0xFF202020, 0xFFE0E0E0, 0xFFFFFF00, 0xFF00FF00, 0xFF00FFFF};
 }
 
 struct Wizard : fakes::PackageWindow {
