@@ -358,6 +358,39 @@ TEST_F(Inside, HighContrastIsFollowedWhileTheWindowIsOpen) {
   EXPECT_EQ(pixel(face), skinFace);
 }
 
+// The keyboard-cue setting is followed too: turned on, the focused control shows its cue though
+// only the mouse was used; turned off again, the cue goes. (Wine starts with it on.)
+TEST_F(Inside, TheKeyboardCueSettingIsFollowedWhileTheWindowIsOpen) {
+  BOOL original = FALSE;
+  ASSERT_TRUE(::SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &original, 0));
+  // Without SPIF_UPDATEINIFILE the setting is not saved; the test puts it back as it was.
+  auto setCues = [](BOOL on) {
+    return ::SystemParametersInfoW(SPI_SETKEYBOARDCUES, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(on)), 0);
+  };
+  struct Restore {
+    std::function<BOOL(BOOL)> set;
+    BOOL value;
+    ~Restore() { set(value); }
+  } restore{setCues, original};
+  ASSERT_TRUE(setCues(FALSE));
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  auto cueShown = [&] {
+    wd::Picture picture;
+    return wd::CaptureClient(wizard, &picture) && picture.At(204, 261) == 0x000000u;  // the outer ring
+  };
+  wd::FocusWithoutClick(wizard, wd::kInstallButton);
+  wd::Pause(300);
+  EXPECT_FALSE(cueShown()) << "the mouse alone shows no cue";
+  ASSERT_TRUE(setCues(TRUE));
+  ::SendMessageTimeoutW(wizard, WM_SETTINGCHANGE, SPI_SETKEYBOARDCUES, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  EXPECT_TRUE(wd::WaitUntil(cueShown, 5000));
+  ASSERT_TRUE(setCues(FALSE));
+  ::SendMessageTimeoutW(wizard, WM_SETTINGCHANGE, SPI_SETKEYBOARDCUES, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  EXPECT_TRUE(wd::WaitUntil([&] { return !cueShown(); }, 5000));
+}
+
 TEST_F(Inside, ChosenDriveRootFillsThePathBox) {
   DialogRun run(InstallDialog(api, L"Q:\\nowhere", 0, true));
   HWND wizard = run.Window();
