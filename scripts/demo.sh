@@ -4,9 +4,9 @@
 # through it by itself under a private Xvfb and leaves a picture of every page in screenshots/:
 # at 100 % (page0.png, ...) and on displays scaled to 150 % and 200 % (page0@150.png, ...), each
 # scale in a Wine prefix of its own whose LogPixels says that DPI. page0_focus_install*.png show
-# the keyboard's focus cue on the install button; page0_high_contrast.png shows the first page
-# in high contrast, from a program that links the wizard and sets the kit's appearance (Wine
-# cannot switch the system's high contrast on, and the shipped DLL has no switch for it).
+# the keyboard's focus cue on the install button; *_high_contrast.png show the pages in high
+# contrast, from a program that links the wizard and sets the kit's appearance (Wine cannot
+# switch the system's high contrast on, and the shipped DLL has no switch for it).
 # BUILD_ROOT overrides the folder that holds the build trees (default: build).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
