@@ -131,7 +131,7 @@ class Control {
   virtual bool AcceptsFocus() const { return false; }
   void SetFocusedFlag(bool focused) { focused_ = focused; }
   // Whether the control shows its focus itself (a focused image, a caret); otherwise the kit
-  // draws a focus rectangle while the window shows keyboard cues.
+  // draws its focus cue while the window shows keyboard cues.
   virtual bool DrawsOwnFocusCue() const { return false; }
 
   // True when some image of the control may draw outside its rectangle (a dest with a negative
