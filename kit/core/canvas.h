@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "appearance.h"
 #include "font_desc.h"
 #include "geometry.h"
 #include "image.h"
@@ -52,8 +53,12 @@ class Canvas {
   virtual void PushRoundClip(const Rect& rect, int roundCx, int roundCy) = 0;
   virtual void PopClip() = 0;
 
-  // The keyboard-focus cue around rect: the platform's dotted focus rectangle where it has one.
-  virtual void DrawFocusRect(const Rect& rect) { DrawBorder(rect, Rect{1, 1, 1, 1}, 0xFF000000); }
+  // The keyboard-focus cue: its two rings, solid, so it shows on any artwork and at any scale.
+  virtual void DrawFocusCue(const FocusCue& cue) {
+    const Rect w{cue.width, cue.width, cue.width, cue.width};
+    DrawBorder(cue.rect, w, cue.outer);
+    DrawBorder(cue.InnerRect(), w, cue.inner);
+  }
 
   // The platform's native drawing handle (an HDC on Windows), for components such as the
   // windowless rich edit that draw themselves; null where there is none.

@@ -222,10 +222,4 @@ void GdiCanvas::PopClip() {
   if (saved) DeleteObject(saved);
 }
 
-void GdiCanvas::DrawFocusRect(const Rect& rect) {
-  // The system's dotted rectangle; it inverts what lies under it, so it shows on any artwork.
-  RECT r{rect.left, rect.top, rect.right, rect.bottom};
-  ::DrawFocusRect(dc_, &r);
-}
-
 }  // namespace kit

@@ -30,7 +30,6 @@ class GdiCanvas : public Canvas {
   void PushClip(const Rect& rect) override;
   void PushRoundClip(const Rect& rect, int roundCx, int roundCy) override;
   void PopClip() override;
-  void DrawFocusRect(const Rect& rect) override;
   void* NativeHandle() override { return dc_; }
 
  private:

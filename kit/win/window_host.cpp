@@ -6,6 +6,7 @@
 #include "kit/win/dpi_awareness.h"
 #include "kit/win/gdi_canvas.h"
 #include "kit/win/rich_edit_backend.h"
+#include "kit/win/system_appearance.h"
 
 namespace kit {
 
@@ -23,11 +24,9 @@ void WindowHost::Attach(HWND hwnd) {
   manager_.SetTextMetrics(metrics_.get());
   accessible_ = std::make_unique<AccessibleServer>(hwnd_, manager_);
   publishMessage_ = ::RegisterWindowMessageW(L"kit.PublishAccessibleChanges");
-  // Where the system is set to show keyboard cues always, focus rectangles show from the start;
-  // otherwise once the keyboard is used.
-  BOOL cues = FALSE;
-  systemShowsCues_ = ::SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &cues, 0) && cues;
+  systemShowsCues_ = SystemShowsKeyboardCues();
   manager_.SetFocusCueShown(systemShowsCues_);
+  manager_.SetAppearance(SystemAppearance());
   manager_.SetScale(Scale(WindowDpi(hwnd_)));
   RECT client;
   ::GetClientRect(hwnd_, &client);
@@ -71,8 +70,20 @@ void WindowHost::ElementsChanged() {
   publishPending_ = ::PostMessageW(hwnd_, publishMessage_, 0, 0) != FALSE;
 }
 
+void WindowHost::FollowSystemSettings() {
+  // Where the system is set to show keyboard cues always, focus cues show from the start;
+  // otherwise once the keyboard is used.
+  const bool cues = SystemShowsKeyboardCues();
+  if (cues != systemShowsCues_) {
+    systemShowsCues_ = cues;
+    manager_.SetFocusCueShown(cues || keyboardShowsCues_);
+  }
+  manager_.SetAppearance(SystemAppearance());
+}
+
 bool WindowHost::HandleTabKey(UINT message, WPARAM wParam) {
   if (message == WM_KEYDOWN && wParam == VK_TAB && ::GetKeyState(VK_CONTROL) >= 0) {
+    keyboardShowsCues_ = true;
     manager_.OnTabKey(::GetKeyState(VK_SHIFT) < 0);
     swallowTabChar_ = true;
     return true;
@@ -202,9 +213,15 @@ bool WindowHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     case WM_UPDATEUISTATE:
       // The system asks to show or hide keyboard cues (after Alt, for instance).
       if ((HIWORD(wParam) & UISF_HIDEFOCUS) != 0) {
-        if (LOWORD(wParam) == UIS_CLEAR) manager_.SetFocusCueShown(true);
-        if (LOWORD(wParam) == UIS_SET && !systemShowsCues_) manager_.SetFocusCueShown(false);
+        if (LOWORD(wParam) == UIS_CLEAR) keyboardShowsCues_ = true;
+        if (LOWORD(wParam) == UIS_SET) keyboardShowsCues_ = false;
+        manager_.SetFocusCueShown(systemShowsCues_ || keyboardShowsCues_);
       }
+      return false;
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+      // The keyboard-cue and high-contrast settings are followed while the window is open.
+      FollowSystemSettings();
       return false;
     case WM_NCCALCSIZE:
       // The skin draws the whole window: the client area is the window rectangle.

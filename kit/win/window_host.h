@@ -59,6 +59,8 @@ class WindowHost : public ControlTreeHost {
   LRESULT HitTest(LPARAM lParam) const;
   // Tab and Shift+Tab move the focus, also out of the path box; their character is dropped.
   bool HandleTabKey(UINT message, WPARAM wParam);
+  // Reads the keyboard-cue and high-contrast settings again and repaints what they change.
+  void FollowSystemSettings();
 
   ControlTree& manager_;
   HWND hwnd_ = nullptr;
@@ -74,6 +76,7 @@ class WindowHost : public ControlTreeHost {
   bool publishPending_ = false;
   bool swallowTabChar_ = false;
   bool systemShowsCues_ = false;
+  bool keyboardShowsCues_ = false;  // Tab was used, or the system asked to show cues (Alt)
 };
 
 }  // namespace kit

@@ -317,6 +317,80 @@ bool SelectDriveC(HWND browser) {
   return true;
 }
 
+// High contrast under Wine comes from the kit's seam for tests (the system's setting stays off);
+// the open window takes it on a colour change and gives it up on a settings change, as it does
+// when the system's setting changes.
+TEST_F(Inside, HighContrastIsFollowedWhileTheWindowIsOpen) {
+  // Window, window text, button face, button text, link, grey text, highlight.
+  const kit::SystemColors colors{0xFF000000, 0xFFFFFFFF, 0xFF000080, 0xFFFFFF80, 0xFFFFFF00, 0xFF00FF00, 0xFF00FFFF};
+  const kit::Appearance contrast = kit::Appearance::HighContrast(colors);
+  struct Unforce {
+    ~Unforce() { kit::ControlTree::ForceAppearance(nullptr); }
+  } unforce;
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  auto pixel = [&](POINT at) {
+    wd::Picture picture;
+    return wd::CaptureClient(wizard, &picture) && at.x < picture.width && at.y < picture.height
+               ? picture.At(at.x, at.y)
+               : 0xDEADu;
+  };
+  const POINT backdrop{20, 200}, face{211, 250}, frame{201, 261}, cue{204, 261};
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsLogo(wizard); }, 5000));
+  const uint32_t skinBackdrop = pixel(backdrop), skinFace = pixel(face);
+  ASSERT_NE(skinBackdrop, 0x000000u);
+
+  ASSERT_TRUE(OnDialogThread(run.ThreadId(), wizard, [&] { kit::ControlTree::ForceAppearance(&contrast); }));
+  // Sent as the system broadcasts them (WM_SETTINGCHANGE cannot be posted).
+  ::SendMessageTimeoutW(wizard, WM_SYSCOLORCHANGE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  ASSERT_TRUE(wd::WaitUntil([&] { return pixel(backdrop) == 0x000000u; }, 5000)) << std::hex << pixel(backdrop);
+  EXPECT_EQ(pixel(face), 0x000080u) << "the install button's face";
+  EXPECT_EQ(pixel(frame), 0xFFFF80u) << "the install button's frame";
+  EXPECT_TRUE(wd::ShowsLogo(wizard)) << "the product logo stays";
+  wd::Click(wizard, wd::kLogo);
+  wd::PressKey(wizard, VK_TAB);
+  EXPECT_TRUE(wd::WaitUntil([&] { return pixel(cue) == 0x00FFFFu; }, 5000)) << "the focus cue is highlighted";
+
+  ASSERT_TRUE(OnDialogThread(run.ThreadId(), wizard, [&] { kit::ControlTree::ForceAppearance(nullptr); }));
+  ::SendMessageTimeoutW(wizard, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  EXPECT_TRUE(wd::WaitUntil([&] { return pixel(backdrop) == skinBackdrop; }, 5000)) << std::hex << pixel(backdrop);
+  EXPECT_EQ(pixel(face), skinFace);
+}
+
+// The keyboard-cue setting is followed too: turned on, the focused control shows its cue though
+// only the mouse was used; turned off again, the cue goes. (Wine starts with it on.)
+TEST_F(Inside, TheKeyboardCueSettingIsFollowedWhileTheWindowIsOpen) {
+  BOOL original = FALSE;
+  ASSERT_TRUE(::SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &original, 0));
+  // Without SPIF_UPDATEINIFILE the setting is not saved; the test puts it back as it was.
+  auto setCues = [](BOOL on) {
+    return ::SystemParametersInfoW(SPI_SETKEYBOARDCUES, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(on)), 0);
+  };
+  struct Restore {
+    std::function<BOOL(BOOL)> set;
+    BOOL value;
+    ~Restore() { set(value); }
+  } restore{setCues, original};
+  ASSERT_TRUE(setCues(FALSE));
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  auto cueShown = [&] {
+    wd::Picture picture;
+    return wd::CaptureClient(wizard, &picture) && picture.At(204, 261) == 0x000000u;  // the outer ring
+  };
+  wd::FocusWithoutClick(wizard, wd::kInstallButton);
+  wd::Pause(300);
+  EXPECT_FALSE(cueShown()) << "the mouse alone shows no cue";
+  ASSERT_TRUE(setCues(TRUE));
+  ::SendMessageTimeoutW(wizard, WM_SETTINGCHANGE, SPI_SETKEYBOARDCUES, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  EXPECT_TRUE(wd::WaitUntil(cueShown, 5000));
+  ASSERT_TRUE(setCues(FALSE));
+  ::SendMessageTimeoutW(wizard, WM_SETTINGCHANGE, SPI_SETKEYBOARDCUES, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  EXPECT_TRUE(wd::WaitUntil([&] { return !cueShown(); }, 5000));
+}
+
 TEST_F(Inside, ChosenDriveRootFillsThePathBox) {
   DialogRun run(InstallDialog(api, L"Q:\\nowhere", 0, true));
   HWND wizard = run.Window();

@@ -4,6 +4,7 @@
 // DPI awareness left as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "host_harness.h"
@@ -116,6 +117,32 @@ TEST_F(Scale, EveryPageDrawsItsPartsAtTheScaledPositions) {
   EXPECT_TRUE(IsGreen(Pixel(wizard, {215, 276})));
   EXPECT_FALSE(IsGreen(Pixel(wizard, {208, 276})));
   EXPECT_FALSE(IsGreen(Pixel(wizard, {291, 304})));
+}
+
+// The keyboard's focus cue on the blue install button: a black ring with a white one just inside,
+// each one unit of the display scale wide (2 pixels in all at 100 %, 4 at 200 %), 3 units inside
+// the button's edge.
+TEST_F(Scale, TheFocusCueOnTheInstallButtonIsABlackAndAWhiteRingScaledWithTheDisplay) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  const int ring = std::max(1, At(1));
+  const int left = At(204), top = At(244), middleY = At(261), probeX = At(230);
+  wd::Click(wizard, wd::kLogo);  // the logo takes the click without a cue
+  wd::Pause(300);
+  EXPECT_TRUE(IsBlue(Pixel(wizard, {204, 261}))) << "no cue before the keyboard is used";
+  wd::PressKey(wizard, VK_TAB);  // on to the install button
+  wd::Picture picture;
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::CaptureClient(wizard, &picture) && picture.At(left, middleY) == 0; },
+                            5000));
+  for (int i = 0; i < ring; ++i) {
+    EXPECT_EQ(picture.At(left + i, middleY), 0x000000u) << "left side, outer ring, pixel " << i;
+    EXPECT_EQ(picture.At(left + ring + i, middleY), 0xFFFFFFu) << "left side, inner ring, pixel " << i;
+    EXPECT_EQ(picture.At(probeX, top + i), 0x000000u) << "top side, outer ring, pixel " << i;
+    EXPECT_EQ(picture.At(probeX, top + ring + i), 0xFFFFFFu) << "top side, inner ring, pixel " << i;
+  }
+  EXPECT_TRUE(IsBlue(picture.At(left - 1, middleY))) << "the button's face outside the cue";
+  EXPECT_TRUE(IsBlue(picture.At(left + 2 * ring, middleY))) << "the button's face inside the cue";
 }
 
 // Dragged to a monitor of another scale, the window takes the rectangle the system suggests and

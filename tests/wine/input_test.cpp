@@ -177,8 +177,8 @@ TEST_F(Input, TabLeavesTheRichEditWithoutATabAndShowsTheFocusCue) {
   const kit::Rect& r = edit->Pos();
   Click(hwnd, r.left + 10, r.top + 10);
   Key(hwnd, 'A');
-  // The cue is a dotted rectangle three pixels inside the focused 30-pixel button: pixels of
-  // that row of its green face that are no longer green.
+  // The cue's outer ring lies three pixels inside the focused 30-pixel button: pixels of that
+  // row of its green face that are no longer green.
   auto cuePixels = [this] {
     Screenshot shot(hwnd);
     int changed = 0;

@@ -37,6 +37,8 @@ class Container : public Control {
   Rect DesignInnerRect() const;
   Rect InnerRect() const { return ToDevice(DesignInnerRect()); }
   void PassVisibilityToChildren() override;
+  // A container's image is the backdrop of what it holds.
+  bool BkImageIsContent() const override { return false; }
   // Lays out the children inside inner; the plain container gives each the whole of it.
   virtual void LayoutChildren(const Rect& inner);
 

@@ -64,6 +64,11 @@ void Control::SetPos(const Rect& rect) {
 
 Scale Control::CurrentScale() const { return manager_ != nullptr ? manager_->GetScale() : Scale(); }
 
+const Appearance& Control::CurrentAppearance() const {
+  static const Appearance normal;
+  return manager_ != nullptr ? manager_->GetAppearance() : normal;
+}
+
 Size Control::EstimateSize(Size) { return Size{fixedWidth_, fixedHeight_}; }
 
 void Control::SetFixedWidth(int width) {
@@ -193,21 +198,34 @@ void Control::Paint(Canvas& canvas, const Rect& dirty) {
 }
 
 void Control::PaintLayers(Canvas& canvas, const Rect& dirty) {
-  PaintBkColor(canvas);
-  PaintBkImage(canvas, dirty);
+  const Appearance& look = CurrentAppearance();
+  if (look.highContrast) {
+    PaintHighContrast(canvas, dirty, look.colors);
+  } else {
+    PaintBkColor(canvas);
+    PaintBkImage(canvas, dirty);
+    PaintStatusImage(canvas, dirty);
+    PaintText(canvas);
+    PaintBorder(canvas);
+  }
+  PaintFocusCue(canvas);
+}
+
+void Control::PaintHighContrast(Canvas& canvas, const Rect& dirty, const SystemColors& colors) {
+  const bool picture = !bkImage_.IsEmpty() && BkImageIsContent();
+  if (bkColor_ > 0x00FFFFFF || (!bkImage_.IsEmpty() && !picture)) canvas.FillRect(pos_, colors.window);
+  if (picture) DrawImage(canvas, bkImage_, dirty);
+  // State images (a check box's tick) carry the state; controls whose images are decoration
+  // paint high contrast their own way.
   PaintStatusImage(canvas, dirty);
   PaintText(canvas);
-  PaintBorder(canvas);
-  PaintFocusCue(canvas);
+  if (borderColor_ != 0) DrawOutline(canvas, borderWidths_, colors.windowText);
 }
 
 void Control::PaintFocusCue(Canvas& canvas) {
   if (!focused_ || manager_ == nullptr || !manager_->FocusCueShown() || !AcceptsFocus() || DrawsOwnFocusCue()) return;
-  // Inside the face as on a native push button where there is room; a pixel in on small controls
-  // (a check box's row), which have none to spare.
-  int inset = pos_.Height() >= 30 ? 3 : 1;
-  Rect cue{pos_.left + inset, pos_.top + inset, pos_.right - inset, pos_.bottom - inset};
-  if (!cue.IsEmpty()) canvas.DrawFocusRect(cue);
+  const FocusCue cue = MakeFocusCue(designPos_, CurrentScale(), CurrentAppearance());
+  if (!cue.rect.IsEmpty()) canvas.DrawFocusCue(cue);
 }
 
 void Control::PaintBkColor(Canvas& canvas) {
@@ -222,12 +240,13 @@ void Control::PaintStatusImage(Canvas&, const Rect&) {}
 void Control::PaintText(Canvas&) {}
 
 void Control::PaintBorder(Canvas& canvas) {
-  if (borderColor_ == 0) return;
-  const Rect& w = borderWidths_;
+  if (borderColor_ != 0) DrawOutline(canvas, borderWidths_, borderColor_);
+}
+
+void Control::DrawOutline(Canvas& canvas, const Rect& w, uint32_t color) {
   if (w.left <= 0 && w.top <= 0 && w.right <= 0 && w.bottom <= 0) return;
   const Scale scale = CurrentScale();
-  canvas.DrawBorder(pos_, scale.Insets(designPos_, w), borderColor_, scale.Edge(borderRound_.cx),
-                    scale.Edge(borderRound_.cy));
+  canvas.DrawBorder(pos_, scale.Insets(designPos_, w), color, scale.Edge(borderRound_.cx), scale.Edge(borderRound_.cy));
 }
 
 bool Control::DrawImage(Canvas& canvas, const ImageAttr& image, const Rect& dirty) {

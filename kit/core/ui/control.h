@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/core/appearance.h"
 #include "kit/core/canvas.h"
 #include "kit/core/geometry.h"
 #include "kit/core/image_string.h"
@@ -130,7 +131,7 @@ class Control {
   virtual bool AcceptsFocus() const { return false; }
   void SetFocusedFlag(bool focused) { focused_ = focused; }
   // Whether the control shows its focus itself (a focused image, a caret); otherwise the kit
-  // draws a focus rectangle while the window shows keyboard cues.
+  // draws its focus cue while the window shows keyboard cues.
   virtual bool DrawsOwnFocusCue() const { return false; }
 
   // True when some image of the control may draw outside its rectangle (a dest with a negative
@@ -147,8 +148,15 @@ class Control {
 
  protected:
   // The control's own layers in painting order: background colour, background image, state
-  // image, text, border.
+  // image, text, border; in high contrast the system-colour form of them; then the focus cue.
   void PaintLayers(Canvas& canvas, const Rect& dirty);
+  // The layers in high contrast (see appearance.h): the plain control keeps a background in the
+  // window colour where it has one, its image only where that is a picture, its state images,
+  // its text in a system colour and its border in the window-text colour.
+  virtual void PaintHighContrast(Canvas& canvas, const Rect& dirty, const SystemColors& colors);
+  // Whether the background image is what the control shows (a picture such as the product logo)
+  // rather than a backdrop: so for a plain control or label without text.
+  virtual bool BkImageIsContent() const { return GetText().empty(); }
   // Containers hand their own visibility down to their children.
   virtual void PassVisibilityToChildren();
   virtual void PaintBkColor(Canvas& canvas);
@@ -157,6 +165,8 @@ class Control {
   virtual void PaintText(Canvas& canvas);
   virtual void PaintBorder(Canvas& canvas);
   void PaintFocusCue(Canvas& canvas);
+  // An outline of the given design widths in colour, with the control's corner rounding.
+  void DrawOutline(Canvas& canvas, const Rect& widths, uint32_t color);
   // Sets an image attribute from its image string.
   void SetImage(ImageAttr& image, const std::wstring& value);
   // Draws an image attribute into this control; false when nothing could be drawn.
@@ -167,6 +177,8 @@ class Control {
   bool DrawImagePart(Canvas& canvas, const ImageString& image, const Rect& designDest, const Rect& dirty);
   // The display scale of the window the control lives in (1 outside one).
   Scale CurrentScale() const;
+  // Normal or high contrast, as the window's system asks (normal outside a window).
+  const Appearance& CurrentAppearance() const;
   // A design rectangle inside this control in client pixels.
   Rect ToDevice(const Rect& design) const { return CurrentScale().Edges(design); }
   void SendNotify(const std::wstring& type, uintptr_t wParam = 0, intptr_t lParam = 0);

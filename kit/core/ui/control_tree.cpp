@@ -52,6 +52,13 @@ void ControlTree::SetScale(Scale scale) {
   NeedLayout();
 }
 
+void ControlTree::SetAppearance(const Appearance& appearance) {
+  if (appearance == appearance_) return;
+  appearance_ = appearance;
+  for (RichEdit* edit : richEdits_) edit->AppearanceChanged();
+  Invalidate(Rect{0, 0, clientSize_.cx, clientSize_.cy});
+}
+
 void ControlTree::SetClientSize(Size size) {
   if (size == clientSize_) return;
   clientSize_ = size;
@@ -387,5 +394,16 @@ HINSTANCE ControlTree::Instance() { return static_cast<HINSTANCE>(SharedResource
 
 void ControlTree::SetResourcePath(const std::wstring& path) { SharedResources::Get().resourcePath = path; }
 const std::wstring& ControlTree::ResourcePath() { return SharedResources::Get().resourcePath; }
+
+void ControlTree::ForceAppearance(const Appearance* appearance) {
+  std::optional<Appearance>& forced = SharedResources::Get().forcedAppearance;
+  if (appearance != nullptr) forced = *appearance;
+  else forced.reset();
+}
+
+const Appearance* ControlTree::ForcedAppearance() {
+  const std::optional<Appearance>& forced = SharedResources::Get().forcedAppearance;
+  return forced ? &*forced : nullptr;
+}
 
 }  // namespace kit

@@ -73,6 +73,9 @@ class ControlTree {
   // in the new pixels and repaints everything.
   void SetScale(Scale scale);
   const Scale& GetScale() const { return scale_; }
+  // Normal or high contrast, as the system asks; a change repaints everything.
+  void SetAppearance(const Appearance& appearance);
+  const Appearance& GetAppearance() const { return appearance_; }
 
   // In client pixels.
   void SetClientSize(Size size);
@@ -167,6 +170,11 @@ class ControlTree {
 #endif
   static void SetResourcePath(const std::wstring& path);
   static const std::wstring& ResourcePath();
+  // For tests and demonstrations only, where the system cannot be switched (Wine keeps high
+  // contrast off): windows take this appearance in place of the system's whenever they read
+  // the settings (when created, and on a settings or colour change); null follows the system.
+  static void ForceAppearance(const Appearance* appearance);
+  static const Appearance* ForcedAppearance();
 
  private:
   bool Contains(const Control* ancestor, const Control* control) const;
@@ -175,6 +183,7 @@ class ControlTree {
   TextMetrics* metrics_ = nullptr;
   Control* root_ = nullptr;
   Scale scale_;
+  Appearance appearance_;
   Size clientSize_;
   bool needLayout_ = false;
   bool building_ = false;

@@ -70,19 +70,21 @@ Size Label::EstimateSize(Size) {
 }
 
 uint32_t Label::CurrentTextColor() const {
+  const Appearance& look = CurrentAppearance();
+  if (look.highContrast) return IsEnabled() ? HighContrastTextColor(look.colors) : look.colors.grayText;
   if (!IsEnabled()) return disabledTextColor_ != 0 ? disabledTextColor_ : kDefaultDisabledTextColor;
   return textColor_ != 0 ? textColor_ : kDefaultTextColor;
 }
 
-void Label::PaintText(Canvas& canvas) {
-  std::wstring text = GetText();
+void Label::PaintText(Canvas& canvas) { DrawTextIn(canvas, GetText(), CurrentTextColor()); }
+
+void Label::DrawTextIn(Canvas& canvas, const std::wstring& text, uint32_t color) {
   if (text.empty() || manager_ == nullptr) return;
   const Rect& p = designPos_;
   Rect rect{p.left + textPadding_.left, p.top + textPadding_.top, p.right - textPadding_.right,
             p.bottom - textPadding_.bottom};
   if (rect.IsEmpty()) return;
-  canvas.DrawText(ToDevice(rect), ExpandTexts(text), manager_->DrawingFont(font_), CurrentTextColor(),
-                  textStyle_ | kTextNoPrefix);
+  canvas.DrawText(ToDevice(rect), ExpandTexts(text), manager_->DrawingFont(font_), color, textStyle_ | kTextNoPrefix);
 }
 
 Text::Text() {
@@ -182,6 +184,34 @@ void Button::PaintStatusImage(Canvas& canvas, const Rect& dirty) {
   if (!foreImage_.IsEmpty()) DrawImage(canvas, foreImage_, dirty);
 }
 
+bool Button::IsLink() const {
+  const IAccessibleAnnotator* annotator = manager_ != nullptr ? manager_->Annotator() : nullptr;
+  return annotator != nullptr && annotator->IsLink(*this);
+}
+
+uint32_t Button::HighContrastTextColor(const SystemColors& colors) const {
+  return IsLink() ? colors.link : colors.buttonText;
+}
+
+void Button::PaintHighContrast(Canvas& canvas, const Rect& dirty, const SystemColors& colors) {
+  std::wstring caption = GetText();
+  const IAccessibleAnnotator* annotator = manager_ != nullptr ? manager_->Annotator() : nullptr;
+  // An image-only button shows its caption in its images; the name it gives assistive
+  // technology is those words.
+  if (caption.empty() && annotator != nullptr) caption = annotator->AccessibleName(this);
+  if (!IsLink()) canvas.FillRect(pos_, colors.buttonFace);
+  // Images placed in a part of the button are icons beside its caption (an arrow); images that
+  // fill it are its face, decoration, unless they are all the button shows.
+  const bool icon = normalImage_.parsed.dest != Rect{};
+  if (icon || caption.empty()) PaintStatusImage(canvas, dirty);
+  DrawTextIn(canvas, caption, CurrentTextColor());
+  if (!IsLink()) DrawOutline(canvas, Rect{1, 1, 1, 1}, colors.buttonText);
+}
+
+void Option::PaintHighContrast(Canvas& canvas, const Rect& dirty, const SystemColors& colors) {
+  Control::PaintHighContrast(canvas, dirty, colors);
+}
+
 void Option::SetAttribute(const std::wstring& name, const std::wstring& value) {
   if (name == L"selected") {
     SetSelected(ParseControlBool(value));
@@ -211,7 +241,9 @@ bool Option::Activate() {
 }
 
 uint32_t Option::CurrentTextColor() const {
-  if (selected_ && IsEnabled() && selectedTextColor_ != 0) return selectedTextColor_;
+  if (selected_ && IsEnabled() && selectedTextColor_ != 0 && !CurrentAppearance().highContrast) {
+    return selectedTextColor_;
+  }
   return Button::CurrentTextColor();
 }
 
@@ -276,6 +308,14 @@ void Progress::PaintStatusImage(Canvas& canvas, const Rect& dirty) {
   if (filled.IsEmpty()) return;
   // The whole fore image (or its source part) is stretched into the filled part.
   DrawImagePart(canvas, foreImage_.parsed, filled, dirty);
+}
+
+void Progress::PaintHighContrast(Canvas& canvas, const Rect&, const SystemColors& colors) {
+  canvas.FillRect(pos_, colors.window);
+  const Rect filled = FilledRect();
+  if (!filled.IsEmpty()) canvas.FillRect(ToDevice(filled), colors.highlight);
+  PaintText(canvas);
+  DrawOutline(canvas, Rect{1, 1, 1, 1}, colors.windowText);
 }
 
 Slider::Slider() {

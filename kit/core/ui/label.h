@@ -18,8 +18,12 @@ class Label : public Control {
 
  protected:
   void PaintText(Canvas& canvas) override;
-  // The colour the text is drawn in now, defaults applied.
+  // Draws text in the label's text rectangle, font and style.
+  void DrawTextIn(Canvas& canvas, const std::wstring& text, uint32_t color);
+  // The colour the text is drawn in now, defaults applied; in high contrast a system colour.
   virtual uint32_t CurrentTextColor() const;
+  // The system colour of enabled text in high contrast.
+  virtual uint32_t HighContrastTextColor(const SystemColors& colors) const { return colors.windowText; }
 
   int font_ = -1;
   uint32_t textColor_ = 0;
@@ -55,6 +59,13 @@ class Button : public Label {
 
  protected:
   void PaintStatusImage(Canvas& canvas, const Rect& dirty) override;
+  // A push button: a face in the button colour framed in the button-text colour, with its text
+  // (or, without text, its accessible name) as caption; a link only its text, in the link colour.
+  void PaintHighContrast(Canvas& canvas, const Rect& dirty, const SystemColors& colors) override;
+  bool BkImageIsContent() const override { return false; }  // part of the face
+  uint32_t HighContrastTextColor(const SystemColors& colors) const override;
+  // Whether the window marks this button as a link (it only opens a web page).
+  bool IsLink() const;
   // Draws the normal-state look family for the current state; showPushed false draws pushed as hot.
   void PaintButtonLook(Canvas& canvas, const Rect& dirty, bool showPushed);
 
@@ -72,6 +83,9 @@ class Option : public Button {
 
  protected:
   void PaintStatusImage(Canvas& canvas, const Rect& dirty) override;
+  // Lies on the window like a label; its state images carry its state and stay.
+  void PaintHighContrast(Canvas& canvas, const Rect& dirty, const SystemColors& colors) override;
+  uint32_t HighContrastTextColor(const SystemColors& colors) const override { return colors.windowText; }
   uint32_t CurrentTextColor() const override;
 
   bool selected_ = false;
@@ -99,6 +113,10 @@ class Progress : public Label {
 
  protected:
   void PaintStatusImage(Canvas& canvas, const Rect& dirty) override;
+  // A track in the window colour framed in the window-text colour, the filled part in the
+  // highlight colour.
+  void PaintHighContrast(Canvas& canvas, const Rect& dirty, const SystemColors& colors) override;
+  bool BkImageIsContent() const override { return false; }  // the track
 
   int min_ = 0;
   int max_ = 100;

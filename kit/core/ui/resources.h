@@ -4,8 +4,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "kit/core/appearance.h"
 #include "kit/core/font_desc.h"
 #include "kit/core/image.h"
 #include "kit/core/zip_archive.h"
@@ -76,7 +78,8 @@ class ImageTable {
 };
 
 // State kept for the whole process: the resource folder, the skin archive in memory with the
-// buffer it lives in, shared fonts and default lists, and the texts of MultiLanguage elements.
+// buffer it lives in, shared fonts and default lists, the texts of MultiLanguage elements, and
+// the appearance a test forces on windows in place of the system's.
 struct SharedResources {
   std::wstring resourcePath;
   std::string archiveBuffer;
@@ -85,6 +88,7 @@ struct SharedResources {
   DefaultListTable defaults;
   std::map<int, std::wstring> texts;
   void* instance = nullptr;  // the module that holds the skin resources (HINSTANCE on Windows)
+  std::optional<Appearance> forcedAppearance;
 
   static SharedResources& Get();
 };

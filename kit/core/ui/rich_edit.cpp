@@ -52,6 +52,8 @@ void RichEdit::PushOptions() {
   if (!backend_ || manager_ == nullptr) return;
   EditOptions options = options_;
   options.font = manager_->DrawingFont(font_);
+  const Appearance& look = manager_->GetAppearance();
+  if (look.highContrast) options.textColor = look.colors.windowText;
   backend_->SetOptions(options);
 }
 

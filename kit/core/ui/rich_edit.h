@@ -40,6 +40,8 @@ class RichEdit : public Container, public EditBackendClient {
   Rect TextRect() const;
   // The window's display scale changed: the backend gets the font at the new size.
   void ScaleChanged();
+  // High contrast turned on or off: the text colour follows.
+  void AppearanceChanged() { PushOptions(); }
 
   // A raw key, character, mouse, IME or timer message for the editor. Enter (and Ctrl+Enter)
   // that the options refuse becomes "return" and reaches the editor neither as a key nor as

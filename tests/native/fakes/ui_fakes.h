@@ -33,6 +33,8 @@ struct DrawOp {
   kit::Rect corners;      // image only: nine-grid borders in image pixels
   kit::Rect destCorners;  // image only: the same borders on the screen
   int round = 0;          // border, roundclip: the corner width
+  int width = 0;          // focus: the width of each ring
+  uint32_t innerColor = 0;  // focus: the inner ring (color: the outer one)
 };
 
 class RecordingCanvas : public kit::Canvas {
@@ -64,7 +66,12 @@ class RecordingCanvas : public kit::Canvas {
     Add(op);
   }
   void PopClip() override { Add({"pop"}); }
-  void DrawFocusRect(const kit::Rect& r) override { Add({"focus", r}); }
+  void DrawFocusCue(const kit::FocusCue& cue) override {
+    DrawOp op{"focus", cue.rect, {}, cue.outer};
+    op.width = cue.width;
+    op.innerColor = cue.inner;
+    Add(op);
+  }
 
   std::vector<DrawOp> ops;
 

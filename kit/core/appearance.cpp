@@ -1,0 +1,21 @@
+#include "kit/core/appearance.h"
+
+#include <algorithm>
+
+namespace kit {
+
+FocusCue MakeFocusCue(const Rect& design, const Scale& scale, const Appearance& appearance) {
+  const int inset = design.Height() >= 30 ? 3 : 1;
+  const Rect device = scale.Edges(design);
+  const Rect insets = scale.Insets(design, Rect{inset, inset, inset, inset});
+  FocusCue cue;
+  cue.rect = Rect{device.left + insets.left, device.top + insets.top, device.right - insets.right,
+                  device.bottom - insets.bottom};
+  cue.width = std::max(1, scale.Edge(1));
+  if (appearance.highContrast) cue.outer = cue.inner = appearance.colors.highlight;
+  // A control too small for both rings shows no cue rather than a blot.
+  if (cue.InnerRect().IsEmpty()) cue.rect = Rect{};
+  return cue;
+}
+
+}  // namespace kit

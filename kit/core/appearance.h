@@ -1,0 +1,73 @@
+#pragma once
+// How the window is drawn: in the skin's own look, or in high contrast with the system's
+// colours. The platform reads the setting and the colours; everything drawn from them is decided
+// here and in the controls, so the decisions are tested without a window.
+//
+// In high contrast the skin's colours and decorative images give way to the system's colours:
+// - backgrounds (containers, filled controls) in the window colour, text in the window-text
+//   colour, borders in the window-text colour;
+// - push buttons as a face in the button colour with a frame and caption in the button-text
+//   colour; an image-only button's caption is the name it gives assistive technology (the words
+//   its images show); links without face or frame, in the link colour;
+// - disabled text in the grey-text colour; the focus cue and a progress bar's filled part in the
+//   highlight colour.
+// Which images stay is decided from the kind of control, never from a file name:
+// - images that fill a container, a button's face or a progress track are decoration: dropped;
+// - a plain control or label that shows no text is a picture (the product logo): its image stays;
+// - a check box's or option's state images carry its state: they stay;
+// - an image placed in a part of a button (an arrow beside its text) is an icon: it stays;
+// - a button with neither text nor name keeps its image, its only content.
+#include <cstdint>
+
+#include "geometry.h"
+#include "scale.h"
+
+namespace kit {
+
+// The system colours high contrast draws with, as 0xFFRRGGBB; by default those of Windows'
+// "High Contrast Black" theme.
+struct SystemColors {
+  uint32_t window = 0xFF000000;
+  uint32_t windowText = 0xFFFFFFFF;
+  uint32_t buttonFace = 0xFF000000;
+  uint32_t buttonText = 0xFFFFFFFF;
+  uint32_t link = 0xFFFFFF00;
+  uint32_t grayText = 0xFF3FF23F;
+  uint32_t highlight = 0xFF1AEBFF;
+
+  bool operator==(const SystemColors& o) const {
+    return window == o.window && windowText == o.windowText && buttonFace == o.buttonFace &&
+           buttonText == o.buttonText && link == o.link && grayText == o.grayText && highlight == o.highlight;
+  }
+};
+
+struct Appearance {
+  bool highContrast = false;
+  SystemColors colors;  // used only in high contrast
+
+  static Appearance Normal() { return Appearance{}; }
+  static Appearance HighContrast(const SystemColors& colors) { return Appearance{true, colors}; }
+  bool operator==(const Appearance& o) const {
+    return highContrast == o.highContrast && (!highContrast || colors == o.colors);
+  }
+  bool operator!=(const Appearance& o) const { return !(*this == o); }
+};
+
+// The keyboard-focus cue: two rings, one just inside the other, each width device pixels wide.
+// Of black and white one always contrasts with a colour by at least 4.5:1, so the pair shows on
+// any skin colour; in high contrast both are the highlight colour.
+struct FocusCue {
+  Rect rect;  // the outer edge of the outer ring
+  int width = 1;
+  uint32_t outer = 0xFF000000;
+  uint32_t inner = 0xFFFFFFFF;
+
+  Rect InnerRect() const { return Rect{rect.left + width, rect.top + width, rect.right - width, rect.bottom - width}; }
+};
+
+// The cue for a control placed at design (design units): inside its face by 3 units where it is
+// at least 30 high (as on a native push button), by 1 on smaller rows; each ring 1 unit, so
+// 2 device pixels at 100 % and twice that at 200 %. Empty rect when the control is too small.
+FocusCue MakeFocusCue(const Rect& design, const Scale& scale, const Appearance& appearance);
+
+}  // namespace kit

@@ -1,0 +1,209 @@
+// The focus cue at display scales, and the real skin's first page drawn in high contrast against
+// the recording canvas: which colour each kind of element takes and which images stay.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "dialoglib/core/accessible_names.h"
+#include "fakes/package_window.h"
+#include "kit/core/appearance.h"
+#include "kit/core/utf8.h"
+
+using fakes::DrawOp;
+using fakes::XYWH;
+using kit::Appearance;
+using kit::Rect;
+using kit::Scale;
+
+namespace {
+
+// Every colour distinct, so each drawing shows which system colour it took: window, window text,
+// button face, button text, link, grey text, highlight.
+kit::SystemColors TestColors() {
+  return kit::SystemColors{0xFF101010, 0xFFF0F0F0, 0xFF202020, 0xFFE0E0E0, 0xFFFFFF00, 0xFF00FF00, 0xFF00FFFF};
+}
+
+struct Wizard : fakes::PackageWindow {
+  bool updateMode = false;
+  dialoglib::WizardAnnotator annotator{updateMode};
+  explicit Wizard(int dpi = kit::kDesignDpi) : PackageWindow(dpi) { pm.SetAnnotator(&annotator); }
+
+  std::vector<DrawOp> PaintAll() {
+    fakes::RecordingCanvas canvas;
+    const kit::Size client = pm.ClientSize();
+    pm.Paint(canvas, Rect{0, 0, client.cx, client.cy});
+    return canvas.ops;
+  }
+  kit::TabLayout& Tabs() { return *static_cast<kit::TabLayout*>(Tab()); }
+  // The keyboard's focus on a control, as after Tab.
+  void KeyboardFocus(const wchar_t* name) {
+    pm.SetFocus(Find(name));
+    pm.SetFocusCueShown(true);
+  }
+  // The skin's image files drawn, by name.
+  std::set<std::wstring> ImagesDrawn(const std::vector<DrawOp>& ops) {
+    std::set<std::wstring> names;
+    for (const wchar_t* file : {L"welcome_background.png", L"logo.png", L"btn_installation_normal.png",
+                                L"btn_installation_disable.png", L"checkbox.png", L"arrow_down.png", L"close.png"}) {
+      const kit::DecodedImage* image = pm.Image(std::wstring(file));
+      for (const DrawOp& op : ops) {
+        if (op.kind == "image" && image != nullptr && op.image == image) names.insert(file);
+      }
+    }
+    return names;
+  }
+};
+
+std::vector<DrawOp> OpsOfKind(const std::vector<DrawOp>& ops, const char* kind) {
+  std::vector<DrawOp> out;
+  for (const DrawOp& op : ops) {
+    if (op.kind == kind) out.push_back(op);
+  }
+  return out;
+}
+
+// The colour a text was drawn in; 0 when it was not drawn.
+uint32_t TextColor(const std::vector<DrawOp>& ops, const std::wstring& text) {
+  for (const DrawOp& op : ops) {
+    if (op.kind == "text" && op.text == text) return op.color;
+  }
+  return 0;
+}
+
+bool Drew(const std::vector<DrawOp>& ops, const char* kind, const Rect& rect, uint32_t color) {
+  return std::any_of(ops.begin(), ops.end(),
+                     [&](const DrawOp& op) { return op.kind == kind && op.rect == rect && op.color == color; });
+}
+
+TEST(FocusCue, TwoRingsOfBlackAndWhiteAtLeastTwoPixelsAtEveryScale) {
+  // The install button (180 x 40 at 201,241) and the agreement row (55 x 26 at 16,335).
+  for (int dpi : {96, 120, 144, 168, 192, 288}) {
+    SCOPED_TRACE("dpi " + std::to_string(dpi));
+    const Scale scale(dpi);
+    Wizard w(dpi);
+    ASSERT_NE(w.root, nullptr);
+    w.KeyboardFocus(L"btn_install");
+    std::vector<DrawOp> cues = OpsOfKind(w.PaintAll(), "focus");
+    ASSERT_EQ(cues.size(), 1u);
+    // 3 units inside the face, each ring one unit rounded: never under a pixel, and the two
+    // together never under two.
+    EXPECT_EQ(cues[0].rect, scale.Edges(XYWH(204, 244, 174, 34)));
+    EXPECT_EQ(cues[0].width, std::max(1, scale.Edge(1)));
+    EXPECT_GE(cues[0].width, dpi / kit::kDesignDpi);
+    EXPECT_EQ(cues[0].color, 0xFF000000u);
+    EXPECT_EQ(cues[0].innerColor, 0xFFFFFFFFu);
+
+    w.KeyboardFocus(L"checkbox_agreement");
+    cues = OpsOfKind(w.PaintAll(), "focus");
+    ASSERT_EQ(cues.size(), 1u);
+    EXPECT_EQ(cues[0].rect, scale.Edges(XYWH(17, 336, 53, 24)));  // a small row: 1 unit in
+    EXPECT_EQ(cues[0].width, std::max(1, scale.Edge(1)));
+  }
+}
+
+TEST(FocusCue, DrawnAsTwoSolidRingsWhereTheCanvasHasNoCueOfItsOwn) {
+  // What the GDI canvas draws: the canvas's own rendering of the cue as two borders.
+  struct BorderCanvas : fakes::RecordingCanvas {
+    void DrawFocusCue(const kit::FocusCue& cue) override { kit::Canvas::DrawFocusCue(cue); }
+  } canvas;
+  kit::FocusCue cue = kit::MakeFocusCue(XYWH(201, 241, 180, 40), Scale(192), Appearance::Normal());
+  canvas.DrawFocusCue(cue);
+  ASSERT_EQ(canvas.ops.size(), 2u);
+  EXPECT_EQ(canvas.ops[0].rect, XYWH(408, 488, 348, 68));
+  EXPECT_EQ(canvas.ops[0].corners, (Rect{2, 2, 2, 2}));
+  EXPECT_EQ(canvas.ops[0].color, 0xFF000000u);
+  EXPECT_EQ(canvas.ops[1].rect, XYWH(410, 490, 344, 64));  // just inside the outer ring
+  EXPECT_EQ(canvas.ops[1].corners, (Rect{2, 2, 2, 2}));
+  EXPECT_EQ(canvas.ops[1].color, 0xFFFFFFFFu);
+  // A control too small for both rings shows none.
+  EXPECT_TRUE(kit::MakeFocusCue(XYWH(0, 0, 3, 3), Scale(96), Appearance::Normal()).rect.IsEmpty());
+}
+
+TEST(HighContrast, PageZeroIsDrawnInTheSystemColoursWithItsMeaningfulImagesOnly) {
+  const kit::SystemColors c = TestColors();
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  EXPECT_EQ(w.ImagesDrawn(w.PaintAll()),
+            (std::set<std::wstring>{L"welcome_background.png", L"logo.png", L"btn_installation_normal.png",
+                                    L"checkbox.png", L"arrow_down.png", L"close.png"}));
+  w.host.invalidated.clear();
+  w.pm.SetAppearance(Appearance::HighContrast(c));
+  EXPECT_EQ(w.host.invalidated, (std::vector<Rect>{XYWH(0, 0, 582, 362)})) << "a switch repaints everything";
+  const std::vector<DrawOp> ops = w.PaintAll();
+
+  // The product logo is a picture, the tick shows the box's state and the arrow sits beside its
+  // button's text; the page's backdrop, the install button's face and the close button's
+  // glyphs (its caption is drawn instead) go.
+  EXPECT_EQ(w.ImagesDrawn(ops), (std::set<std::wstring>{L"logo.png", L"checkbox.png", L"arrow_down.png"}));
+  const std::set<uint32_t> system{c.window, c.windowText, c.buttonFace, c.buttonText, c.link, c.grayText, c.highlight};
+  for (const DrawOp& op : ops) {
+    if (op.kind == "fill" || op.kind == "text" || op.kind == "border") {
+      EXPECT_EQ(system.count(op.color), 1u) << op.kind << " in a skin colour " << std::hex << op.color;
+    }
+  }
+  // Window: background and frame.
+  ASSERT_FALSE(ops.empty());
+  EXPECT_TRUE(Drew(ops, "fill", XYWH(0, 0, 582, 362), c.window));
+  EXPECT_TRUE(Drew(ops, "border", XYWH(0, 0, 582, 362), c.windowText));
+  // Texts by the kind of element: label, check box, link, push buttons (an image-only button
+  // says its name).
+  EXPECT_EQ(TextColor(ops, L"Tessaly"), c.windowText);
+  EXPECT_EQ(TextColor(ops, L"同意"), c.windowText);
+  EXPECT_EQ(TextColor(ops, L"《Tessaly服务条款》"), c.link);
+  EXPECT_EQ(TextColor(ops, L"自定义选项"), c.buttonText);
+  EXPECT_EQ(TextColor(ops, L"立即安装"), c.buttonText);
+  EXPECT_EQ(TextColor(ops, L"关闭"), c.buttonText);
+  // Push buttons have a face and a frame; the link and the check box lie on the window.
+  const Rect install = w.Find(L"btn_install")->Pos();
+  EXPECT_TRUE(Drew(ops, "fill", install, c.buttonFace));
+  EXPECT_TRUE(Drew(ops, "border", install, c.buttonText));
+  EXPECT_TRUE(Drew(ops, "border", w.Find(L"btn_close")->Pos(), c.buttonText));
+  EXPECT_TRUE(Drew(ops, "border", w.Find(L"btn_show_more")->Pos(), c.buttonText));
+  for (const wchar_t* name : {L"btn_show_agreement", L"checkbox_agreement"}) {
+    const Rect pos = w.Find(name)->Pos();
+    for (const DrawOp& op : ops) {
+      EXPECT_FALSE((op.kind == "fill" || op.kind == "border") && op.rect == pos) << kit::WideToUtf8(name);
+    }
+  }
+  EXPECT_TRUE(OpsOfKind(ops, "focus").empty());
+}
+
+TEST(HighContrast, DisabledTextIsGreyTheFocusIsHighlightedAndTheSkinComesBack) {
+  const kit::SystemColors c = TestColors();
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  w.pm.SetAppearance(Appearance::HighContrast(c));
+  w.Find(L"btn_install")->SetEnabled(false);  // as when the agreement is unticked
+  w.KeyboardFocus(L"checkbox_agreement");
+  std::vector<DrawOp> ops = w.PaintAll();
+  EXPECT_EQ(TextColor(ops, L"立即安装"), c.grayText);
+  EXPECT_EQ(w.ImagesDrawn(ops).count(L"btn_installation_disable.png"), 0u);
+  std::vector<DrawOp> cues = OpsOfKind(ops, "focus");
+  ASSERT_EQ(cues.size(), 1u);
+  EXPECT_EQ(cues[0].color, c.highlight);
+  EXPECT_EQ(cues[0].innerColor, c.highlight);
+
+  // The progress bar: track in the window colour, the filled part highlighted.
+  auto* bar = static_cast<kit::Progress*>(w.Find(L"slr_progress"));
+  ASSERT_TRUE(w.Tabs().SelectPage(1, false));
+  bar->SetValue(50);
+  ops = w.PaintAll();
+  const Rect filled = w.pm.GetScale().Edges(bar->FilledRect());
+  EXPECT_TRUE(Drew(ops, "fill", bar->Pos(), c.window));
+  EXPECT_TRUE(Drew(ops, "fill", filled, c.highlight));
+  EXPECT_TRUE(Drew(ops, "border", bar->Pos(), c.windowText));
+  EXPECT_TRUE(w.ImagesDrawn(ops).count(L"logo.png"));
+
+  // Back to normal: the skin's images and colours return.
+  ASSERT_TRUE(w.Tabs().SelectPage(0, false));
+  w.Find(L"btn_install")->SetEnabled(true);
+  w.pm.SetAppearance(Appearance::Normal());
+  ops = w.PaintAll();
+  EXPECT_EQ(w.ImagesDrawn(ops).count(L"welcome_background.png"), 1u);
+  EXPECT_EQ(TextColor(ops, L"同意"), 0xFF000000u);
+  EXPECT_EQ(TextColor(ops, L"立即安装"), 0u) << "its image shows the words";
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The wizard's pages in high contrast, for the demo: Wine cannot switch the system's high
+// contrast on, so this program, which links the wizard and the kit, gives the kit the
+// appearance of Windows' "High Contrast Black" theme through the kit's seam for tests, moves
+// the keyboard focus to the install button and saves pictures of the window.
+//   high_contrast_shot DIR [SUFFIX]   saves DIR\page0_high_contrast<SUFFIX>.png, ...
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "dialoglib.h"
+#include "installer_window.h"
+#include "wizard_driver.h"
+
+namespace wd = wizard_driver;
+
+namespace {
+
+bool Save(HWND wizard, const std::wstring& folder, const std::wstring& name) {
+  wd::Picture picture;
+  const std::wstring path = folder + L"\\" + name;
+  if (!wd::CaptureClient(wizard, &picture) || !wd::SavePng(picture, path)) {
+    std::fprintf(stderr, "high_contrast_shot: %ls could not be saved\n", path.c_str());
+    return false;
+  }
+  std::printf("saved %ls (%dx%d)\n", path.c_str(), picture.width, picture.height);
+  return true;
+}
+
+// Page 0 with the focus on the install button, the options panel, and the installing and finish
+// pages (the program reports the progress itself). Every wait is bounded.
+int Pictures(const std::wstring& folder, const std::wstring& suffix) {
+  wd::UseDisplayPixels();
+  HWND wizard = wd::WaitForWizard(20000);
+  if (!wizard || !wd::WaitUntil([&] { return wd::ShowsLogo(wizard); }, 10000, 50)) {
+    std::fprintf(stderr, "high_contrast_shot: the wizard did not appear\n");
+    return 1;
+  }
+  const int dpi = wd::WizardDpi(wizard);
+  wd::Click(wizard, wd::kLogo);  // the logo takes the click; Tab goes on to the install button
+  wd::PressKey(wizard, VK_TAB);
+  wd::Pause(400);
+  if (!Save(wizard, folder, L"page0_high_contrast" + suffix + L".png")) return 1;
+  wd::Click(wizard, wd::kShowMoreButton);
+  if (!wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == wd::Scaled(462, dpi); }, 5000)) return 1;
+  wd::Pause(400);
+  if (!Save(wizard, folder, L"page0_options_high_contrast" + suffix + L".png")) return 1;
+  wd::Click(wizard, wd::kInstallButton);
+  UpdateProgress(40, 40);
+  wd::Pause(800);
+  if (!Save(wizard, folder, L"page1_installing_high_contrast" + suffix + L".png")) return 1;
+  UpdateProgress(100, 100);
+  wd::Pause(800);
+  return Save(wizard, folder, L"page2_finish_high_contrast" + suffix + L".png") ? 0 : 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: high_contrast_shot DIR [SUFFIX]\n");
+    return 2;
+  }
+  kit::ControlTree::SetInstance(::GetModuleHandleW(nullptr));  // the skin resource is linked in
+  const kit::Appearance contrast = kit::Appearance::HighContrast(kit::SystemColors{});  // High Contrast Black
+  kit::ControlTree::ForceAppearance(&contrast);
+  int result = 1;
+  std::thread picture([&] {
+    result = Pictures(argv[1], argc > 2 ? argv[2] : L"");
+    dialoglib::CloseDialog();
+  });
+  ShowInstallDialog(nullptr, nullptr, nullptr, L"C:\\Program Files\\Tessaly", DIALOGLIB_OPTION_TASKBAR_SHORTCUT, true,
+                    350LL * 1024 * 1024);
+  picture.join();
+  return result;
+}
