@@ -8,7 +8,7 @@
 
 namespace dialoglib {
 
-InstallerWindow::InstallerWindow(const DialogSettings& settings)
+InstallerWindow::InstallerWindow(const DialogSettings& settings, HANDLE hostDpiAwareness)
     : updateMode(settings.updateMode),
       cancelCallback(settings.cancelCallback),
       startInstallCallback(settings.startInstallCallback),
@@ -17,7 +17,8 @@ InstallerWindow::InstallerWindow(const DialogSettings& settings)
       options(settings.options),
       showFinishPage(settings.showFinishPage),
       neededBytes(settings.neededBytes),
-      startUpdateCallback(settings.startUpdateCallback) {}
+      startUpdateCallback(settings.startUpdateCallback),
+      hostDpiAwareness_(hostDpiAwareness) {}
 
 InstallerWindow::~InstallerWindow() {
   g_dialogHwnd = nullptr;
@@ -74,7 +75,7 @@ void InstallerWindow::InitializeUpdateMode() {
   SetControlVisible(L"btn_close", false);
   SelectPage(1);
   ::SetTimer(Hwnd(), TIMER_TIP, TIMER_TIP_INTERVAL_MS, nullptr);
-  if (startUpdateCallback) startUpdateCallback();
+  if (startUpdateCallback) CallHost([&] { startUpdateCallback(); });
 }
 
 void InstallerWindow::InitializeInstallMode() {
@@ -156,7 +157,7 @@ void InstallerWindow::DispatchClick(kit::Control* sender) {
     if (wizardState == Configuring) {
       if (Ask(CancelQuestionText(), MB_YESNO | MB_ICONQUESTION) == IDYES && StillConfiguring()) {
         ending_ = true;
-        if (cancelCallback) cancelCallback();
+        if (cancelCallback) CallHost([&] { cancelCallback(); });
         CloseDialog();
       }
     } else if (wizardState == Finished) {
@@ -184,7 +185,7 @@ void InstallerWindow::FinishAndClose(bool launch) {
   // host's callback pumps messages, would otherwise report a second, contradicting answer.
   if (ending_) return;
   ending_ = true;
-  if (finishCallback) finishCallback(launch);
+  if (finishCallback) CallHost([&] { finishCallback(launch); });
   CloseDialog();
 }
 
@@ -206,7 +207,8 @@ void InstallerWindow::StartInstall() {
   // report 100 before it returns.
   showFinishPage = !startBrowser;
   if (startInstallCallback) {
-    startInstallCallback(path.c_str(), MakeInstallOptions(IsChecked(L"checkbox_taskbar_shortcut"), startBrowser));
+    const InstallOptions chosen = MakeInstallOptions(IsChecked(L"checkbox_taskbar_shortcut"), startBrowser);
+    CallHost([&] { startInstallCallback(path.c_str(), chosen); });
   }
 }
 

@@ -11,6 +11,7 @@
 #include "dialoglib/core/accessible_names.h"
 #include "kit/core/ui/container.h"
 #include "kit/core/ui/label.h"
+#include "kit/win/dpi_awareness.h"
 #include "kit/win/skin_window.h"
 
 namespace dialoglib {
@@ -52,7 +53,9 @@ extern InstallerWindow* g_dialogWindow;
 
 class InstallerWindow : public kit::SkinWindow {
  public:
-  explicit InstallerWindow(const DialogSettings& settings);
+  // hostDpiAwareness: the awareness the dialog thread had before the wizard switched it (null
+  // where nothing was switched); every call into the host runs under it.
+  explicit InstallerWindow(const DialogSettings& settings, HANDLE hostDpiAwareness = nullptr);
   ~InstallerWindow() override;
 
   bool updateMode;
@@ -110,6 +113,10 @@ class InstallerWindow : public kit::SkinWindow {
   void EnterInstalling();
   void FinishAndClose(bool launch);
   int Ask(const std::wstring& text, UINT flags);
+  // A call into the host (its callbacks): the host sees the DPI metrics, and makes the windows,
+  // of the awareness it chose, not the wizard's.
+  template <class Call>
+  void CallHost(Call&& call);
   template <class T>
   T* Find(const wchar_t* name) const;
   void SetControlText(const wchar_t* name, const std::wstring& text);
@@ -129,7 +136,14 @@ class InstallerWindow : public kit::SkinWindow {
   // The exit code of the quit message the destructor posts: 0, or the failure that closed the window.
   HRESULT exitCode_ = S_OK;
   dialoglib::WizardAnnotator annotator_{updateMode};
+  HANDLE hostDpiAwareness_ = nullptr;
 };
+
+template <class Call>
+void InstallerWindow::CallHost(Call&& call) {
+  kit::ThreadDpiAwarenessScope hostAwareness(hostDpiAwareness_);
+  call();
+}
 
 template <class T>
 T* InstallerWindow::Find(const wchar_t* name) const {

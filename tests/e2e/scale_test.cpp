@@ -19,12 +19,65 @@ int PrefixDpi() {
 }
 
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using SetThreadDpiAwarenessContextFn = HANDLE(WINAPI*)(HANDLE);
 using GetThreadDpiAwarenessContextFn = HANDLE(WINAPI*)();
+using GetWindowDpiAwarenessContextFn = HANDLE(WINAPI*)(HWND);
 using AreDpiAwarenessContextsEqualFn = BOOL(WINAPI*)(HANDLE, HANDLE);
 using GetAwarenessFromDpiAwarenessContextFn = int(WINAPI*)(HANDLE);
-constexpr int kPerMonitorAware = 2;  // DPI_AWARENESS_PER_MONITOR_AWARE, of v1 and v2 alike
+constexpr int kUnaware = 0;  // DPI_AWARENESS_UNAWARE
 
 FARPROC User32(const char* name) { return ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name); }
+
+template <typename Function>
+Function User32Function(const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(User32(name)));
+}
+
+// The dialog thread as in a host that declares no DPI awareness.
+void BecomeUnaware() {
+  if (auto set = User32Function<SetThreadDpiAwarenessContextFn>("SetThreadDpiAwarenessContext")) {
+    set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-1)));
+  }
+}
+
+// What an unaware host sees inside its callbacks: its thread's awareness, the screen as it
+// measures it, and the awareness of a window it makes there. Counted per call, against the
+// screen width the host measured before it called Show.
+struct HostSight {
+  std::atomic<int> calls{0}, unawareThread{0}, unawareMetrics{0}, unawareWindow{0};
+  std::atomic<int> screenWidth{0};
+  void Reset() { calls = unawareThread = unawareMetrics = unawareWindow = screenWidth = 0; }
+};
+HostSight& Sight() {
+  static HostSight sight;
+  return sight;
+}
+
+void LookAround() {
+  const auto awareness = User32Function<GetAwarenessFromDpiAwarenessContextFn>("GetAwarenessFromDpiAwarenessContext");
+  const auto threadContext = User32Function<GetThreadDpiAwarenessContextFn>("GetThreadDpiAwarenessContext");
+  const auto windowContext = User32Function<GetWindowDpiAwarenessContextFn>("GetWindowDpiAwarenessContext");
+  HostSight& sight = Sight();
+  ++sight.calls;
+  if (awareness(threadContext()) == kUnaware) ++sight.unawareThread;
+  if (::GetSystemMetrics(SM_CXSCREEN) == sight.screenWidth) ++sight.unawareMetrics;
+  HWND own = ::CreateWindowExW(0, L"STATIC", L"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  if (own && awareness(windowContext(own)) == kUnaware) ++sight.unawareWindow;
+  if (own) ::DestroyWindow(own);
+}
+void SightCancel() { LookAround(); OnCancel(); }
+void SightStart(const wchar_t* path, int32_t options) { LookAround(); OnStartInstall(path, options); }
+void SightFinish(bool launch) { LookAround(); OnFinish(launch); }
+void SightUpdate() { LookAround(); OnStartUpdate(); }
+
+// The Show call of an unaware host, which measures the screen first.
+std::function<int32_t()> UnawareHost(std::function<int32_t()> show) {
+  return [show] {
+    BecomeUnaware();
+    Sight().screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    return show();
+  };
+}
 
 bool IsBlue(uint32_t p) { return (p & 0xFF) - static_cast<int>((p >> 16) & 0xFF) > 80; }
 bool IsGreen(uint32_t p) {
@@ -145,20 +198,12 @@ TEST_F(Scale, ADpiChangeRedrawsAtTheNewScaleInTheSuggestedRectangle) {
 }
 
 TEST_F(Scale, AnInstallationClickedAtScaledCoordinatesReachesTheHost) {
-  std::atomic<bool> awareWhileShown{false}, restoredAfter{false};
-  auto getContext = reinterpret_cast<GetThreadDpiAwarenessContextFn>(User32("GetThreadDpiAwarenessContext"));
-  auto equal = reinterpret_cast<AreDpiAwarenessContextsEqualFn>(User32("AreDpiAwarenessContextsEqual"));
-  auto awareness =
-      reinterpret_cast<GetAwarenessFromDpiAwarenessContextFn>(User32("GetAwarenessFromDpiAwarenessContext"));
+  std::atomic<bool> restoredAfter{false};
+  auto getContext = User32Function<GetThreadDpiAwarenessContextFn>("GetThreadDpiAwarenessContext");
+  auto equal = User32Function<AreDpiAwarenessContextsEqualFn>("AreDpiAwarenessContextsEqual");
   auto show = InstallDialog(api, L"C:\\Tessaly", 0, true);
-  Log().onStart = [&] {
-    if (getContext && awareness) awareWhileShown = awareness(getContext()) == kPerMonitorAware;
-  };
   DialogRun run([&]() -> int32_t {
-    using SetContextFn = HANDLE(WINAPI*)(HANDLE);
-    if (auto set = reinterpret_cast<SetContextFn>(User32("SetThreadDpiAwarenessContext"))) {
-      set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-1)));  // unaware
-    }
+    BecomeUnaware();
     const HANDLE before = getContext ? getContext() : nullptr;
     const int32_t result = show();
     restoredAfter = !getContext || (equal && equal(getContext(), before) != FALSE);
@@ -176,7 +221,6 @@ TEST_F(Scale, AnInstallationClickedAtScaledCoordinatesReachesTheHost) {
   EXPECT_EQ(Log().lastOptions, 3);
   EXPECT_EQ(Log().Path(), L"C:\\Tessaly");
   EXPECT_EQ(wd::ClientSize(wizard).cy, At(362));
-  if (getContext && awareness) EXPECT_TRUE(awareWhileShown) << "the dialog thread is per-monitor aware";
   EXPECT_NE(api.updateProgress(100, 100), 0);
   ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 5000));
   wd::Click(wizard, wd::kFinishButton);
@@ -185,6 +229,51 @@ TEST_F(Scale, AnInstallationClickedAtScaledCoordinatesReachesTheHost) {
   EXPECT_EQ(Log().finishes, 1);
   EXPECT_EQ(Log().lastLaunch, 1);
   EXPECT_TRUE(restoredAfter) << "the host thread's awareness came back";
+}
+
+// The wizard is per-monitor aware whatever the host declared, but the host's code is not: an
+// unaware host sees, inside every callback, an unaware thread, the screen measured for it, and
+// makes unaware windows there. At 100 % the metrics agree anyway; the awareness still shows.
+TEST_F(Scale, EveryCallbackRunsUnderTheHostsOwnAwareness) {
+  if (!User32("SetThreadDpiAwarenessContext") || !User32("GetWindowDpiAwarenessContext")) {
+    GTEST_SKIP() << "the system has no per-thread awareness";
+  }
+  Sight().Reset();
+  auto install = [this] {
+    return api.showInstall(SightCancel, SightStart, SightFinish, L"C:\\Tessaly", 0, true, 350LL << 20);
+  };
+  {  // start and finish
+    DialogRun run(UnawareHost(install));
+    HWND wizard = run.Window();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_NE(Sight().screenWidth, 0);
+    wd::Click(wizard, wd::kInstallButton);
+    ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+    EXPECT_NE(api.updateProgress(100, 100), 0);
+    ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 5000));
+    wd::Click(wizard, wd::kFinishButton);
+    ASSERT_TRUE(run.WaitForReturn(10000));
+    EXPECT_EQ(Log().finishes, 1);
+  }
+  {  // cancel
+    DialogRun run(UnawareHost(install));
+    HWND wizard = run.Window();
+    ASSERT_NE(wizard, nullptr);
+    wd::Click(wizard, wd::kCloseButton);
+    EXPECT_FALSE(AnswerMessageBox(wizard, IDYES).empty());
+    ASSERT_TRUE(run.WaitForReturn(10000));
+    EXPECT_EQ(Log().cancels, 1);
+  }
+  {  // update
+    DialogRun run(UnawareHost([this] { return api.showUpdate(SightUpdate, SightFinish, true); }));
+    HWND wizard = run.Window();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(Log().updates, 1);
+  }
+  EXPECT_EQ(Sight().calls, 4);
+  EXPECT_EQ(Sight().unawareThread, Sight().calls.load()) << "the thread's awareness inside the callbacks";
+  EXPECT_EQ(Sight().unawareMetrics, Sight().calls.load()) << "the screen width the host measures";
+  EXPECT_EQ(Sight().unawareWindow, Sight().calls.load()) << "windows the host makes inside its callbacks";
 }
 
 }  // namespace
