@@ -25,6 +25,7 @@ using GetWindowDpiAwarenessContextFn = HANDLE(WINAPI*)(HWND);
 using AreDpiAwarenessContextsEqualFn = BOOL(WINAPI*)(HANDLE, HANDLE);
 using GetAwarenessFromDpiAwarenessContextFn = int(WINAPI*)(HANDLE);
 constexpr int kUnaware = 0;  // DPI_AWARENESS_UNAWARE
+constexpr UINT kGetDpiScaledSize = 0x02E4;  // WM_GETDPISCALEDSIZE
 
 FARPROC User32(const char* name) { return ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name); }
 
@@ -274,6 +275,41 @@ TEST_F(Scale, EveryCallbackRunsUnderTheHostsOwnAwareness) {
   EXPECT_EQ(Sight().unawareThread, Sight().calls.load()) << "the thread's awareness inside the callbacks";
   EXPECT_EQ(Sight().unawareMetrics, Sight().calls.load()) << "the screen width the host measures";
   EXPECT_EQ(Sight().unawareWindow, Sight().calls.load()) << "windows the host makes inside its callbacks";
+}
+
+// The rectangle the system suggests for a new DPI is the old one scaled as a whole, which can
+// be a pixel off the design size scaled edge by edge. The window asks for, and takes, the design
+// size at the new scale, at the suggested place: the frame still ends at the right and bottom.
+TEST_F(Scale, ADpiChangeTakesTheScaledDesignSizeWhereverTheSuggestionRounds) {
+  if (dpi != 96) GTEST_SKIP() << "run from the 96 DPI prefix, moving to other scales";
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  const struct {
+    int to, off;
+  } moves[] = {{120, +1}, {144, -1}, {120, -1}};
+  for (const auto& move : moves) {
+    const SIZE design{wd::Scaled(582, move.to), wd::Scaled(362, move.to)};
+    SIZE asked{};
+    EXPECT_NE(::SendMessageW(wizard, kGetDpiScaledSize, move.to, reinterpret_cast<LPARAM>(&asked)), 0) << move.to;
+    EXPECT_EQ(asked.cx, design.cx) << move.to;
+    EXPECT_EQ(asked.cy, design.cy) << move.to;
+    RECT suggested{10, 20, 10 + design.cx + move.off, 20 + design.cy + move.off};
+    ::SendMessageW(wizard, WM_DPICHANGED, MAKEWPARAM(move.to, move.to), reinterpret_cast<LPARAM>(&suggested));
+    const RECT window = wd::WindowRect(wizard);
+    EXPECT_EQ(window.left, 10);
+    EXPECT_EQ(window.top, 20);
+    EXPECT_EQ(wd::ClientSize(wizard).cx, design.cx) << move.to << " " << move.off;
+    EXPECT_EQ(wd::ClientSize(wizard).cy, design.cy) << move.to << " " << move.off;
+    wd::Picture picture;
+    const bool framed = wd::WaitUntil(
+        [&] {
+          return wd::CaptureClient(wizard, &picture) && picture.At(picture.width - 1, picture.height / 2) == 0xE0E0E0u &&
+                 picture.At(picture.width / 2, picture.height - 1) == 0xE0E0E0u;
+        },
+        5000);
+    EXPECT_TRUE(framed) << "the frame at the right and bottom edges, " << move.to << " " << move.off;
+  }
 }
 
 }  // namespace

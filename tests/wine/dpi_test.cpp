@@ -1,19 +1,22 @@
 // Display scale on Windows: the DPI a window is drawn at where the system lacks the newer
-// functions (played by handing in a set with gaps), the awareness switches and the GUI font at
-// the window's scale. Run at 96 and at 144 DPI.
+// functions (played by handing in a set with gaps), the awareness switches, the GUI font at the
+// window's scale, and a move to a monitor of another scale. Run at 96 and at 144 DPI.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "kit/win/dpi_awareness.h"
 #include "kit/win/font_cache.h"
+#include "kit_window_fixture.h"
 
 namespace kit {
 namespace {
 
 const HANDLE kUnaware = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-1));
 const HANDLE kSystemAware = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-2));
+constexpr UINT kGetDpiScaledSize = 0x02E4;  // WM_GETDPISCALEDSIZE
 
 int PrefixDpi() {
   const char* dpi = std::getenv("TESSALY_DPI");
@@ -119,6 +122,48 @@ TEST(SystemFont, TheGuiFontIsScaledFromTheSystemDpiNotFrom96) {
   LOGFONTW made{};
   ASSERT_NE(GetObjectW(cache.Get(twice), sizeof(made), &made), 0);
   EXPECT_EQ(made.lfHeight, 2 * gui.lfHeight);
+}
+
+// Sees where the tree was laid out whenever the window is about to move or resize.
+class DpiChangeWatch : public kitwine::FixtureWindow {
+ public:
+  using FixtureWindow::FixtureWindow;
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_WINDOWPOSCHANGING && Manager().Root() != nullptr) rootWhileMoving.push_back(Manager().Root()->Pos());
+    return FixtureWindow::HandleMessage(message, wParam, lParam);
+  }
+  std::vector<Rect> rootWhileMoving;
+};
+
+TEST(DpiChange, TheTreeTakesTheNewScaleAndSizeTogetherAndTheWindowFollows) {
+  DpiChangeWatch window(L"paint.xml");  // 240 by 200
+  HWND hwnd = kitwine::Open(window);
+  ASSERT_NE(hwnd, nullptr);
+  for (int to : {2 * window.Manager().GetScale().Dpi(), 120, 96}) {
+    const Scale scale(to);
+    SIZE asked{};
+    EXPECT_NE(SendMessageW(hwnd, kGetDpiScaledSize, to, reinterpret_cast<LPARAM>(&asked)), 0);
+    EXPECT_EQ(asked.cx, scale.Edge(240)) << to;
+    EXPECT_EQ(asked.cy, scale.Edge(200)) << to;
+    // The suggestion scales the old size as a whole: a pixel off is usual.
+    RECT suggested{30, 40, 30 + asked.cx + 1, 40 + asked.cy - 1};
+    window.rootWhileMoving.clear();
+    SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+    ASSERT_FALSE(window.rootWhileMoving.empty());
+    for (const Rect& root : window.rootWhileMoving) {
+      EXPECT_EQ(root, (Rect{0, 0, scale.Edge(240), scale.Edge(200)})) << "laid out in the old size, " << to;
+    }
+    EXPECT_EQ(window.Manager().GetScale().Dpi(), to);
+    RECT placed, client;
+    GetWindowRect(hwnd, &placed);
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(placed.left, 30);
+    EXPECT_EQ(placed.top, 40);
+    EXPECT_EQ(client.right, scale.Edge(240)) << to;
+    EXPECT_EQ(client.bottom, scale.Edge(200)) << to;
+    EXPECT_EQ(window.Manager().ClientSize(), (Size{scale.Edge(240), scale.Edge(200)}));
+  }
+  kitwine::CloseAndPump(window);
 }
 
 }  // namespace

@@ -73,6 +73,12 @@ class ControlTree {
   // in the new pixels and repaints everything.
   void SetScale(Scale scale);
   const Scale& GetScale() const { return scale_; }
+  // The client size that shows the same design size at another scale.
+  Size ClientSizeAt(Scale scale) const { return scale.Sizes(scale_.ToDesign(clientSize_)); }
+  // The window moves to a display of another scale: the scale and the client size (the same
+  // design size at the new scale, ClientSizeAt) change together, and the tree is laid out once,
+  // at the new size. Returns that size, for the window to take.
+  Size Rescale(Scale scale);
 
   // In client pixels.
   void SetClientSize(Size size);
