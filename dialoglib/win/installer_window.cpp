@@ -8,7 +8,7 @@
 
 namespace dialoglib {
 
-InstallerWindow::InstallerWindow(const DialogSettings& settings, int32_t* exitCode)
+InstallerWindow::InstallerWindow(const DialogSettings& settings, HANDLE hostDpiAwareness, int32_t* exitCode)
     : updateMode(settings.updateMode),
       cancelCallback(settings.cancelCallback),
       startInstallCallback(settings.startInstallCallback),
@@ -18,7 +18,8 @@ InstallerWindow::InstallerWindow(const DialogSettings& settings, int32_t* exitCo
       showFinishPage(settings.showFinishPage),
       neededBytes(settings.neededBytes),
       startUpdateCallback(settings.startUpdateCallback),
-      exitCodeOut_(exitCode) {}
+      exitCodeOut_(exitCode),
+      hostDpiAwareness_(hostDpiAwareness) {}
 
 InstallerWindow::~InstallerWindow() {
   g_dialogHwnd = nullptr;
@@ -75,7 +76,7 @@ void InstallerWindow::InitializeUpdateMode() {
   SetControlVisible(L"btn_close", false);
   SelectPage(1);
   ::SetTimer(Hwnd(), TIMER_TIP, TIMER_TIP_INTERVAL_MS, nullptr);
-  if (startUpdateCallback) startUpdateCallback();
+  if (startUpdateCallback) CallHost([&] { startUpdateCallback(); });
 }
 
 void InstallerWindow::InitializeInstallMode() {
@@ -157,7 +158,7 @@ void InstallerWindow::DispatchClick(kit::Control* sender) {
     if (wizardState == Configuring) {
       if (Ask(CancelQuestionText(), MB_YESNO | MB_ICONQUESTION) == IDYES && StillConfiguring()) {
         ending_ = true;
-        if (cancelCallback) cancelCallback();
+        if (cancelCallback) CallHost([&] { cancelCallback(); });
         CloseDialog();
       }
     } else if (wizardState == Finished) {
@@ -185,7 +186,7 @@ void InstallerWindow::FinishAndClose(bool launch) {
   // host's callback pumps messages, would otherwise report a second, contradicting answer.
   if (ending_) return;
   ending_ = true;
-  if (finishCallback) finishCallback(launch);
+  if (finishCallback) CallHost([&] { finishCallback(launch); });
   CloseDialog();
 }
 
@@ -207,7 +208,8 @@ void InstallerWindow::StartInstall() {
   // report 100 before it returns.
   showFinishPage = !startBrowser;
   if (startInstallCallback) {
-    startInstallCallback(path.c_str(), MakeInstallOptions(IsChecked(L"checkbox_taskbar_shortcut"), startBrowser));
+    const InstallOptions chosen = MakeInstallOptions(IsChecked(L"checkbox_taskbar_shortcut"), startBrowser);
+    CallHost([&] { startInstallCallback(path.c_str(), chosen); });
   }
 }
 

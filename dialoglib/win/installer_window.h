@@ -12,6 +12,7 @@
 #include "dialoglib/core/progress_mailbox.h"
 #include "kit/core/ui/container.h"
 #include "kit/core/ui/label.h"
+#include "kit/win/dpi_awareness.h"
 #include "kit/win/skin_window.h"
 
 namespace dialoglib {
@@ -56,8 +57,11 @@ extern InstallerWindow* g_dialogWindow;
 
 class InstallerWindow : public kit::SkinWindow {
  public:
-  // exitCode, when given, receives the Show call's result as the window goes.
-  explicit InstallerWindow(const DialogSettings& settings, int32_t* exitCode = nullptr);
+  // hostDpiAwareness: the awareness the dialog thread had before the wizard switched it (null
+  // where nothing was switched); every call into the host runs under it. exitCode, when given,
+  // receives the Show call's result as the window goes.
+  explicit InstallerWindow(const DialogSettings& settings, HANDLE hostDpiAwareness = nullptr,
+                           int32_t* exitCode = nullptr);
   ~InstallerWindow() override;
 
   bool updateMode;
@@ -118,6 +122,10 @@ class InstallerWindow : public kit::SkinWindow {
   void EnterInstalling();
   void FinishAndClose(bool launch);
   int Ask(const std::wstring& text, UINT flags);
+  // A call into the host (its callbacks): the host sees the DPI metrics, and makes the windows,
+  // of the awareness it chose, not the wizard's.
+  template <class Call>
+  void CallHost(Call&& call);
   template <class T>
   T* Find(const wchar_t* name) const;
   void SetControlText(const wchar_t* name, const std::wstring& text);
@@ -138,7 +146,14 @@ class InstallerWindow : public kit::SkinWindow {
   HRESULT exitCode_ = S_OK;
   int32_t* exitCodeOut_;
   dialoglib::WizardAnnotator annotator_{updateMode};
+  HANDLE hostDpiAwareness_ = nullptr;
 };
+
+template <class Call>
+void InstallerWindow::CallHost(Call&& call) {
+  kit::ThreadDpiAwarenessScope hostAwareness(hostDpiAwareness_);
+  call();
+}
 
 template <class T>
 T* InstallerWindow::Find(const wchar_t* name) const {

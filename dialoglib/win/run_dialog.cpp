@@ -50,11 +50,11 @@ int32_t RunDialog(const DialogSettings& settings) {
   if (FAILED(hr)) return hr;
 
   // Drawn sharp at the scale of its monitor whatever awareness the host declared; the host's
-  // own awareness comes back when the dialog ends.
+  // own awareness comes back for its callbacks and when the dialog ends.
   kit::ThreadDpiAwarenessScope dpiAwareness;
   g_progressMailbox.Clear();  // a report that raced the end of the previous dialog
   int32_t exitCode = 0;
-  auto* window = new InstallerWindow(settings, &exitCode);
+  auto* window = new InstallerWindow(settings, dpiAwareness.Previous(), &exitCode);
   g_dialogWindow = window;
   HWND hwnd = window->Create(nullptr, L"tessaly_installer", kWindowStyle, 0, 0, 0, 0, 0, nullptr);
   if (!hwnd) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kit/win/dpi_awareness.h"
+
 namespace kit {
 namespace {
 
@@ -10,6 +12,9 @@ constexpr LONG kBoldExtraWeight = 700;
 constexpr LONG kMaxWeight = 1000;  // the top of the range CreateFontIndirectW documents
 
 HFONT DefaultGuiFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+
+// The GUI font is made for the system DPI already: a window drawn at that DPI uses it as it is.
+bool IsTheGuiFontItself(const FontDesc& desc) { return desc.systemDefault && desc.dpi == SystemDpi(); }
 
 }  // namespace
 
@@ -22,7 +27,8 @@ LOGFONTW FontCache::Describe(const FontDesc& desc) {
   GetObjectW(DefaultGuiFont(), sizeof(lf), &lf);
   const int dpi = desc.dpi > 0 ? desc.dpi : 96;
   if (desc.systemDefault) {
-    lf.lfHeight = MulDiv(lf.lfHeight, dpi, 96);
+    // Its height already follows the system DPI; only a window at another DPI rescales it.
+    lf.lfHeight = MulDiv(lf.lfHeight, dpi, SystemDpi());
     return lf;
   }
   const size_t length = std::min(desc.face.size(), kMaxFaceLength);
@@ -37,14 +43,14 @@ LOGFONTW FontCache::Describe(const FontDesc& desc) {
 }
 
 HFONT FontCache::Get(const FontDesc& desc) {
-  if (desc.systemDefault && desc.dpi == 96) return DefaultGuiFont();
+  if (IsTheGuiFontItself(desc)) return DefaultGuiFont();
   HFONT font = Find(desc);
   if (!font && Create(desc)) font = Find(desc);
   return font ? font : DefaultGuiFont();
 }
 
 bool FontCache::Create(const FontDesc& desc) {
-  if ((desc.systemDefault && desc.dpi == 96) || Find(desc)) return true;
+  if (IsTheGuiFontItself(desc) || Find(desc)) return true;
   const LOGFONTW lf = Describe(desc);
   HFONT font = CreateFontIndirectW(&lf);
   if (!font) return false;

@@ -17,8 +17,8 @@ class FontCache {
   FontCache(const FontCache&) = delete;
   FontCache& operator=(const FontCache&) = delete;
 
-  // The font for this description; the system's default GUI font for systemDefault, and as the
-  // fallback when a font cannot be created. The cache owns the handle.
+  // The font for this description; the system's default GUI font for systemDefault at the
+  // system DPI, and as the fallback when a font cannot be created. The cache owns the handle.
   HFONT Get(const FontDesc& desc);
   // Creates (and keeps) the font for this description now; false when it cannot be created.
   bool Create(const FontDesc& desc);
@@ -26,6 +26,8 @@ class FontCache {
   // The LOGFONT a description turns into: the default GUI font's description with the face
   // replaced (at most 31 characters), the default character set, a height of -size (scaled by
   // dpi / 96), the GUI weight + 700 when bold (at most 1000), underline and italic as asked.
+  // The system default is the GUI font's own description, its height (made for the system DPI)
+  // scaled by dpi / system DPI.
   static LOGFONTW Describe(const FontDesc& desc);
 
  private:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "kit/win/dpi_awareness.h"
 #include "kit/win/font_cache.h"
 #include "kit/win/gdi_canvas.h"
 #include "kit/win/native_window.h"
@@ -32,12 +33,7 @@ LONG CharacterHeight(const LOGFONTW& lf) {
   return tm.tmHeight - tm.tmInternalLeading;
 }
 
-LONG PixelsToTwips(LONG pixels) {
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen) ReleaseDC(nullptr, screen);
-  return MulDiv(pixels, kTwipsPerInch, dpi > 0 ? dpi : 96);
-}
+LONG PixelsToTwips(LONG pixels) { return MulDiv(pixels, kTwipsPerInch, SystemDpi()); }
 
 }  // namespace
 

@@ -9,6 +9,12 @@
 #include "kit/win/system_appearance.h"
 
 namespace kit {
+namespace {
+
+// Windows 10 1703 on asks a window how large it wants to be at another DPI before it moves there.
+constexpr UINT kGetDpiScaledSize = 0x02E4;  // WM_GETDPISCALEDSIZE
+
+}  // namespace
 
 WindowHost::WindowHost(ControlTree& manager) : manager_(manager) {}
 
@@ -48,16 +54,20 @@ void WindowHost::CaptureMouse(bool capture) {
   }
 }
 
+Size WindowHost::WindowSizeFor(Size client) const {
+  // The window's current frame around the client area (none for a skinned window, whose client
+  // area is the whole window, so no frame changes with the DPI either).
+  RECT window, clientRect;
+  ::GetWindowRect(hwnd_, &window);
+  ::GetClientRect(hwnd_, &clientRect);
+  return Size{client.cx + (window.right - window.left) - clientRect.right,
+              client.cy + (window.bottom - window.top) - clientRect.bottom};
+}
+
 void WindowHost::ResizeClient(Size size) {
   if (hwnd_ == nullptr || size.cx <= 0 || size.cy <= 0) return;
-  // Turn the wanted client size into a window size with the window's current frame.
-  RECT window, client;
-  ::GetWindowRect(hwnd_, &window);
-  ::GetClientRect(hwnd_, &client);
-  int frameX = (window.right - window.left) - client.right;
-  int frameY = (window.bottom - window.top) - client.bottom;
-  ::SetWindowPos(hwnd_, nullptr, 0, 0, size.cx + frameX, size.cy + frameY,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const Size window = WindowSizeFor(size);
+  ::SetWindowPos(hwnd_, nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void WindowHost::AdoptImage(DecodedImage& image) { MoveIntoDib(image); }
@@ -114,9 +124,12 @@ void WindowHost::PaintToBackBuffer() {
 
 void WindowHost::OnDpiChanged(int dpi, const RECT& suggested) {
   resampledDibs_.Clear();  // every part is wanted at new sizes now
-  manager_.SetScale(Scale(dpi));
-  ::SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The tree takes the new scale and size together and is laid out once, at the new size. The
+  // window takes the suggested position with that size: the suggested size is the old one scaled
+  // as a whole, which can be a pixel off the design size scaled edge by edge and would leave a
+  // seam at the right and bottom.
+  const Size window = WindowSizeFor(manager_.Rescale(Scale(dpi)));
+  ::SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, window.cx, window.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 namespace {
@@ -243,6 +256,15 @@ bool WindowHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       if (a.minInfo.cy > 0) info->ptMinTrackSize.y = minSize.cy;
       if (a.maxInfo.cx > 0) info->ptMaxTrackSize.x = maxSize.cx;
       if (a.maxInfo.cy > 0) info->ptMaxTrackSize.y = maxSize.cy;
+      return true;
+    }
+    case kGetDpiScaledSize: {
+      // The same size WM_DPICHANGED will take, so the system suggests it.
+      const Size window = WindowSizeFor(manager_.ClientSizeAt(Scale(static_cast<int>(LOWORD(wParam)))));
+      auto* size = reinterpret_cast<SIZE*>(lParam);
+      size->cx = window.cx;
+      size->cy = window.cy;
+      result = TRUE;
       return true;
     }
     case WM_DPICHANGED:

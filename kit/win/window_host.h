@@ -53,6 +53,8 @@ class WindowHost : public ControlTreeHost {
   // The canvas for the back buffer; above or below scale 1 it resizes images with a filter.
   void PaintInto(const Rect& dirty);
   void OnDpiChanged(int dpi, const RECT& suggested);
+  // The window size whose client area has this size.
+  Size WindowSizeFor(Size client) const;
   Point ClientPoint(LPARAM lParam) const;
   class RichEdit* RichEditAt(Point p) const;
   bool ForwardToRichEdit(class RichEdit* edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

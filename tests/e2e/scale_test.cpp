@@ -20,12 +20,66 @@ int PrefixDpi() {
 }
 
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using SetThreadDpiAwarenessContextFn = HANDLE(WINAPI*)(HANDLE);
 using GetThreadDpiAwarenessContextFn = HANDLE(WINAPI*)();
+using GetWindowDpiAwarenessContextFn = HANDLE(WINAPI*)(HWND);
 using AreDpiAwarenessContextsEqualFn = BOOL(WINAPI*)(HANDLE, HANDLE);
 using GetAwarenessFromDpiAwarenessContextFn = int(WINAPI*)(HANDLE);
-constexpr int kPerMonitorAware = 2;  // DPI_AWARENESS_PER_MONITOR_AWARE, of v1 and v2 alike
+constexpr int kUnaware = 0;  // DPI_AWARENESS_UNAWARE
+constexpr UINT kGetDpiScaledSize = 0x02E4;  // WM_GETDPISCALEDSIZE
 
 FARPROC User32(const char* name) { return ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name); }
+
+template <typename Function>
+Function User32Function(const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(User32(name)));
+}
+
+// The dialog thread as in a host that declares no DPI awareness.
+void BecomeUnaware() {
+  if (auto set = User32Function<SetThreadDpiAwarenessContextFn>("SetThreadDpiAwarenessContext")) {
+    set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-1)));
+  }
+}
+
+// What an unaware host sees inside its callbacks: its thread's awareness, the screen as it
+// measures it, and the awareness of a window it makes there. Counted per call, against the
+// screen width the host measured before it called Show.
+struct HostSight {
+  std::atomic<int> calls{0}, unawareThread{0}, unawareMetrics{0}, unawareWindow{0};
+  std::atomic<int> screenWidth{0};
+  void Reset() { calls = unawareThread = unawareMetrics = unawareWindow = screenWidth = 0; }
+};
+HostSight& Sight() {
+  static HostSight sight;
+  return sight;
+}
+
+void LookAround() {
+  const auto awareness = User32Function<GetAwarenessFromDpiAwarenessContextFn>("GetAwarenessFromDpiAwarenessContext");
+  const auto threadContext = User32Function<GetThreadDpiAwarenessContextFn>("GetThreadDpiAwarenessContext");
+  const auto windowContext = User32Function<GetWindowDpiAwarenessContextFn>("GetWindowDpiAwarenessContext");
+  HostSight& sight = Sight();
+  ++sight.calls;
+  if (awareness(threadContext()) == kUnaware) ++sight.unawareThread;
+  if (::GetSystemMetrics(SM_CXSCREEN) == sight.screenWidth) ++sight.unawareMetrics;
+  HWND own = ::CreateWindowExW(0, L"STATIC", L"host", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  if (own && awareness(windowContext(own)) == kUnaware) ++sight.unawareWindow;
+  if (own) ::DestroyWindow(own);
+}
+void SightCancel() { LookAround(); OnCancel(); }
+void SightStart(const wchar_t* path, int32_t options) { LookAround(); OnStartInstall(path, options); }
+void SightFinish(bool launch) { LookAround(); OnFinish(launch); }
+void SightUpdate() { LookAround(); OnStartUpdate(); }
+
+// The Show call of an unaware host, which measures the screen first.
+std::function<int32_t()> UnawareHost(std::function<int32_t()> show) {
+  return [show] {
+    BecomeUnaware();
+    Sight().screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    return show();
+  };
+}
 
 bool IsBlue(uint32_t p) { return (p & 0xFF) - static_cast<int>((p >> 16) & 0xFF) > 80; }
 bool IsGreen(uint32_t p) {
@@ -172,20 +226,12 @@ TEST_F(Scale, ADpiChangeRedrawsAtTheNewScaleInTheSuggestedRectangle) {
 }
 
 TEST_F(Scale, AnInstallationClickedAtScaledCoordinatesReachesTheHost) {
-  std::atomic<bool> awareWhileShown{false}, restoredAfter{false};
-  auto getContext = reinterpret_cast<GetThreadDpiAwarenessContextFn>(User32("GetThreadDpiAwarenessContext"));
-  auto equal = reinterpret_cast<AreDpiAwarenessContextsEqualFn>(User32("AreDpiAwarenessContextsEqual"));
-  auto awareness =
-      reinterpret_cast<GetAwarenessFromDpiAwarenessContextFn>(User32("GetAwarenessFromDpiAwarenessContext"));
+  std::atomic<bool> restoredAfter{false};
+  auto getContext = User32Function<GetThreadDpiAwarenessContextFn>("GetThreadDpiAwarenessContext");
+  auto equal = User32Function<AreDpiAwarenessContextsEqualFn>("AreDpiAwarenessContextsEqual");
   auto show = InstallDialog(api, L"C:\\Tessaly", 0, true);
-  Log().onStart = [&] {
-    if (getContext && awareness) awareWhileShown = awareness(getContext()) == kPerMonitorAware;
-  };
   DialogRun run([&]() -> int32_t {
-    using SetContextFn = HANDLE(WINAPI*)(HANDLE);
-    if (auto set = reinterpret_cast<SetContextFn>(User32("SetThreadDpiAwarenessContext"))) {
-      set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-1)));  // unaware
-    }
+    BecomeUnaware();
     const HANDLE before = getContext ? getContext() : nullptr;
     const int32_t result = show();
     restoredAfter = !getContext || (equal && equal(getContext(), before) != FALSE);
@@ -203,7 +249,6 @@ TEST_F(Scale, AnInstallationClickedAtScaledCoordinatesReachesTheHost) {
   EXPECT_EQ(Log().lastOptions, 3);
   EXPECT_EQ(Log().Path(), L"C:\\Tessaly");
   EXPECT_EQ(wd::ClientSize(wizard).cy, At(362));
-  if (getContext && awareness) EXPECT_TRUE(awareWhileShown) << "the dialog thread is per-monitor aware";
   EXPECT_NE(api.updateProgress(100, 100), 0);
   ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 5000));
   wd::Click(wizard, wd::kFinishButton);
@@ -212,6 +257,86 @@ TEST_F(Scale, AnInstallationClickedAtScaledCoordinatesReachesTheHost) {
   EXPECT_EQ(Log().finishes, 1);
   EXPECT_EQ(Log().lastLaunch, 1);
   EXPECT_TRUE(restoredAfter) << "the host thread's awareness came back";
+}
+
+// The wizard is per-monitor aware whatever the host declared, but the host's code is not: an
+// unaware host sees, inside every callback, an unaware thread, the screen measured for it, and
+// makes unaware windows there. At 100 % the metrics agree anyway; the awareness still shows.
+TEST_F(Scale, EveryCallbackRunsUnderTheHostsOwnAwareness) {
+  if (!User32("SetThreadDpiAwarenessContext") || !User32("GetWindowDpiAwarenessContext")) {
+    GTEST_SKIP() << "the system has no per-thread awareness";
+  }
+  Sight().Reset();
+  auto install = [this] {
+    return api.showInstall(SightCancel, SightStart, SightFinish, L"C:\\Tessaly", 0, true, 350LL << 20);
+  };
+  {  // start and finish
+    DialogRun run(UnawareHost(install));
+    HWND wizard = run.Window();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_NE(Sight().screenWidth, 0);
+    wd::Click(wizard, wd::kInstallButton);
+    ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+    EXPECT_NE(api.updateProgress(100, 100), 0);
+    ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 5000));
+    wd::Click(wizard, wd::kFinishButton);
+    ASSERT_TRUE(run.WaitForReturn(10000));
+    EXPECT_EQ(Log().finishes, 1);
+  }
+  {  // cancel
+    DialogRun run(UnawareHost(install));
+    HWND wizard = run.Window();
+    ASSERT_NE(wizard, nullptr);
+    wd::Click(wizard, wd::kCloseButton);
+    EXPECT_FALSE(AnswerMessageBox(wizard, IDYES).empty());
+    ASSERT_TRUE(run.WaitForReturn(10000));
+    EXPECT_EQ(Log().cancels, 1);
+  }
+  {  // update
+    DialogRun run(UnawareHost([this] { return api.showUpdate(SightUpdate, SightFinish, true); }));
+    HWND wizard = run.Window();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(Log().updates, 1);
+  }
+  EXPECT_EQ(Sight().calls, 4);
+  EXPECT_EQ(Sight().unawareThread, Sight().calls.load()) << "the thread's awareness inside the callbacks";
+  EXPECT_EQ(Sight().unawareMetrics, Sight().calls.load()) << "the screen width the host measures";
+  EXPECT_EQ(Sight().unawareWindow, Sight().calls.load()) << "windows the host makes inside its callbacks";
+}
+
+// The rectangle the system suggests for a new DPI is the old one scaled as a whole, which can
+// be a pixel off the design size scaled edge by edge. The window asks for, and takes, the design
+// size at the new scale, at the suggested place: the frame still ends at the right and bottom.
+TEST_F(Scale, ADpiChangeTakesTheScaledDesignSizeWhereverTheSuggestionRounds) {
+  if (dpi != 96) GTEST_SKIP() << "run from the 96 DPI prefix, moving to other scales";
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  const struct {
+    int to, off;
+  } moves[] = {{120, +1}, {144, -1}, {120, -1}};
+  for (const auto& move : moves) {
+    const SIZE design{wd::Scaled(582, move.to), wd::Scaled(362, move.to)};
+    SIZE asked{};
+    EXPECT_NE(::SendMessageW(wizard, kGetDpiScaledSize, move.to, reinterpret_cast<LPARAM>(&asked)), 0) << move.to;
+    EXPECT_EQ(asked.cx, design.cx) << move.to;
+    EXPECT_EQ(asked.cy, design.cy) << move.to;
+    RECT suggested{10, 20, 10 + design.cx + move.off, 20 + design.cy + move.off};
+    ::SendMessageW(wizard, WM_DPICHANGED, MAKEWPARAM(move.to, move.to), reinterpret_cast<LPARAM>(&suggested));
+    const RECT window = wd::WindowRect(wizard);
+    EXPECT_EQ(window.left, 10);
+    EXPECT_EQ(window.top, 20);
+    EXPECT_EQ(wd::ClientSize(wizard).cx, design.cx) << move.to << " " << move.off;
+    EXPECT_EQ(wd::ClientSize(wizard).cy, design.cy) << move.to << " " << move.off;
+    wd::Picture picture;
+    const bool framed = wd::WaitUntil(
+        [&] {
+          return wd::CaptureClient(wizard, &picture) && picture.At(picture.width - 1, picture.height / 2) == 0xE0E0E0u &&
+                 picture.At(picture.width / 2, picture.height - 1) == 0xE0E0E0u;
+        },
+        5000);
+    EXPECT_TRUE(framed) << "the frame at the right and bottom edges, " << move.to << " " << move.off;
+  }
 }
 
 }  // namespace

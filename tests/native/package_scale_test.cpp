@@ -274,3 +274,28 @@ TEST(PackageScale, AScaleChangeLaysTheTreeOutAgainAndResizesThePathBoxFont) {
   // inset "5,7,2,2": the text area follows the scaled edges too.
   EXPECT_EQ(w.host.lastBackend->rect, Scaled(Rect{96, 397, 499, 418}, 192));
 }
+
+TEST(PackageScale, ARescaleKeepsTheDesignSizeAndLaysOutOnceAtTheNewSize) {
+  // A move to a monitor of another scale: scale and size change together, so no layout ever
+  // sees the new scale against the old size (at 150 % that would lay the wizard out in 388 by
+  // 308 design units).
+  for (int dpi : {144, 120}) {
+    PackageWindow w(96);
+    ASSERT_NE(w.root, nullptr);
+    Show(w, View::kPage0Options, 96);
+    auto* edit = static_cast<kit::RichEdit*>(w.Find(L"richedit_install_path"));
+    ASSERT_NE(edit->EnsureBackend(), nullptr);
+    w.host.lastBackend->rects.clear();
+    const kit::Size size = w.pm.Rescale(kit::Scale(dpi));
+    EXPECT_EQ(size, (kit::Size{Scaled(582, dpi), Scaled(462, dpi)})) << dpi;
+    EXPECT_EQ(w.pm.ClientSize(), size);
+    EXPECT_EQ(w.root->Pos(), (Rect{0, 0, size.cx, size.cy})) << "the design size stays";
+    EXPECT_EQ(w.host.lastBackend->rects, (std::vector<Rect>{Scaled(Rect{96, 397, 499, 418}, dpi)})) << dpi;
+    EXPECT_EQ(edit->Pos(), Scaled(XYWH(91, 390, 410, 30), dpi));
+    // The window is then resized to that size: nothing is laid out again.
+    w.pm.SetClientSize(size);
+    EXPECT_EQ(w.host.lastBackend->rects.size(), 1u);
+    // And the size a window asks for at a scale before it moves there is the same.
+    EXPECT_EQ(w.pm.ClientSizeAt(kit::Scale(96)), (kit::Size{582, 462}));
+  }
+}

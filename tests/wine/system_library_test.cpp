@@ -7,6 +7,8 @@
 
 #include <cwctype>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kit/win/rich_edit_backend.h"
 #include "kit/win/system_library.h"
@@ -45,6 +47,27 @@ std::wstring ChildMode() {
 
 bool IsPlanted(HMODULE module) { return GetProcAddress(module, "TessalyPlantedMarker") != nullptr; }
 
+// The loader of Windows 7 without its 2011 update: the system-folder flags are unknown to it.
+// Records what it was asked to load, and how.
+std::vector<std::pair<std::wstring, DWORD>> g_oldLoaderCalls;
+HMODULE WINAPI OldLoader(LPCWSTR name, HANDLE file, DWORD flags) {
+  g_oldLoaderCalls.emplace_back(name, flags);
+  if (flags & LOAD_LIBRARY_SEARCH_SYSTEM32) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return LoadLibraryExW(name, file, flags);
+}
+
+// Every load the old loader was asked for names the system folder, by path or by flag.
+void ExpectOnlySystemFolderLoads(const std::wstring& name) {
+  const std::wstring full = Lower(SystemFolder() + L"\\" + name);
+  for (const auto& call : g_oldLoaderCalls) {
+    const bool systemFlag = (call.second & LOAD_LIBRARY_SEARCH_SYSTEM32) != 0;
+    EXPECT_TRUE(systemFlag || Lower(call.first) == full) << "a load by bare name: " << call.first;
+  }
+}
+
 // Runs inside the copy beside the planted DLLs.
 TEST(PlantedChild, PlainLoadTakesThePlant) {
   if (ChildMode() != L"control") GTEST_SKIP() << "runs only as the control child";
@@ -75,6 +98,19 @@ TEST(PlantedChild, SystemLoadIgnoresThePlant) {
     EXPECT_EQ(edit->GetText(), L"ok");
   }
   DestroyWindow(window);
+}
+
+TEST(PlantedChild, SystemLoadOnAnOldLoaderIgnoresThePlant) {
+  if (ChildMode() != L"old-loader") GTEST_SKIP() << "runs only as the old-loader child";
+  const std::wstring system = Lower(SystemFolder()) + L"\\";
+  for (const wchar_t* name : kPlantedNames) {
+    g_oldLoaderCalls.clear();
+    HMODULE module = LoadSystemLibrary(name, OldLoader);
+    ASSERT_NE(module, nullptr) << name;
+    EXPECT_FALSE(IsPlanted(module)) << ModulePath(module);
+    EXPECT_EQ(Lower(ModulePath(module)).rfind(system, 0), 0u) << ModulePath(module);
+    ExpectOnlySystemFolderLoads(name);
+  }
 }
 
 class PlantedFolder : public ::testing::Test {
@@ -146,6 +182,7 @@ class PlantedFolder : public ::testing::Test {
 TEST_F(PlantedFolder, PlantedDllsLoadOnlyWithoutTheRule) {
   EXPECT_EQ(RunChild(L"control"), 0u) << "a plain load in the child takes the planted DLLs";
   EXPECT_EQ(RunChild(L"system"), 0u) << "LoadSystemLibrary in the child takes the system's";
+  EXPECT_EQ(RunChild(L"old-loader"), 0u) << "also where the loader lacks the system-folder flag";
 }
 
 TEST(SystemLibraryTest, LoadsFromTheSystemFolderOrNotAtAll) {
@@ -156,6 +193,27 @@ TEST(SystemLibraryTest, LoadsFromTheSystemFolderOrNotAtAll) {
   EXPECT_EQ(LoadSystemLibrary(L"no_such_library_here.dll"), nullptr);
   EXPECT_EQ(LoadSystemLibrary(L""), nullptr);
   EXPECT_EQ(LoadSystemLibrary(nullptr), nullptr);
+}
+
+TEST(SystemLibraryTest, AnOldLoaderGetsTheFullPathInTheSystemFolder) {
+  g_oldLoaderCalls.clear();
+  HMODULE module = LoadSystemLibrary(L"riched20.dll", OldLoader);
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module, GetModuleHandleW((SystemFolder() + L"\\riched20.dll").c_str()));
+  ASSERT_EQ(g_oldLoaderCalls.size(), 2u) << "the flag first, then the full path";
+  EXPECT_EQ(g_oldLoaderCalls[1].second, static_cast<DWORD>(LOAD_WITH_ALTERED_SEARCH_PATH))
+      << "what the DLL imports is looked for beside it, in the system folder";
+  ExpectOnlySystemFolderLoads(L"riched20.dll");
+  FreeLibrary(module);
+  // A DLL the system folder lacks is not looked for anywhere else.
+  g_oldLoaderCalls.clear();
+  EXPECT_EQ(LoadSystemLibrary(L"no_such_library_here.dll", OldLoader), nullptr);
+  ExpectOnlySystemFolderLoads(L"no_such_library_here.dll");
+  // Only names: a path is never loaded, by either loader.
+  g_oldLoaderCalls.clear();
+  EXPECT_EQ(LoadSystemLibrary(L"..\\riched20.dll", OldLoader), nullptr);
+  EXPECT_EQ(LoadSystemLibrary(L"C:\\temp\\riched20.dll"), nullptr);
+  EXPECT_TRUE(g_oldLoaderCalls.empty());
 }
 
 }  // namespace

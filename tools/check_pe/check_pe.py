@@ -3,12 +3,13 @@
 
 Always: every imported DLL (plain and delay-loaded) is a system DLL, so the C++ runtime, zlib
 and our own code are inside the binary. On request: the machine type, the subsystem, a
-manifest that asks for administrator rights, version strings, exported names and a largest
-file size.
+manifest that asks for administrator rights, version strings, exported names, functions that
+must not be imported (a program that imports a function an older Windows lacks does not start
+there) and a largest file size.
 
 Usage: check_pe.py [--machine i386|amd64] [--subsystem gui|console]
                    [--require-admin] [--version KEY=VALUE]... [--translation LANG:CODEPAGE]
-                   [--exports NAME,NAME...] [--max-size BYTES] FILE...
+                   [--exports NAME,NAME...] [--forbid-imports NAME,NAME...] [--max-size BYTES] FILE...
 Exit code 0 when every file passes, 1 when a check fails, 2 when a file cannot be read as PE.
 """
 import argparse
@@ -52,6 +53,7 @@ class PeFile:
             dirs_at = opt + 112
         else:
             raise PeError("unknown optional header magic 0x%x" % magic)
+        self.thunk_size = 8 if magic == 0x20B else 4
         self.subsystem = self.u16(opt + 68)
         dir_count = self.u32(dirs_at - 4)
         self.dirs = [struct.unpack_from("<II", data, dirs_at + 8 * i) for i in range(min(dir_count, 16))]
@@ -83,8 +85,9 @@ class PeFile:
     def directory(self, index):
         return self.dirs[index] if index < len(self.dirs) else (0, 0)
 
-    def imports(self):
-        names = []
+    def import_tables(self):
+        """[(dll, RVA of its table of imported names)], plain and delay-loaded."""
+        tables = []
         rva, _ = self.directory(1)
         if rva:
             off = self.offset(rva)
@@ -92,7 +95,7 @@ class PeFile:
                 desc = struct.unpack_from("<5I", self.data, off)
                 if desc == (0, 0, 0, 0, 0):
                     break
-                names.append(self.cstring(desc[3]))
+                tables.append((self.cstring(desc[3]), desc[0] or desc[4]))
                 off += 20
         rva, _ = self.directory(13)  # delay-load imports
         if rva:
@@ -101,8 +104,27 @@ class PeFile:
                 desc = struct.unpack_from("<8I", self.data, off)
                 if not any(desc):
                     break
-                names.append(self.cstring(desc[1]))
+                tables.append((self.cstring(desc[1]), desc[4]))
                 off += 32
+        return tables
+
+    def imports(self):
+        return [dll for dll, _ in self.import_tables()]
+
+    def imported_functions(self):
+        """Names of the functions imported by name (not by ordinal), from every DLL."""
+        names = []
+        ordinal_bit = 1 << (8 * self.thunk_size - 1)
+        fmt = "<Q" if self.thunk_size == 8 else "<I"
+        for _, table in self.import_tables():
+            off = self.offset(table)
+            while True:
+                entry = struct.unpack_from(fmt, self.data, off)[0]
+                if entry == 0:
+                    break
+                if not entry & ordinal_bit:
+                    names.append(self.cstring((entry & 0x7FFFFFFF) + 2))  # past the hint
+                off += self.thunk_size
         return names
 
     def exports(self):
@@ -199,6 +221,11 @@ def check(path, args):
     for dll in pe.imports():
         if dll.lower() not in SYSTEM_DLLS:
             problems.append("imports non-system DLL %s" % dll)
+    if args.forbid_imports:
+        imported = set(pe.imported_functions())
+        for name in args.forbid_imports.split(","):
+            if name in imported:
+                problems.append("imports %s, which is to be looked up at run time" % name)
     if args.max_size is not None and len(data) > args.max_size:
         problems.append("is %d bytes, more than %d" % (len(data), args.max_size))
     if args.exports:
@@ -248,6 +275,8 @@ def main(argv):
     parser.add_argument("--translation", metavar="LANG:CODEPAGE")
     parser.add_argument("--exports", metavar="NAME,NAME")
     parser.add_argument("--max-size", type=int, metavar="BYTES")
+    parser.add_argument("--forbid-imports", metavar="NAME,NAME",
+                        help="functions that must not be imported (older systems lack them)")
     parser.add_argument("files", nargs="+")
     args = parser.parse_args(argv)
     failed = False

@@ -59,6 +59,20 @@ void ControlTree::SetAppearance(const Appearance& appearance) {
   Invalidate(Rect{0, 0, clientSize_.cx, clientSize_.cy});
 }
 
+Size ControlTree::Rescale(Scale scale) {
+  const Size size = ClientSizeAt(scale);
+  const bool resized = !(size == clientSize_);
+  clientSize_ = size;
+  if (resized && host_ != nullptr) host_->ElementsChanged();
+  if (scale != scale_) {
+    SetScale(scale);  // lays out, at the new size already
+  } else if (resized) {
+    Invalidate(Rect{0, 0, clientSize_.cx, clientSize_.cy});
+    NeedLayout();
+  }
+  return size;
+}
+
 void ControlTree::SetClientSize(Size size) {
   if (size == clientSize_) return;
   clientSize_ = size;

@@ -76,6 +76,12 @@ class ControlTree {
   // Normal or high contrast, as the system asks; a change repaints everything.
   void SetAppearance(const Appearance& appearance);
   const Appearance& GetAppearance() const { return appearance_; }
+  // The client size that shows the same design size at another scale.
+  Size ClientSizeAt(Scale scale) const { return scale.Sizes(scale_.ToDesign(clientSize_)); }
+  // The window moves to a display of another scale: the scale and the client size (the same
+  // design size at the new scale, ClientSizeAt) change together, and the tree is laid out once,
+  // at the new size. Returns that size, for the window to take.
+  Size Rescale(Scale scale);
 
   // In client pixels.
   void SetClientSize(Size size);

@@ -89,7 +89,10 @@ class FakeEditBackend : public kit::EditBackend {
     client_->OnEditTextChanged();
   }
   std::wstring GetText() const override { return text; }
-  void SetRect(const kit::Rect& r) override { rect = r; }
+  void SetRect(const kit::Rect& r) override {
+    rect = r;
+    rects.push_back(r);
+  }
   void SetFocus(bool f) override { focused = f; }
   void Paint(kit::Canvas&, const kit::Rect&) override { ++paints; }
   bool HandleMessage(unsigned message, uintptr_t wParam, intptr_t, intptr_t*) override {
@@ -104,6 +107,7 @@ class FakeEditBackend : public kit::EditBackend {
   kit::EditOptions options;
   std::wstring text;
   kit::Rect rect;
+  std::vector<kit::Rect> rects;  // every rectangle set, in order
   bool focused = false;
   int paints = 0;
   std::vector<unsigned> messages;
