@@ -84,10 +84,13 @@ class FakeEditBackend : public kit::EditBackend {
   std::wstring GetText() const override { return text; }
   void SetRect(const kit::Rect& r) override { rect = r; }
   void SetFocus(bool f) override { focused = f; }
+  void SelectAll() override { allSelected = true; }
   void Paint(kit::Canvas&, const kit::Rect&) override { ++paints; }
   bool HandleMessage(unsigned message, uintptr_t wParam, intptr_t, intptr_t*) override {
     messages.push_back(message);
-    if (message == 0x0102) {  // a character: typed into the text
+    if (message == 0x0102) {  // a character: typed into the text, over the selection
+      if (allSelected) text.clear();
+      allSelected = false;
       text += static_cast<wchar_t>(wParam);
       client_->OnEditTextChanged();
     }
@@ -98,6 +101,7 @@ class FakeEditBackend : public kit::EditBackend {
   std::wstring text;
   kit::Rect rect;
   bool focused = false;
+  bool allSelected = false;
   int paints = 0;
   std::vector<unsigned> messages;
 
