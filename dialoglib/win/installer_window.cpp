@@ -272,9 +272,6 @@ bool InstallerWindow::IsChecked(const wchar_t* name) const {
   return box && box->IsSelected();
 }
 
-void InstallerWindow::SelectPage(int index) {
-  Host().PublishAccessibleChanges();
-  ShowWizardPage(tree_, index);
-}
+void InstallerWindow::SelectPage(int index) { ShowWizardPage(tree_, index); }
 
 }  // namespace dialoglib

@@ -116,8 +116,7 @@ class InstallerWindow : public kit::SkinWindow {
   T* Find(const wchar_t* name) const;
   void SetControlText(const wchar_t* name, const std::wstring& text);
   void SetControlVisible(const wchar_t* name, bool visible);
-  // Shows a page with the focus on its target, once what changed on the page before (the bar's
-  // last value) has been told to assistive technology.
+  // Shows a page with the focus on its target.
   void SelectPage(int index);
   // Message boxes, the folder browser and host callbacks run nested message loops, in which a
   // posted close (progress reaching 100, a system close) can destroy the window and delete this.

@@ -26,6 +26,7 @@ void InstallerWindow::SetProgress(int32_t value) {
   if (wizardState == Finished || value < 100) return;
 
   wizardState = Finished;
+  Host().PublishAccessibleChanges();  // the 100 % is heard while the bar is still there
   ::KillTimer(Hwnd(), TIMER_TIP);
   ::KillTimer(Hwnd(), TIMER_STEP);
   if (showFinishPage) {

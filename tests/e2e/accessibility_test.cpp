@@ -197,6 +197,14 @@ class AccessibleWizard : public ::testing::Test {
         3000);
   }
 
+  // A fresh install dialog in the foreground, and its client object.
+  Element OpenWizard(DialogRun& run, HWND* wizard) {
+    *wizard = run.Window();
+    if (*wizard == nullptr) return Element();
+    ::SetForegroundWindow(*wizard);
+    return ClientOf(*wizard);
+  }
+
   const Exports& api = LibraryExports();
   HWINEVENTHOOK hook_ = nullptr;
 };
@@ -358,10 +366,8 @@ void HoldKey(HWND wizard, UINT key, int repeats) {
 // installs nothing; answered No, the wizard stays as it was.
 TEST_F(AccessibleWizard, EnterOnCloseAsksTheCancelQuestionAndDoesNotInstall) {
   DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
-  HWND wizard = run.Window();
-  ASSERT_NE(wizard, nullptr);
-  ::SetForegroundWindow(wizard);
-  Element client = ClientOf(wizard);
+  HWND wizard = nullptr;
+  Element client = OpenWizard(run, &wizard);
   ASSERT_TRUE(client);
   Element close = client.Find(L"关闭", ROLE_SYSTEM_PUSHBUTTON);
   ASSERT_TRUE(close);
@@ -384,9 +390,8 @@ TEST_F(AccessibleWizard, EnterOnCloseAsksTheCancelQuestionAndDoesNotInstall) {
 // One held Space toggles the agreement box once, when it is released.
 TEST_F(AccessibleWizard, SpaceWithAutoRepeatTogglesOnce) {
   DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
-  HWND wizard = run.Window();
-  ASSERT_NE(wizard, nullptr);
-  Element client = ClientOf(wizard);
+  HWND wizard = nullptr;
+  Element client = OpenWizard(run, &wizard);
   ASSERT_TRUE(client);
   Element agreement = client.Find(L"同意《Tessaly服务条款》", ROLE_SYSTEM_CHECKBUTTON);
   ASSERT_TRUE(agreement);
@@ -403,9 +408,8 @@ TEST_F(AccessibleWizard, SpaceWithAutoRepeatTogglesOnce) {
 // and after the answer No they work again.
 TEST_F(AccessibleWizard, ADefaultActionUnderTheCancelQuestionIsRefused) {
   DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
-  HWND wizard = run.Window();
-  ASSERT_NE(wizard, nullptr);
-  Element client = ClientOf(wizard);
+  HWND wizard = nullptr;
+  Element client = OpenWizard(run, &wizard);
   ASSERT_TRUE(client);
   Element close = client.Find(L"关闭", ROLE_SYSTEM_PUSHBUTTON);
   Element install = client.Find(L"立即安装", ROLE_SYSTEM_PUSHBUTTON);

@@ -438,6 +438,12 @@ struct ClickCounter : kit::INotifyListener {
   }
 };
 
+struct ClickedWizard : Wizard {
+  ClickCounter counter;
+  ClickedWizard() { pm.AddNotifier(&counter); }
+  ~ClickedWizard() { pm.RemoveNotifier(&counter); }
+};
+
 }  // namespace
 
 TEST(WizardFocus, EachPageShowsWithTheFocusOnItsTargetAndSaysSo) {
@@ -509,10 +515,9 @@ TEST(FocusFallback, AHiddenOrDisabledFocusedControlHandsTheFocusToTheNearestOne)
 TEST(Keys, SpacePressesOnKeyDownAndActsOnceOnKeyUpRepeatsIgnored) {
   for (const wchar_t* name : {L"checkbox_agreement", L"btn_show_agreement"}) {
     SCOPED_TRACE(kit::WideToUtf8(name));
-    Wizard w;
+    ClickedWizard w;
     ASSERT_NE(w.root, nullptr);
-    ClickCounter counter;
-    w.pm.AddNotifier(&counter);
+    const ClickCounter& counter = w.counter;
     auto* box = static_cast<kit::CheckBox*>(w.Find(L"checkbox_agreement"));
     w.pm.SetFocus(w.Find(name));
     w.pm.OnKeyDown(kit::kKeySpace, false);
@@ -532,21 +537,17 @@ TEST(Keys, SpacePressesOnKeyDownAndActsOnceOnKeyUpRepeatsIgnored) {
     w.pm.OnTabKey(false);
     w.pm.OnKeyUp(kit::kKeySpace);
     EXPECT_EQ(counter.clicks.size(), 1u);
-    w.pm.RemoveNotifier(&counter);
   }
 }
 
 TEST(Keys, EnterOnAButtonActsOnceOnKeyDownEvenWhenHeld) {
-  Wizard w;
+  ClickedWizard w;
   ASSERT_NE(w.root, nullptr);
-  ClickCounter counter;
-  w.pm.AddNotifier(&counter);
   w.pm.SetFocus(w.Find(L"btn_close"));
   w.pm.OnKeyDown(kit::kKeyReturn, false);
   for (int i = 0; i < 5; ++i) w.pm.OnKeyDown(kit::kKeyReturn, false, true);
   w.pm.OnKeyUp(kit::kKeyReturn);
-  EXPECT_EQ(counter.clicks, std::vector<std::wstring>{L"btn_close"});
-  w.pm.RemoveNotifier(&counter);
+  EXPECT_EQ(w.counter.clicks, std::vector<std::wstring>{L"btn_close"});
 }
 
 TEST(Keys, EnterBelongsToAFocusedButtonLinkOrToggleOnly) {
@@ -570,10 +571,8 @@ TEST(Keys, EnterBelongsToAFocusedButtonLinkOrToggleOnly) {
 }
 
 TEST(Modal, NothingActsWhileTheWindowWaitsOnAQuestion) {
-  Wizard w;
+  ClickedWizard w;
   ASSERT_NE(w.root, nullptr);
-  ClickCounter counter;
-  w.pm.AddNotifier(&counter);
   auto* box = static_cast<kit::CheckBox*>(w.Find(L"checkbox_agreement"));
   w.pm.SetFocus(box);
   w.pm.BeginModal();
@@ -584,13 +583,12 @@ TEST(Modal, NothingActsWhileTheWindowWaitsOnAQuestion) {
   w.pm.OnKeyDown(kit::kKeySpace, false);
   w.pm.OnKeyUp(kit::kKeySpace);
   w.pm.OnKeyDown(kit::kKeyReturn, false);
-  EXPECT_TRUE(counter.clicks.empty());
+  EXPECT_TRUE(w.counter.clicks.empty());
   EXPECT_TRUE(box->IsSelected());
   w.pm.EndModal();
   EXPECT_FALSE(w.pm.InputBlocked());
   EXPECT_TRUE(w.pm.Click(w.Find(L"btn_install")));
-  EXPECT_EQ(counter.clicks, std::vector<std::wstring>{L"btn_install"});
-  w.pm.RemoveNotifier(&counter);
+  EXPECT_EQ(w.counter.clicks, std::vector<std::wstring>{L"btn_install"});
 }
 
 TEST(PathBox, TabInSelectsTheWholeTextSoTypingReplacesIt) {

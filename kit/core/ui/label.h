@@ -92,6 +92,9 @@ class Progress : public Label {
   const wchar_t* ClassName() const override { return L"Progress"; }
   // A bar that holds the focus is read, value and all, when the focus comes to it.
   bool AcceptsFocus() const override { return true; }
+  // But it shows no focus cue: there is nothing to operate (a native bar takes no focus at all),
+  // and a cue on a thin track would cover the fill it shows.
+  bool DrawsOwnFocusCue() const override { return true; }
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
   int Value() const { return value_; }
   void SetValue(int value);
