@@ -205,6 +205,14 @@ class AccessibleWizard : public ::testing::Test {
     return ClientOf(*wizard);
   }
 
+  // The element of that name and role, given the focus as a screen reader gives it; empty when
+  // it is missing or the focus did not come to it.
+  Element Focused(const Element& client, const std::wstring& name, LONG role) {
+    Element element = client.Find(name, role);
+    if (!element || FAILED(element.TakeFocus()) || !FocusIs(client, name)) return Element();
+    return element;
+  }
+
   const Exports& api = LibraryExports();
   HWINEVENTHOOK hook_ = nullptr;
 };
@@ -369,10 +377,7 @@ TEST_F(AccessibleWizard, EnterOnCloseAsksTheCancelQuestionAndDoesNotInstall) {
   HWND wizard = nullptr;
   Element client = OpenWizard(run, &wizard);
   ASSERT_TRUE(client);
-  Element close = client.Find(L"关闭", ROLE_SYSTEM_PUSHBUTTON);
-  ASSERT_TRUE(close);
-  ASSERT_EQ(close.TakeFocus(), S_OK);
-  ASSERT_TRUE(FocusIs(client, L"关闭"));
+  ASSERT_TRUE(Focused(client, L"关闭", ROLE_SYSTEM_PUSHBUTTON));
   wd::PressKey(wizard, VK_RETURN);
   EXPECT_EQ(AnswerMessageBox(wizard, IDNO), L"您确定要取消安装 Tessaly 吗？");
   wd::Pause(500);
@@ -393,10 +398,8 @@ TEST_F(AccessibleWizard, SpaceWithAutoRepeatTogglesOnce) {
   HWND wizard = nullptr;
   Element client = OpenWizard(run, &wizard);
   ASSERT_TRUE(client);
-  Element agreement = client.Find(L"同意《Tessaly服务条款》", ROLE_SYSTEM_CHECKBUTTON);
+  Element agreement = Focused(client, L"同意《Tessaly服务条款》", ROLE_SYSTEM_CHECKBUTTON);
   ASSERT_TRUE(agreement);
-  ASSERT_EQ(agreement.TakeFocus(), S_OK);
-  ASSERT_TRUE(FocusIs(client, L"同意《Tessaly服务条款》"));
   HoldKey(wizard, VK_SPACE, 6);
   ASSERT_TRUE(wd::WaitUntil([&] { return !(agreement.State() & STATE_SYSTEM_CHECKED); }, 3000));
   wd::Pause(500);
