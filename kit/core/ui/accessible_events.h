@@ -16,11 +16,11 @@ struct AccessibleEvent {
 };
 
 // Hides and shows name only the outermost element that went or came (a page or panel, not each
-// control in it); then name, value and state changes of elements present in both; the focus
+// control in it); then name, value, description and state changes of elements present in both; the focus
 // last, when it moved to another element. A value that comes back to what it was between two
 // snapshots raises nothing, so a glide that does not change the shown value is silent.
-// AnnounceFocus raises the focus event also when the focus stayed (the window itself regained it,
-// and listeners heard only the window).
+// announceFocus raises the focus event also when the focus stayed (the window itself regained
+// it, and listeners heard only the window).
 std::vector<AccessibleEvent> DiffAccessible(const AccessibleSnapshot& before, const AccessibleSnapshot& after,
                                             bool announceFocus = false);
 
