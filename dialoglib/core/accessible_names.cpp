@@ -2,6 +2,7 @@
 
 #include "dialoglib/core/wizard_texts.h"
 #include "kit/core/ui/control.h"
+#include "kit/core/ui/control_tree.h"
 
 namespace dialoglib {
 
@@ -21,6 +22,10 @@ std::wstring WizardAccessibleName(const std::wstring& controlName, bool updateMo
   };
   if (controlName.empty()) return kProductName;
   if (controlName == L"slr_progress") return updateMode ? L"升级进度" : L"安装进度";
+  // The box alone says "同意"; what is agreed to is the link beside it.
+  if (controlName == L"checkbox_agreement") return std::wstring(L"同意《") + kProductName + L"服务条款》";
+  // The tip without its moving dots: the animation is for the eye and says nothing new.
+  if (controlName == L"progress_tip") return TipText(updateMode, 0);
   for (const Entry& entry : kNames) {
     if (controlName == entry.control) return entry.name;
   }
@@ -29,6 +34,14 @@ std::wstring WizardAccessibleName(const std::wstring& controlName, bool updateMo
 
 bool IsWizardLink(const std::wstring& controlName) { return controlName == L"btn_show_agreement"; }
 
+unsigned WizardAccessibleStates(const std::wstring& controlName) {
+  if (controlName == L"btn_install" || controlName == L"btn_exec") return kit::kAccDefault;
+  // The options toggle is two buttons that take each other's place.
+  if (controlName == L"btn_show_more") return kit::kAccCollapsed;
+  if (controlName == L"btn_hide_more") return kit::kAccExpanded;
+  return 0;
+}
+
 std::wstring WizardAnnotator::AccessibleName(const kit::Control* control) const {
   // Unnamed skin controls (spacers, rows, pages) get no name, so they stay flattened.
   if (control != nullptr && control->Name().empty()) return std::wstring();
@@ -36,5 +49,20 @@ std::wstring WizardAnnotator::AccessibleName(const kit::Control* control) const 
 }
 
 bool WizardAnnotator::IsLink(const kit::Control& control) const { return IsWizardLink(control.Name()); }
+
+unsigned WizardAnnotator::AnnotatedStates(const kit::Control& control) const {
+  return WizardAccessibleStates(control.Name());
+}
+
+std::wstring WizardAnnotator::AccessibleDescription(const kit::Control& control) const {
+  // The space labels beside the path box answer what is typed into it; a screen reader reads a
+  // text box's description with it, and its changes while the focus stays there.
+  if (control.Name() != L"richedit_install_path" || control.Manager() == nullptr) return std::wstring();
+  std::wstring description;
+  for (const wchar_t* label : {L"label_need_space", L"label_available_space"}) {
+    if (const kit::Control* c = control.Manager()->FindControl(label)) description += c->GetText();
+  }
+  return description;
+}
 
 }  // namespace dialoglib

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "dialoglib/core/install_path.h"
+#include "dialoglib/core/wizard_focus.h"
 #include "dialoglib/core/wizard_texts.h"
 #include "kit/win/system_library.h"
 
@@ -86,6 +87,7 @@ void InstallerWindow::InitializeInstallMode() {
     box->SetSelected((options & kOptionStartBrowser) != 0);
   SetControlText(L"richedit_install_path", installPath);
   RefreshSpaceLabels();
+  FocusPageTarget(tree_, 0);  // the default button, as a native dialog opens
 }
 
 std::wstring InstallerWindow::SkinFolder() const { return L"res"; }
@@ -100,7 +102,10 @@ LRESULT InstallerWindow::OnDefaultKey(WPARAM key, bool& handled) {
   // a declined question), the focused control does not act on it as well.
   handled = false;
   if (key == VK_RETURN) {
-    if (ending_) {
+    if (tree_.FocusTakesEnter()) {
+      // A focused button or link acts on Enter itself, as in native dialogs: "关闭" asks its
+      // question, the link opens the terms, the options toggle opens or closes the panel.
+    } else if (ending_) {
       // The dialog is closing: Enter asks and answers nothing more.
     } else if (wizardState == Configuring) {
       handled = true;
@@ -150,6 +155,14 @@ std::wstring InstallerWindow::AccessibleName(const kit::Control* control) const 
 }
 
 bool InstallerWindow::IsLink(const kit::Control& control) const { return annotator_.IsLink(control); }
+
+unsigned InstallerWindow::AnnotatedStates(const kit::Control& control) const {
+  return annotator_.AnnotatedStates(control);
+}
+
+std::wstring InstallerWindow::AccessibleDescription(const kit::Control& control) const {
+  return annotator_.AccessibleDescription(control);
+}
 
 void InstallerWindow::DispatchClick(kit::Control* sender) {
   if (ending_) return;
@@ -222,11 +235,15 @@ void InstallerWindow::EnterInstalling() {
 }
 
 void InstallerWindow::ShowMoreOptions(bool show) {
-  SetControlVisible(L"more_config_info", show);
-  // A keyboard user who pressed the button keeps the focus on the one that takes its place.
+  // A keyboard user who pressed the button keeps the focus on the one that takes its place; one
+  // whose focus was in the panel that closes finds it there too.
   kit::Control* hidden = Find<kit::Control>(show ? L"btn_show_more" : L"btn_hide_more");
   kit::Control* shown = Find<kit::Control>(show ? L"btn_hide_more" : L"btn_show_more");
-  bool hadFocus = hidden != nullptr && tree_.Focus() == hidden;
+  auto* panel = Find<kit::Control>(L"more_config_info");
+  bool hadFocus = false;
+  for (kit::Control* c = tree_.Focus(); c != nullptr && !hadFocus; c = c->Parent())
+    hadFocus = c == hidden || (!show && c == panel);
+  SetControlVisible(L"more_config_info", show);
   if (hidden) hidden->SetVisible(false);
   if (shown) shown->SetVisible(true);
   if (hadFocus && shown) tree_.SetFocus(shown);
@@ -234,7 +251,10 @@ void InstallerWindow::ShowMoreOptions(bool show) {
 }
 
 int InstallerWindow::Ask(const std::wstring& text, UINT flags) {
-  return ::MessageBoxW(Hwnd(), text.c_str(), kProductName, flags);
+  tree_.BeginModal();
+  int answer = ::MessageBoxW(Hwnd(), text.c_str(), kProductName, flags);
+  if (StillAlive()) tree_.EndModal();
+  return answer;
 }
 
 std::wstring InstallerWindow::ControlText(const wchar_t* name) const {
@@ -255,8 +275,6 @@ bool InstallerWindow::IsChecked(const wchar_t* name) const {
   return box && box->IsSelected();
 }
 
-void InstallerWindow::SelectPage(int index) {
-  if (auto* tab = Find<kit::TabLayout>(L"wizard_setup_tab")) tab->SelectPage(index);
-}
+void InstallerWindow::SelectPage(int index) { ShowWizardPage(tree_, index); }
 
 }  // namespace dialoglib

@@ -95,6 +95,8 @@ class InstallerWindow : public kit::SkinWindow {
   void Notify(kit::Notification& msg) override;
   std::wstring AccessibleName(const kit::Control* control) const override;
   bool IsLink(const kit::Control& control) const override;
+  unsigned AnnotatedStates(const kit::Control& control) const override;
+  std::wstring AccessibleDescription(const kit::Control& control) const override;
 
   // Page flow.
   void DispatchClick(kit::Control* sender);
@@ -130,6 +132,7 @@ class InstallerWindow : public kit::SkinWindow {
   T* Find(const wchar_t* name) const;
   void SetControlText(const wchar_t* name, const std::wstring& text);
   void SetControlVisible(const wchar_t* name, bool visible);
+  // Shows a page with the focus on its target.
   void SelectPage(int index);
   // Message boxes, the folder browser and host callbacks run nested message loops, in which a
   // posted close (progress reaching 100, a system close) can destroy the window and delete this.

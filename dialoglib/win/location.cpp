@@ -36,7 +36,10 @@ void InstallerWindow::BrowseInstallFolder() {
   auto browse = kit::SystemFunction<decltype(&::SHBrowseForFolderW)>(L"shell32.dll", "SHBrowseForFolderW");
   auto pathOf = kit::SystemFunction<decltype(&::SHGetPathFromIDListW)>(L"shell32.dll", "SHGetPathFromIDListW");
   if (browse == nullptr || pathOf == nullptr) return;
+  // The picker has no owner, so the wizard stays enabled under it: nothing in it may act meanwhile.
+  tree_.BeginModal();
   PIDLIST_ABSOLUTE item = browse(&info);
+  if (StillAlive()) tree_.EndModal();
   if (item && !StillAlive()) {
     ::CoTaskMemFree(item);
     return;

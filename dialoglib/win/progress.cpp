@@ -49,6 +49,7 @@ void InstallerWindow::SetProgress(int32_t value) {
   if (wizardState == Finished || value < 100) return;
 
   wizardState = Finished;
+  Host().PublishAccessibleChanges();  // the 100 % is heard while the bar is still there
   ::KillTimer(Hwnd(), TIMER_TIP);
   ::KillTimer(Hwnd(), TIMER_STEP);
   // The dialog's end is already decided (a confirmed cancel whose callback pumps messages): the

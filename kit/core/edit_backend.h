@@ -37,6 +37,8 @@ class EditBackend {
   // The rectangle the text is drawn and edited in, in client coordinates.
   virtual void SetRect(const Rect& rect) = 0;
   virtual void SetFocus(bool focused) = 0;
+  // Selects the whole text, as a text box reached by Tab does.
+  virtual void SelectAll() = 0;
   virtual void Paint(Canvas& canvas, const Rect& dirty) = 0;
   // A raw window message for the editor (keys, characters, mouse, IME, timers). Returns true when
   // the editor consumed it; result receives its result.

@@ -34,6 +34,9 @@ long MsaaState(unsigned state) {
   if (state & kAccChecked) s |= STATE_SYSTEM_CHECKED;
   if (state & kAccReadOnly) s |= STATE_SYSTEM_READONLY;
   if (state & kAccLinked) s |= STATE_SYSTEM_LINKED;
+  if (state & kAccDefault) s |= STATE_SYSTEM_DEFAULT;
+  if (state & kAccExpanded) s |= STATE_SYSTEM_EXPANDED;
+  if (state & kAccCollapsed) s |= STATE_SYSTEM_COLLAPSED;
   return s;
 }
 
@@ -211,7 +214,8 @@ HRESULT AccessibleObject::get_accDefaultAction(VARIANT child, BSTR* action) {
 }
 
 HRESULT AccessibleObject::get_accDescription(VARIANT child, BSTR* description) {
-  return Text(child, description, [](const AccessibleElement&) -> const std::wstring* { return nullptr; });
+  return Text(child, description,
+              [](const AccessibleElement& e) { return e.description.empty() ? nullptr : &e.description; });
 }
 
 HRESULT AccessibleObject::get_accHelp(VARIANT child, BSTR* help) {
@@ -366,6 +370,13 @@ HRESULT AccessibleObject::accDoDefaultAction(VARIANT child) {
 }
 
 HRESULT AccessibleObject::put_accName(VARIANT, BSTR) { return E_NOTIMPL; }
-HRESULT AccessibleObject::put_accValue(VARIANT, BSTR) { return E_NOTIMPL; }
+HRESULT AccessibleObject::put_accValue(VARIANT child, BSTR value) {
+  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
+  AccessibleSnapshot snapshot = server_->Snapshot();
+  const AccessibleElement* element = nullptr;
+  HRESULT hr = Resolve(snapshot, child, &element);
+  if (FAILED(hr)) return hr;
+  return server_->SetValue(element->id, value != nullptr ? std::wstring(value, ::SysStringLen(value)) : std::wstring());
+}
 
 }  // namespace kit

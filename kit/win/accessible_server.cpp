@@ -31,6 +31,7 @@ DWORD WinEventFor(AccessibleEventType type) {
     case AccessibleEventType::kShow: return EVENT_OBJECT_SHOW;
     case AccessibleEventType::kNameChange: return EVENT_OBJECT_NAMECHANGE;
     case AccessibleEventType::kValueChange: return EVENT_OBJECT_VALUECHANGE;
+    case AccessibleEventType::kDescriptionChange: return EVENT_OBJECT_DESCRIPTIONCHANGE;
     case AccessibleEventType::kStateChange: return EVENT_OBJECT_STATECHANGE;
     case AccessibleEventType::kFocus: return EVENT_OBJECT_FOCUS;
   }
@@ -101,24 +102,35 @@ bool AccessibleServer::OnGetObject(WPARAM wParam, LPARAM lParam, LRESULT& result
 void AccessibleServer::Publish() {
   if (hwnd_ == nullptr) return;
   auto now = std::make_unique<AccessibleSnapshot>(Snapshot());
+  std::vector<AccessibleEvent> events;
   if (published_) {
-    for (const AccessibleEvent& event : DiffAccessible(*published_, *now)) {
-      // Elements are named by negative ids, which get_accChild of the client object resolves.
-      LONG child = event.id == 0 ? CHILDID_SELF : -event.id;
-      ::NotifyWinEvent(WinEventFor(event.type), hwnd_, OBJID_CLIENT, child);
-    }
+    events = DiffAccessible(*published_, *now, announceFocus_);
+  } else if (announceFocus_ && now->FocusedId() > 0) {
+    events.push_back({AccessibleEventType::kFocus, now->FocusedId()});
   }
+  announceFocus_ = false;
   published_ = std::move(now);
+  for (const AccessibleEvent& event : events) {
+    // Elements are named by negative ids, which get_accChild of the client object resolves.
+    LONG child = event.id == 0 ? CHILDID_SELF : -event.id;
+    ::NotifyWinEvent(WinEventFor(event.type), hwnd_, OBJID_CLIENT, child);
+  }
+}
+
+bool AccessibleServer::RefusesActions() const {
+  return hwnd_ == nullptr || !::IsWindowEnabled(hwnd_) || tree_.InputBlocked();
 }
 
 HRESULT AccessibleServer::PostDefaultAction(int id) {
   if (hwnd_ == nullptr) return CO_E_OBJNOTCONNECTED;
+  if (RefusesActions()) return E_ACCESSDENIED;
   return ::PostMessageW(hwnd_, defaultActionMessage_, static_cast<WPARAM>(id), 0) ? S_OK : E_FAIL;
 }
 
 void AccessibleServer::RunDefaultAction(WPARAM id) {
-  if (hwnd_ == nullptr) return;
-  // The element may have gone or changed since the action was asked for.
+  // The element may have gone or changed since the action was asked for, and a question may have
+  // opened meanwhile (whose nested loop is what runs this message).
+  if (RefusesActions()) return;
   AccessibleSnapshot snapshot = Snapshot();
   const AccessibleElement* element = snapshot.Find(static_cast<int>(id));
   if (element != nullptr && element->control != nullptr && !element->defaultAction.empty())
@@ -130,6 +142,18 @@ HRESULT AccessibleServer::TakeFocus(int id) {
   const AccessibleElement* element = snapshot.Find(id);
   if (element == nullptr || element->control == nullptr || (element->state & kAccFocusable) == 0) return E_FAIL;
   tree_.SetFocus(element->control);
+  return S_OK;
+}
+
+HRESULT AccessibleServer::SetValue(int id, const std::wstring& value) {
+  if (hwnd_ == nullptr) return CO_E_OBJNOTCONNECTED;
+  AccessibleSnapshot snapshot = Snapshot();
+  const AccessibleElement* element = snapshot.Find(id);
+  if (element == nullptr || element->control == nullptr) return E_INVALIDARG;
+  if (element->role != AccessibleRole::kEditableText) return E_NOTIMPL;
+  if ((element->state & (kAccUnavailable | kAccReadOnly)) != 0) return E_ACCESSDENIED;
+  if (RefusesActions()) return E_ACCESSDENIED;
+  element->control->SetText(value);
   return S_OK;
 }
 

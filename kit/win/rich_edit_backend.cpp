@@ -84,6 +84,7 @@ class RichEditBackend : public EditBackend {
   }
 
   void SetFocus(bool focused) override { Send(focused ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0); }
+  void SelectAll() override { Send(EM_SETSEL, 0, -1); }
 
   void Paint(Canvas& canvas, const Rect& dirty) override {
     HDC dc = static_cast<HDC>(canvas.NativeHandle());

@@ -57,6 +57,9 @@ std::wstring SkinWindow::AccessibleName(const Control*) const { return std::wstr
 
 bool SkinWindow::PreTranslate(const MSG& msg) {
   if (msg.message != WM_KEYDOWN || (msg.wParam != VK_RETURN && msg.wParam != VK_ESCAPE)) return false;
+  // A held key acts once: its repeats go on to the focused control, which ignores them too.
+  if ((msg.lParam & (1 << 30)) != 0) return false;
+  if (tree_.InputBlocked()) return true;
   bool handled = false;
   OnDefaultKey(msg.wParam, handled);
   return handled;

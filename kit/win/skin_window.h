@@ -38,9 +38,10 @@ class SkinWindow : public NativeWindow,
   // Caption of the box that ends the process when the skin yields no control; the window's
   // class name unless the window names its product.
   virtual std::wstring ErrorBoxCaption() const;
-  // Enter and Escape key-downs, offered by the message loop before they are dispatched. Set
-  // handled when the key acted here: it then does not reach the focused control, so one key
-  // press is one action.
+  // Enter and Escape key-downs, offered by the message loop before they are dispatched (not the
+  // repeats of a held key). Set handled when the key acted here: it then does not reach the
+  // focused control, so one key press is one action. Leave it unhandled when the focused control
+  // takes Enter itself (ControlTree::FocusTakesEnter).
   virtual LRESULT OnDefaultKey(WPARAM key, bool& handled);
   virtual int ResourceKind() const;
   virtual std::wstring ZipFileName() const;

@@ -91,6 +91,10 @@ void WindowHost::FollowSystemSettings() {
   manager_.SetAppearance(SystemAppearance());
 }
 
+void WindowHost::PublishAccessibleChanges() {
+  if (accessible_ != nullptr) accessible_->Publish();
+}
+
 bool WindowHost::HandleTabKey(UINT message, WPARAM wParam) {
   if (message == WM_KEYDOWN && wParam == VK_TAB && ::GetKeyState(VK_CONTROL) >= 0) {
     keyboardShowsCues_ = true;
@@ -295,6 +299,7 @@ bool WindowHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       return true;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
+      if (manager_.InputBlocked()) return true;  // a question or picker of the window is open
       ::SetFocus(hwnd_);
       Point p = ClientPoint(lParam);
       manager_.OnButtonDown(p);
@@ -339,17 +344,26 @@ bool WindowHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     case WM_IME_CHAR:
     case WM_IME_NOTIFY:
     case WM_IME_SETCONTEXT: {
+      if (manager_.InputBlocked() && message != WM_IME_SETCONTEXT) return true;
       if (HandleTabKey(message, wParam)) return true;
       if (auto* edit = dynamic_cast<RichEdit*>(manager_.Focus())) {
         return ForwardToRichEdit(edit, message, wParam, lParam, result);
       }
       if (message == WM_KEYDOWN) {
-        manager_.OnKeyDown(static_cast<unsigned>(wParam), ::GetKeyState(VK_CONTROL) < 0);
+        const bool repeat = (lParam & (1 << 30)) != 0;  // the key was already down
+        manager_.OnKeyDown(static_cast<unsigned>(wParam), ::GetKeyState(VK_CONTROL) < 0, repeat);
+        return true;
+      }
+      if (message == WM_KEYUP) {
+        manager_.OnKeyUp(static_cast<unsigned>(wParam));
         return true;
       }
       return false;
     }
     case WM_SETFOCUS:
+      // The system tells listeners that the window has the focus; the control holding it inside
+      // is told of once more, so a screen reader lands on it rather than on the window.
+      if (accessible_ != nullptr) accessible_->AnnounceFocusNext();
       ElementsChanged();
       if (auto* edit = dynamic_cast<RichEdit*>(manager_.Focus())) {
         if (edit->Backend() != nullptr) edit->Backend()->SetFocus(true);

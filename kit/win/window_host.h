@@ -47,6 +47,9 @@ class WindowHost : public ControlTreeHost {
   bool RealizeFont(const FontDesc& font) override;
   // Tells assistive technology once the current message and what it posts have been handled.
   void ElementsChanged() override;
+  // Tells it now what changed so far: for what must be heard before the next change hides it
+  // (the last value of a bar before its page goes).
+  void PublishAccessibleChanges();
 
  private:
   void Paint();

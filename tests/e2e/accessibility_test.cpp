@@ -1,7 +1,8 @@
 // A screen reader's view of the wizard: a client on the test's thread (the wizard runs on a
 // dialog thread of its own, in its own COM apartment) that uses only AccessibleObjectFromWindow,
-// IAccessible and an out-of-context WinEvent hook, plus Tab, Space and Enter key presses,
-// installs from the configuration page to the finish page without a mouse click.
+// IAccessible and an out-of-context WinEvent hook, plus Tab, Space, Enter and typed keys,
+// installs from the configuration page to the finish page without a mouse click, and finds that
+// keys and default actions do what the focus says and nothing under a question.
 #include <windows.h>
 #include <oleacc.h>
 
@@ -78,6 +79,17 @@ class Element {
     BSTR value = nullptr;
     return object_ && SUCCEEDED(object_->get_accValue(Self(), &value)) ? Take(value) : L"(none)";
   }
+  std::wstring Description() const {
+    BSTR text = nullptr;
+    return object_ && SUCCEEDED(object_->get_accDescription(Self(), &text)) ? Take(text) : L"(none)";
+  }
+  HRESULT SetValue(const std::wstring& value) const {
+    BSTR text = ::SysAllocString(value.c_str());
+    HRESULT hr = object_->put_accValue(Self(), text);
+    ::SysFreeString(text);
+    return hr;
+  }
+  HRESULT TakeFocus() const { return object_->accSelect(SELFLAG_TAKEFOCUS, Self()); }
   LONG Role() const { return Long(&IAccessible::get_accRole); }
   LONG State() const { return Long(&IAccessible::get_accState); }
   HRESULT DoDefaultAction() const { return object_->accDoDefaultAction(Self()); }
@@ -185,6 +197,22 @@ class AccessibleWizard : public ::testing::Test {
         3000);
   }
 
+  // A fresh install dialog in the foreground, and its client object.
+  Element OpenWizard(DialogRun& run, HWND* wizard) {
+    *wizard = run.Window();
+    if (*wizard == nullptr) return Element();
+    ::SetForegroundWindow(*wizard);
+    return ClientOf(*wizard);
+  }
+
+  // The element of that name and role, given the focus as a screen reader gives it; empty when
+  // it is missing or the focus did not come to it.
+  Element Focused(const Element& client, const std::wstring& name, LONG role) {
+    Element element = client.Find(name, role);
+    if (!element || FAILED(element.TakeFocus()) || !FocusIs(client, name)) return Element();
+    return element;
+  }
+
   const Exports& api = LibraryExports();
   HWINEVENTHOOK hook_ = nullptr;
 };
@@ -199,15 +227,19 @@ TEST_F(AccessibleWizard, InstallsFromTheFirstPageToTheFinishWithoutTheMouse) {
   EXPECT_EQ(client.Role(), ROLE_SYSTEM_DIALOG);
   EXPECT_EQ(client.Name(), L"Tessaly");
 
-  // The agreement box, found by name; Tab twice reaches it (the install button comes first).
-  Element agreement = client.Find(L"同意", ROLE_SYSTEM_CHECKBUTTON);
+  // The wizard opens with the focus on its default button, and says so.
+  Element agreement = client.Find(L"同意《Tessaly服务条款》", ROLE_SYSTEM_CHECKBUTTON);
   Element install = client.Find(L"立即安装", ROLE_SYSTEM_PUSHBUTTON);
   ASSERT_TRUE(agreement && install);
   EXPECT_TRUE(agreement.State() & STATE_SYSTEM_CHECKED);
-  wd::PressKey(wizard, VK_TAB);
   ASSERT_TRUE(FocusIs(client, L"立即安装"));
+  EXPECT_NE(Heard(client, EVENT_OBJECT_FOCUS, L"立即安装"), 0);
+  EXPECT_TRUE(install.State() & STATE_SYSTEM_DEFAULT);
+  EXPECT_TRUE(install.State() & STATE_SYSTEM_FOCUSED);
+  EXPECT_EQ(client.Find(L"Tessaly", ROLE_SYSTEM_STATICTEXT).get(), nullptr) << "the title repeats the window's name";
+  // Tab once reaches the agreement box, named for what it agrees to.
   wd::PressKey(wizard, VK_TAB);
-  ASSERT_TRUE(FocusIs(client, L"同意"));
+  ASSERT_TRUE(FocusIs(client, L"同意《Tessaly服务条款》"));
   EXPECT_NE(Heard(client, EVENT_OBJECT_FOCUS, L"同意"), 0);
   EXPECT_TRUE(agreement.State() & STATE_SYSTEM_FOCUSED);
 
@@ -229,16 +261,31 @@ TEST_F(AccessibleWizard, InstallsFromTheFirstPageToTheFinishWithoutTheMouse) {
   ASSERT_TRUE(FocusIs(client, L"《Tessaly服务条款》"));
   wd::PressKey(wizard, VK_TAB);
   ASSERT_TRUE(FocusIs(client, L"自定义选项"));
+  EXPECT_TRUE(client.Find(L"自定义选项", ROLE_SYSTEM_PUSHBUTTON).State() & STATE_SYSTEM_COLLAPSED);
   g_heard.clear();
   wd::PressKey(wizard, VK_SPACE);
   ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == 462; }, 3000));
   EXPECT_NE(Heard(client, EVENT_OBJECT_SHOW, L"自定义选项"), 0);
+  // The hide button took the show button's place, and the focus with it: now expanded.
+  ASSERT_TRUE(FocusIs(client, L"自定义选项"));
+  EXPECT_TRUE(client.Find(L"自定义选项", ROLE_SYSTEM_PUSHBUTTON).State() & STATE_SYSTEM_EXPANDED);
   Element path = client.Find(L"安装位置", ROLE_SYSTEM_TEXT);
   ASSERT_TRUE(path);
   EXPECT_EQ(path.Value(), L"C:\\Tessaly");
-  // The path box takes the focus by Tab (from the hide button, which took the show button's place).
+  EXPECT_NE(path.Description().find(L"可用空间（C盘）"), std::wstring::npos) << path.Description();
+  // Tab into the path box selects its text: typing replaces it, and the space feedback, read as
+  // the box's description, follows while the focus stays in the box.
   wd::PressKey(wizard, VK_TAB);
   ASSERT_TRUE(FocusIs(client, L"安装位置"));
+  g_heard.clear();
+  wd::TypeText(wizard, L"Q");
+  ASSERT_TRUE(wd::WaitUntil([&] { return path.Value() == L"Q"; }, 3000)) << "typed over the whole path";
+  EXPECT_NE(Heard(client, EVENT_OBJECT_DESCRIPTIONCHANGE, L"安装位置"), 0);
+  EXPECT_NE(path.Description().find(L"无效路径或磁盘不可用"), std::wstring::npos) << path.Description();
+  // A dictation tool sets the value as typing would.
+  ASSERT_EQ(path.SetValue(L"C:\\Tessaly"), S_OK);
+  EXPECT_EQ(path.Value(), L"C:\\Tessaly");
+  EXPECT_TRUE(wd::WaitUntil([&] { return path.Description().find(L"可用空间（C盘）") != std::wstring::npos; }, 3000));
 
   // The install starts by the button's default action, as a click would start it.
   g_heard.clear();
@@ -256,16 +303,18 @@ TEST_F(AccessibleWizard, InstallsFromTheFirstPageToTheFinishWithoutTheMouse) {
   }, 3000));
   Element bar;
   ASSERT_TRUE(wd::WaitUntil([&] { return bool(bar = client.Find(L"安装进度", ROLE_SYSTEM_PROGRESSBAR)); }, 3000));
-  EXPECT_EQ(bar.Value(), L"0");
+  EXPECT_EQ(bar.Value(), L"0%");
+  ASSERT_TRUE(FocusIs(client, L"安装进度")) << "the installing page holds the focus on its bar";
+  EXPECT_NE(Heard(client, EVENT_OBJECT_FOCUS, L"安装进度"), 0);
 
   // Progress: the value reads as shown and each visible step is heard once.
   api.updateProgress(40, 40);
-  ASSERT_TRUE(wd::WaitUntil([&] { return bar.Value() == L"40"; }, 3000));
+  ASSERT_TRUE(wd::WaitUntil([&] { return bar.Value() == L"40%"; }, 3000));
   LONG barId = Heard(client, EVENT_OBJECT_VALUECHANGE, L"安装进度");
   ASSERT_NE(barId, 0);
   g_heard.clear();
   api.updateProgress(40, 43);  // 40 again (no change), then a glide of three ticks
-  ASSERT_TRUE(wd::WaitUntil([&] { return bar.Value() == L"43"; }, 5000));
+  ASSERT_TRUE(wd::WaitUntil([&] { return bar.Value() == L"43%"; }, 5000));
   wd::Pause(300);
   int valueEvents = CountHeard(EVENT_OBJECT_VALUECHANGE, barId);
   EXPECT_GE(valueEvents, 1);
@@ -274,15 +323,29 @@ TEST_F(AccessibleWizard, InstallsFromTheFirstPageToTheFinishWithoutTheMouse) {
   api.updateProgress(43, 43);  // nothing changes: nothing is said
   wd::Pause(500);
   EXPECT_EQ(CountHeard(EVENT_OBJECT_VALUECHANGE, barId), 0);
-  // The tip under the bar gains a dot every second; a screen reader hears its name change.
-  EXPECT_NE(Heard(client, EVENT_OBJECT_NAMECHANGE, L"正在安装", 3000), 0);
+  // The tip under the bar gains a dot every second for the eye; a screen reader hears nothing of it.
+  Element tip = client.Find(L"正在安装", ROLE_SYSTEM_STATICTEXT);
+  ASSERT_TRUE(tip);
+  wd::Pause(2500);
+  EXPECT_EQ(Heard(client, EVENT_OBJECT_NAMECHANGE, L"正在安装", 100), 0);
+  EXPECT_EQ(tip.Name(), L"正在安装");
 
-  // At 100 the finish page shows; Tab reaches "立即体验" and Enter finishes.
+  // At 100 the value is heard while the bar is still there, then the focus on "立即体验", the
+  // finish page's default button; Enter finishes.
+  g_heard.clear();
   api.updateProgress(100, 100);
   Element finish;
   ASSERT_TRUE(wd::WaitUntil([&] { return bool(finish = client.Find(L"立即体验", ROLE_SYSTEM_PUSHBUTTON)); }, 5000));
-  wd::PressKey(wizard, VK_TAB);
+  LONG finishId = Heard(client, EVENT_OBJECT_FOCUS, L"立即体验");
+  ASSERT_NE(finishId, 0);
+  size_t valueAt = g_heard.size(), focusAt = g_heard.size();
+  for (size_t i = 0; i < g_heard.size(); ++i) {
+    if (g_heard[i].event == EVENT_OBJECT_VALUECHANGE && g_heard[i].child == barId && valueAt == g_heard.size()) valueAt = i;
+    if (g_heard[i].event == EVENT_OBJECT_FOCUS && g_heard[i].child == finishId && focusAt == g_heard.size()) focusAt = i;
+  }
+  EXPECT_LT(valueAt, focusAt) << "the 100 % value comes first";
   ASSERT_TRUE(FocusIs(client, L"立即体验"));
+  EXPECT_TRUE(finish.State() & STATE_SYSTEM_DEFAULT);
   wd::PressKey(wizard, VK_RETURN);
   ASSERT_TRUE(run.WaitForReturn(10000)) << "the dialog did not end";
   EXPECT_EQ(run.Result(), 0);
@@ -293,3 +356,79 @@ TEST_F(AccessibleWizard, InstallsFromTheFirstPageToTheFinishWithoutTheMouse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Key down, held for repeats (as the keyboard repeats a held key: the previous-state bit set),
+// then up; posted like the driver's keys.
+void HoldKey(HWND wizard, UINT key, int repeats) {
+  const UINT scan = ::MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+  ::PostMessageW(wizard, WM_KEYDOWN, key, 1 | (scan << 16));
+  for (int i = 0; i < repeats; ++i) ::PostMessageW(wizard, WM_KEYDOWN, key, 1 | (scan << 16) | (1u << 30));
+  ::PostMessageW(wizard, WM_KEYUP, key, 1 | (scan << 16) | (1u << 30) | (1u << 31));
+}
+
+}  // namespace
+
+// Screen-reader users press Enter on buttons by habit: on "关闭" it asks the cancel question and
+// installs nothing; answered No, the wizard stays as it was.
+TEST_F(AccessibleWizard, EnterOnCloseAsksTheCancelQuestionAndDoesNotInstall) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = nullptr;
+  Element client = OpenWizard(run, &wizard);
+  ASSERT_TRUE(client);
+  ASSERT_TRUE(Focused(client, L"关闭", ROLE_SYSTEM_PUSHBUTTON));
+  wd::PressKey(wizard, VK_RETURN);
+  EXPECT_EQ(AnswerMessageBox(wizard, IDNO), L"您确定要取消安装 Tessaly 吗？");
+  wd::Pause(500);
+  EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
+  EXPECT_EQ(Log().starts + Log().cancels, 0);
+  EXPECT_TRUE(::IsWindow(wizard));
+  // Enter held on a button acts once: one question, not one per repeat.
+  HoldKey(wizard, VK_RETURN, 4);
+  EXPECT_EQ(AnswerMessageBox(wizard, IDNO), L"您确定要取消安装 Tessaly 吗？");
+  wd::Pause(700);
+  EXPECT_EQ(wd::FindDialogBox(wizard), nullptr) << "a repeat asked again";
+  EXPECT_EQ(Log().starts + Log().cancels, 0);
+}
+
+// One held Space toggles the agreement box once, when it is released.
+TEST_F(AccessibleWizard, SpaceWithAutoRepeatTogglesOnce) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = nullptr;
+  Element client = OpenWizard(run, &wizard);
+  ASSERT_TRUE(client);
+  Element agreement = Focused(client, L"同意《Tessaly服务条款》", ROLE_SYSTEM_CHECKBUTTON);
+  ASSERT_TRUE(agreement);
+  HoldKey(wizard, VK_SPACE, 6);
+  ASSERT_TRUE(wd::WaitUntil([&] { return !(agreement.State() & STATE_SYSTEM_CHECKED); }, 3000));
+  wd::Pause(500);
+  EXPECT_FALSE(agreement.State() & STATE_SYSTEM_CHECKED) << "toggled more than once";
+  EXPECT_TRUE(client.Find(L"立即安装", ROLE_SYSTEM_PUSHBUTTON).State() & STATE_SYSTEM_UNAVAILABLE);
+}
+
+// Under the cancel question nothing acts: default actions are refused (the window is disabled),
+// and after the answer No they work again.
+TEST_F(AccessibleWizard, ADefaultActionUnderTheCancelQuestionIsRefused) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+  HWND wizard = nullptr;
+  Element client = OpenWizard(run, &wizard);
+  ASSERT_TRUE(client);
+  Element close = client.Find(L"关闭", ROLE_SYSTEM_PUSHBUTTON);
+  Element install = client.Find(L"立即安装", ROLE_SYSTEM_PUSHBUTTON);
+  ASSERT_TRUE(close && install);
+  ASSERT_EQ(close.DoDefaultAction(), S_OK);
+  HWND box = wd::WaitForDialogBox(wizard, 5000);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(FAILED(install.DoDefaultAction())) << "the install would start under the question";
+  EXPECT_TRUE(FAILED(close.DoDefaultAction())) << "a second question would stack";
+  wd::Pause(700);
+  EXPECT_EQ(Log().starts, 0);
+  wd::PressDialogButton(box, IDNO);
+  ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(box); }, 5000));
+  wd::Pause(500);
+  EXPECT_EQ(wd::FindDialogBox(wizard), nullptr) << "a refused action ran after all";
+  EXPECT_EQ(Log().starts + Log().cancels, 0);
+  ASSERT_EQ(install.DoDefaultAction(), S_OK);
+  EXPECT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+}

@@ -243,18 +243,26 @@ TEST_F(Inside, CancelledFolderBrowserChangesNothing) {
   EXPECT_EQ(after.needSpace, before.needSpace);
 }
 
-// With a path the check rejects, Enter on the configuration page shows the rejection and does
-// nothing else, whichever control of the page has the focus: the key acts once.
-TEST_F(Inside, EnterActsOnceWhicheverControlHasTheFocus) {
+// With a path the check rejects, Enter on the configuration page acts once, by what has the
+// focus: on a check box or the path box it is the page's install request (the rejection); on a
+// button or link it is that control's own action (the install button's is the same request).
+TEST_F(Inside, EnterActsOnceByWhatHasTheFocus) {
   struct Case {
     const char* what;
     POINT at;
+    const wchar_t* box;  // the message box Enter brings up, answered No (or OK)
+    bool picker;         // the folder browser opens instead, and is cancelled
   };
+  const std::wstring rejection = L"请输入有效的安装路径！";
+  const std::wstring cancel = L"您确定要取消安装 Tessaly 吗？";
   const Case cases[] = {
-      {"agreement box", wd::kAgreementBox},   {"taskbar box", wd::kTaskbarBox},
-      {"start-browser box", wd::kStartBrowserBox}, {"install button", wd::kInstallButton},
-      {"folder button", wd::kSelectDirButton}, {"close button", wd::kCloseButton},
-      {"hide-options button", wd::kShowMoreButton}, {"path box", wd::kPathBox},
+      {"agreement box", wd::kAgreementBox, rejection.c_str(), false},
+      {"taskbar box", wd::kTaskbarBox, rejection.c_str(), false},
+      {"start-browser box", wd::kStartBrowserBox, rejection.c_str(), false},
+      {"path box", wd::kPathBox, rejection.c_str(), false},
+      {"install button", wd::kInstallButton, rejection.c_str(), false},
+      {"close button", wd::kCloseButton, cancel.c_str(), false},
+      {"folder button", wd::kSelectDirButton, nullptr, true},
   };
   DialogRun run(InstallDialog(api, L"C:\\a\\\\b", 2, true));
   HWND wizard = run.Window();
@@ -267,10 +275,17 @@ TEST_F(Inside, EnterActsOnceWhicheverControlHasTheFocus) {
     wd::Pause(200);
     Snapshot before = Look(run, wizard);
     wd::PressKey(wizard, VK_RETURN);
-    EXPECT_EQ(AnswerMessageBox(wizard, IDOK), L"请输入有效的安装路径！");
+    if (c.box != nullptr) {
+      EXPECT_EQ(AnswerMessageBox(wizard, c.box == cancel ? IDNO : IDOK), c.box);
+    } else {
+      HWND picker = wd::WaitForDialogBox(nullptr, 5000, run.ThreadId());
+      ASSERT_NE(picker, nullptr) << "the folder button opens the folder browser";
+      wd::PressDialogButton(picker, IDCANCEL);
+      ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(picker); }, 5000));
+    }
     wd::Pause(700);
-    EXPECT_EQ(wd::FindDialogBox(wizard), nullptr) << "a second box: the focused control acted too";
-    EXPECT_EQ(wd::FindDialogBox(nullptr, run.ThreadId()), nullptr) << "the folder browser opened";
+    EXPECT_EQ(wd::FindDialogBox(wizard), nullptr) << "a second box: Enter acted twice";
+    EXPECT_EQ(wd::FindDialogBox(nullptr, run.ThreadId()), nullptr) << "the folder browser stayed open";
     Snapshot after = Look(run, wizard);
     EXPECT_EQ(after.state, dialoglib::Configuring);
     EXPECT_EQ(after.agreement, before.agreement);
@@ -279,6 +294,13 @@ TEST_F(Inside, EnterActsOnceWhicheverControlHasTheFocus) {
     EXPECT_EQ(after.path, before.path);
     EXPECT_EQ(wd::ClientSize(wizard).cy, 462) << "the options panel closed";
   }
+  // Enter on the options toggle closes the panel, and nothing else.
+  wd::FocusWithoutClick(wizard, wd::kShowMoreButton);
+  wd::Pause(200);
+  wd::PressKey(wizard, VK_RETURN);
+  EXPECT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == 362; }, 5000));
+  wd::Pause(500);
+  EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
   EXPECT_EQ(Log().starts + Log().cancels + Log().finishes, 0);
 }
 

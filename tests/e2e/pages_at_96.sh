@@ -3,8 +3,9 @@
 # equal, pixel for pixel, those of the wizard before the kit learnt display scales (committed
 # in the reference folder). What varies from run to run is masked in both: the free space of
 # the disk, the progress bar's position and the installing tip's dots; and so is the focus
-# rectangle the wizard has drawn since it shows keyboard cues, around the options button that
-# took the walk-through's click (the references predate it).
+# rectangle the wizard has drawn since it shows keyboard cues (Wine's setting shows them from the
+# start), around the options button that took the walk-through's click and around each page's
+# default button, which holds the focus when its page shows (the references predate both).
 #   pages_at_96.sh <demo_host.exe> <dialoglib.dll> <reference folder>
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,8 +39,8 @@ check() { # <picture> <masked rectangles...>
   echo "$name: $differing pixels differ"
   [ "$differing" = 0 ] || failed=1
 }
-check page0.png
+check page0.png "201,241 380,280"
 check page0_options.png "236,367 485,389" "481,335 565,360"
 check page1_installing.png "26,311 555,316" "26,332 115,351"
-check page2_finish.png
+check page2_finish.png "211,251 370,300"
 exit $failed

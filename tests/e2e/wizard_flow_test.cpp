@@ -206,7 +206,7 @@ TEST_F(WizardFlow, FocusedFinishButtonDoesNotAnswerTwice) {
   wd::FocusWithoutClick(wizard, wd::kFinishButton);
   wd::Pause(300);
   EXPECT_EQ(Log().finishes, 0);
-  wd::PressKey(wizard, VK_RETURN);  // the default key; the focused button does not answer too
+  wd::PressKey(wizard, VK_RETURN);  // the focused button's; the page's Enter response does not answer too
   ExpectClosedWithZero(run);
   EXPECT_EQ(Log().finishes, 1);
   EXPECT_EQ(Log().lastLaunch, 1);
@@ -233,8 +233,8 @@ TEST_F(WizardFlow, RejectedPathChangesNothing) {
   RECT after = wd::WindowRect(wizard);
   EXPECT_TRUE(::EqualRect(&before, &after)) << "the options panel stays open";
 
-  // Enter goes the same way, once: the click left the focus on the install button, which does
-  // not act on the same key press.
+  // Enter goes the same way, once: the click left the focus on the install button, which acts on
+  // the key itself, and the page's Enter response does not act as well.
   wd::PressKey(wizard, VK_RETURN);
   EXPECT_EQ(AnswerMessageBox(wizard, IDOK), L"请输入有效的安装路径！");
   wd::Pause(kQuiet);

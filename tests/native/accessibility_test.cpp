@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "dialoglib/core/accessible_names.h"
+#include "dialoglib/core/wizard_focus.h"
 #include "fakes/package_window.h"
 #include "fakes/test_window.h"
 #include "kit/core/ui/accessible_events.h"
 #include "kit/core/ui/label.h"
+#include "kit/core/ui/rich_edit.h"
 #include "kit/core/ui/tab_order.h"
 #include "kit/core/utf8.h"
 
@@ -33,6 +35,9 @@ constexpr unsigned kChecked = kit::kAccChecked;
 constexpr unsigned kReadOnly = kit::kAccReadOnly;
 constexpr unsigned kLinked = kit::kAccLinked;
 constexpr unsigned kUnavailable = kit::kAccUnavailable;
+constexpr unsigned kDefault = kit::kAccDefault;
+constexpr unsigned kCollapsed = kit::kAccCollapsed;
+constexpr unsigned kExpanded = kit::kAccExpanded;
 
 // One element as the table writes it; depth 1 is a child of the window, 2 a child of a grouping.
 struct Row {
@@ -87,8 +92,8 @@ void ExpectTable(const AccessibleSnapshot& s, const std::vector<Row>& rows) {
   }
 }
 
+// The title "Tessaly" only repeats the window's name: it is not read again.
 const std::vector<Row> kTitleStrip = {
-    {1, kStatic, L"Tessaly", L"", kReadOnly, XYWH(10, 0, 130, 26), L""},
     {1, kButton, L"关闭", L"", kFocusable, XYWH(552, 0, 29, 26), L"按下"},
 };
 
@@ -113,7 +118,7 @@ TEST(AccessibleTree, WindowIsADialogNamedForTheProduct) {
   EXPECT_EQ(s.Window().role, AccessibleRole::kDialog);
   EXPECT_EQ(s.Window().name, L"Tessaly");
   EXPECT_EQ(s.Window().rect, XYWH(0, 0, 582, 362));
-  EXPECT_EQ(s.Window().children.size(), 6u);
+  EXPECT_EQ(s.Window().children.size(), 5u);
   // Nothing focused yet: the focus is on the window itself.
   EXPECT_EQ(s.FocusedId(), 0);
   EXPECT_NE(s.Window().state & kit::kAccFocused, 0u);
@@ -125,19 +130,19 @@ TEST(AccessibleTree, ConfigurationPageWithThePanelClosedAndOpen) {
   Wizard w;
   ASSERT_NE(w.root, nullptr);
   ExpectTable(w.Snapshot(), WithTitle({
-      {1, kButton, L"立即安装", L"", kFocusable, XYWH(201, 241, 180, 40), L"按下"},
-      {1, kCheck, L"同意", L"", kFocusable | kChecked, XYWH(16, 335, 55, 26), L"取消选中"},
+      {1, kButton, L"立即安装", L"", kFocusable | kDefault, XYWH(201, 241, 180, 40), L"按下"},
+      {1, kCheck, L"同意《Tessaly服务条款》", L"", kFocusable | kChecked, XYWH(16, 335, 55, 26), L"取消选中"},
       {1, kLink, L"《Tessaly服务条款》", L"", kFocusable | kLinked, XYWH(71, 335, 180, 26), L"跳转"},
-      {1, kButton, L"自定义选项", L"", kFocusable, XYWH(481, 335, 85, 26), L"按下"},
+      {1, kButton, L"自定义选项", L"", kFocusable | kCollapsed, XYWH(481, 335, 85, 26), L"按下"},
   }));
 
   w.OpenOptions();
   w.Find(L"richedit_install_path")->SetText(L"C:\\Program Files\\Tessaly");
   ExpectTable(w.Snapshot(), WithTitle({
-      {1, kButton, L"立即安装", L"", kFocusable, XYWH(201, 241, 180, 40), L"按下"},
-      {1, kCheck, L"同意", L"", kFocusable | kChecked, XYWH(16, 335, 55, 26), L"取消选中"},
+      {1, kButton, L"立即安装", L"", kFocusable | kDefault, XYWH(201, 241, 180, 40), L"按下"},
+      {1, kCheck, L"同意《Tessaly服务条款》", L"", kFocusable | kChecked, XYWH(16, 335, 55, 26), L"取消选中"},
       {1, kLink, L"《Tessaly服务条款》", L"", kFocusable | kLinked, XYWH(71, 335, 180, 26), L"跳转"},
-      {1, kButton, L"自定义选项", L"", kFocusable, XYWH(481, 335, 85, 26), L"按下"},
+      {1, kButton, L"自定义选项", L"", kFocusable | kExpanded, XYWH(481, 335, 85, 26), L"按下"},
       {1, kGroup, L"自定义选项", L"", 0, XYWH(1, 361, 580, 95), L""},
       {2, kStatic, L"所需空间: 1.31M", L"", kReadOnly, XYWH(96, 367, 140, 23), L""},
       {2, kStatic, L"可用空间: 105.45G", L"", kReadOnly, XYWH(236, 367, 250, 23), L""},
@@ -163,7 +168,7 @@ TEST(AccessibleTree, StatesFollowTheControls) {
   const auto* path = s.ForControl(w.Find(L"richedit_install_path"));
   const auto* browse = s.ForControl(w.Find(L"btn_select_dir"));
   ASSERT_TRUE(install && agreement && path && browse);
-  EXPECT_EQ(install->state, kUnavailable);
+  EXPECT_EQ(install->state, kUnavailable | kDefault);
   EXPECT_EQ(agreement->state, kFocusable);
   EXPECT_EQ(agreement->defaultAction, L"选中");
   EXPECT_EQ(path->state, kUnavailable | kReadOnly);
@@ -180,17 +185,17 @@ TEST(AccessibleTree, InstallingAndFinishPages) {
   ASSERT_TRUE(w.Tabs()->SelectPage(1, false));
   static_cast<kit::Slider*>(w.Find(L"slr_progress"))->SetValue(40);
   ExpectTable(w.Snapshot(), {
-      {1, kBar, L"安装进度", L"40", kReadOnly, XYWH(26, 311, 530, 6), L""},
+      {1, kBar, L"安装进度", L"40%", kFocusable | kReadOnly, XYWH(26, 311, 530, 6), L""},
       {1, kStatic, L"正在安装", L"", kReadOnly, XYWH(26, 332, 90, 20), L""},  // the empty position label is left out
-      {1, kStatic, L"Tessaly", L"", kReadOnly, XYWH(10, 0, 130, 26), L""},
   });
   w.updateMode = true;
   EXPECT_EQ(w.Snapshot().ForControl(w.Find(L"slr_progress"))->name, L"升级进度");
+  EXPECT_EQ(w.Snapshot().ForControl(w.Find(L"progress_tip"))->name, L"正在升级");
 
   w.Find(L"btn_close")->SetVisible(true);
   ASSERT_TRUE(w.Tabs()->SelectPage(2, false));
   ExpectTable(w.Snapshot(), WithTitle({
-      {1, kButton, L"立即体验", L"", kFocusable, XYWH(211, 251, 160, 50), L"按下"},
+      {1, kButton, L"立即体验", L"", kFocusable | kDefault, XYWH(211, 251, 160, 50), L"按下"},
   }));
 }
 
@@ -213,8 +218,15 @@ TEST(AccessibleTree, HitTestingAndNavigationMatchTheScreen) {
   EXPECT_EQ(s.Navigate(close, D::kNext), -1);
   EXPECT_EQ(s.Navigate(agreement, D::kRight), terms);
   EXPECT_EQ(s.Navigate(terms, D::kRight), more);
-  EXPECT_EQ(s.Navigate(agreement, D::kUp), install);
+  EXPECT_EQ(s.Navigate(more, D::kLeft), terms);
   EXPECT_EQ(s.Navigate(install, D::kDown), terms);  // the nearest below, by its centre
+  EXPECT_EQ(s.Navigate(terms, D::kUp), install);
+  EXPECT_EQ(s.Navigate(more, D::kUp), close);  // above it, in the title strip
+  // Only neighbours: nothing lies above the agreement box in its columns, nor right of the
+  // install button in its rows (the options button is right of it, but below, past its edge).
+  EXPECT_EQ(s.Navigate(agreement, D::kUp), -1);
+  EXPECT_EQ(s.Navigate(install, D::kRight), -1);
+  EXPECT_EQ(s.Navigate(close, D::kDown), more);
   EXPECT_EQ(s.Navigate(agreement, D::kDown), -1);
   EXPECT_EQ(s.Navigate(agreement, D::kFirstChild), -1);
 
@@ -262,9 +274,16 @@ TEST(TabOrder, TabAndShiftTabWrapAndStartFromWhereTheFocusIs) {
   w.pm.OnButtonUp({291, 135});
   w.pm.OnTabKey(false);
   EXPECT_EQ(focus(), L"btn_install");
-  // A page without any control that takes the focus leaves the focus where it is.
+  // On the installing page the bar is the one stop.
   w.Find(L"btn_close")->SetVisible(false);
   ASSERT_TRUE(w.Tabs()->SelectPage(1, false));
+  w.pm.SetFocus(nullptr);
+  w.pm.OnTabKey(false);
+  EXPECT_EQ(focus(), L"slr_progress");
+  w.pm.OnTabKey(false);
+  EXPECT_EQ(focus(), L"slr_progress");
+  // A page without any control that takes the focus leaves the focus where it is.
+  w.Find(L"slr_progress")->SetVisible(false);
   w.pm.SetFocus(nullptr);
   w.pm.OnTabKey(false);
   EXPECT_EQ(focus(), L"(none)");
@@ -366,16 +385,22 @@ TEST(AccessibleEvents, ProgressValueAndTipName) {
   bar->SetValue(40);
   AccessibleSnapshot at40 = w.Snapshot();
   EXPECT_EQ(kit::DiffAccessible(at0, at40), (std::vector<AccessibleEvent>{{AccessibleEventType::kValueChange, barId}}));
+  EXPECT_EQ(at40.Find(barId)->value, L"40%") << "read as native bars are";
   // Glide ticks that end where they started, and a value set again, say nothing.
   bar->SetValue(41);
   bar->SetValue(40);
   EXPECT_TRUE(kit::DiffAccessible(at40, w.Snapshot()).empty());
-  w.Find(L"progress_tip")->SetText(L"正在安装 .");
-  EXPECT_EQ(kit::DiffAccessible(at40, w.Snapshot()),
-            (std::vector<AccessibleEvent>{{AccessibleEventType::kNameChange, tip}}));
-  // A value beyond the range reads as the end the bar shows.
+  // The tip's dots move for the eye: its name stays the text without them, and nothing is said.
+  for (const wchar_t* text : {L"正在安装 .", L"正在安装 . .", L"正在安装 . . .", L"正在安装"}) {
+    w.Find(L"progress_tip")->SetText(text);
+    EXPECT_TRUE(kit::DiffAccessible(at40, w.Snapshot()).empty());
+    EXPECT_EQ(w.Snapshot().Find(tip)->name, L"正在安装");
+  }
+  // A value beyond the range reads as the end the bar shows; a range other than 0 to 100 as its share.
   bar->SetValue(250);
-  EXPECT_EQ(w.Snapshot().Find(barId)->value, L"100");
+  EXPECT_EQ(w.Snapshot().Find(barId)->value, L"100%");
+  bar->SetMaxValue(400);
+  EXPECT_EQ(w.Snapshot().Find(barId)->value, L"62%");
 }
 
 TEST(AccessibleEvents, ChangesReachTheHost) {
@@ -397,4 +422,216 @@ TEST(AccessibleEvents, ChangesReachTheHost) {
   w.pm.SetClientSize({582, 462});
   EXPECT_GT(host.changes, 0);
   w.pm.SetHost(&w.host);
+}
+
+namespace {
+
+std::wstring FocusName(const kit::ControlTree& tree) {
+  return tree.Focus() ? tree.Focus()->Name() : std::wstring(L"(none)");
+}
+
+// Counts the "click" notifications of the window, as the wizard would act on them.
+struct ClickCounter : kit::INotifyListener {
+  std::vector<std::wstring> clicks;
+  void Notify(kit::Notification& msg) override {
+    if (msg.type == L"click") clicks.push_back(msg.sender->Name());
+  }
+};
+
+struct ClickedWizard : Wizard {
+  ClickCounter counter;
+  ClickedWizard() { pm.AddNotifier(&counter); }
+  ~ClickedWizard() { pm.RemoveNotifier(&counter); }
+};
+
+}  // namespace
+
+TEST(WizardFocus, EachPageShowsWithTheFocusOnItsTargetAndSaysSo) {
+  struct Case {
+    bool updateMode;
+    int page;
+    const wchar_t* focus;
+  };
+  // Open, installing, finish; update mode opens on the installing page and ends on the finish.
+  const Case cases[] = {{false, 0, L"btn_install"}, {false, 1, L"slr_progress"}, {false, 2, L"btn_exec"},
+                        {true, 1, L"slr_progress"}, {true, 2, L"btn_exec"}};
+  Wizard w, u;
+  u.updateMode = true;
+  for (const Case& c : cases) {
+    Wizard& wizard = c.updateMode ? u : w;
+    SCOPED_TRACE(kit::WideToUtf8(c.focus));
+    ASSERT_NE(wizard.root, nullptr);
+    wizard.Find(L"btn_close")->SetVisible(c.page != 1);  // as the wizard shows it on each page
+    AccessibleSnapshot before = wizard.Snapshot();
+    if (c.page == 0) dialoglib::FocusPageTarget(wizard.pm, 0);  // already shown on open
+    else dialoglib::ShowWizardPage(wizard.pm, c.page);
+    EXPECT_EQ(FocusName(wizard.pm), c.focus);
+    AccessibleSnapshot after = wizard.Snapshot();
+    ASSERT_GT(after.FocusedId(), 0) << "the focus is on a control, not the dialog";
+    EXPECT_EQ(after.Find(after.FocusedId())->control, wizard.Find(c.focus));
+    std::vector<AccessibleEvent> events = kit::DiffAccessible(before, after);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), (AccessibleEvent{AccessibleEventType::kFocus, after.FocusedId()})) << "heard last";
+  }
+  EXPECT_EQ(u.Snapshot().Find(u.Snapshot().FocusedId())->name, L"立即体验");
+}
+
+TEST(WizardFocus, ASkinWithoutTheTargetFocusesTheNearestControl) {
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  w.Find(L"btn_exec")->SetVisible(false);
+  dialoglib::ShowWizardPage(w.pm, 2);
+  EXPECT_EQ(FocusName(w.pm), L"btn_close");
+  EXPECT_EQ(dialoglib::PageFocusTarget(5), nullptr);
+}
+
+TEST(FocusFallback, AHiddenOrDisabledFocusedControlHandsTheFocusToTheNearestOne) {
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  w.OpenOptions();
+  auto takesFocus = [&w] {
+    Control* f = w.pm.Focus();
+    return f != nullptr && f->IsVisible() && f->IsEnabled() && f->AcceptsFocus();
+  };
+  // Hidden: the folder button's nearest neighbour is the path box before it.
+  w.pm.SetFocus(w.Find(L"btn_select_dir"));
+  w.Find(L"btn_select_dir")->SetVisible(false);
+  EXPECT_EQ(FocusName(w.pm), L"richedit_install_path");
+  // Disabled: nothing takes the focus before the install button, so the agreement box after it.
+  w.pm.SetFocus(w.Find(L"btn_install"));
+  w.Find(L"btn_install")->SetEnabled(false);
+  EXPECT_EQ(FocusName(w.pm), L"checkbox_agreement");
+  EXPECT_TRUE(takesFocus());
+  // A whole page going: never onto a hidden control.
+  w.Find(L"btn_close")->SetVisible(false);
+  w.pm.SetFocus(w.Find(L"checkbox_taskbar_shortcut"));
+  ASSERT_TRUE(w.Tabs()->SelectPage(1, false));
+  dialoglib::FocusPageTarget(w.pm, 1);
+  EXPECT_EQ(FocusName(w.pm), L"slr_progress");
+  w.Find(L"slr_progress")->SetVisible(false);
+  EXPECT_EQ(FocusName(w.pm), L"(none)") << "nothing left to hold it";
+}
+
+TEST(Keys, SpacePressesOnKeyDownAndActsOnceOnKeyUpRepeatsIgnored) {
+  for (const wchar_t* name : {L"checkbox_agreement", L"btn_show_agreement"}) {
+    SCOPED_TRACE(kit::WideToUtf8(name));
+    ClickedWizard w;
+    ASSERT_NE(w.root, nullptr);
+    const ClickCounter& counter = w.counter;
+    auto* box = static_cast<kit::CheckBox*>(w.Find(L"checkbox_agreement"));
+    w.pm.SetFocus(w.Find(name));
+    w.pm.OnKeyDown(kit::kKeySpace, false);
+    for (int i = 0; i < 5; ++i) w.pm.OnKeyDown(kit::kKeySpace, false, true);  // held: the keyboard repeats
+    EXPECT_TRUE(counter.clicks.empty()) << "nothing acts while Space is down";
+    EXPECT_TRUE(box->IsSelected());
+    auto* button = static_cast<kit::Button*>(w.Find(name));
+    EXPECT_TRUE(button->IsPushed()) << "shown pressed";
+    w.pm.OnKeyUp(kit::kKeySpace);
+    EXPECT_EQ(counter.clicks, std::vector<std::wstring>{name});
+    EXPECT_FALSE(button->IsPushed());
+    EXPECT_EQ(box->IsSelected(), std::wstring(name) != L"checkbox_agreement") << "toggled once";
+    w.pm.OnKeyUp(kit::kKeySpace);  // a second release without a press does nothing
+    EXPECT_EQ(counter.clicks.size(), 1u);
+    // A press whose release comes after the focus left presses nothing.
+    w.pm.OnKeyDown(kit::kKeySpace, false);
+    w.pm.OnTabKey(false);
+    w.pm.OnKeyUp(kit::kKeySpace);
+    EXPECT_EQ(counter.clicks.size(), 1u);
+  }
+}
+
+TEST(Keys, EnterOnAButtonActsOnceOnKeyDownEvenWhenHeld) {
+  ClickedWizard w;
+  ASSERT_NE(w.root, nullptr);
+  w.pm.SetFocus(w.Find(L"btn_close"));
+  w.pm.OnKeyDown(kit::kKeyReturn, false);
+  for (int i = 0; i < 5; ++i) w.pm.OnKeyDown(kit::kKeyReturn, false, true);
+  w.pm.OnKeyUp(kit::kKeyReturn);
+  EXPECT_EQ(w.counter.clicks, std::vector<std::wstring>{L"btn_close"});
+}
+
+TEST(Keys, EnterBelongsToAFocusedButtonLinkOrToggleOnly) {
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  w.OpenOptions();
+  struct Case {
+    const wchar_t* focus;
+    bool takesEnter;
+  };
+  const Case cases[] = {
+      {L"btn_install", true},         {L"btn_close", true},          {L"btn_show_agreement", true},
+      {L"btn_hide_more", true},       {L"btn_select_dir", true},     {L"checkbox_agreement", false},
+      {L"checkbox_taskbar_shortcut", false}, {L"richedit_install_path", false}, {nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.focus ? kit::WideToUtf8(c.focus) : "nothing");
+    w.pm.SetFocus(c.focus ? w.Find(c.focus) : nullptr);
+    EXPECT_EQ(w.pm.FocusTakesEnter(), c.takesEnter);
+  }
+}
+
+TEST(Modal, NothingActsWhileTheWindowWaitsOnAQuestion) {
+  ClickedWizard w;
+  ASSERT_NE(w.root, nullptr);
+  auto* box = static_cast<kit::CheckBox*>(w.Find(L"checkbox_agreement"));
+  w.pm.SetFocus(box);
+  w.pm.BeginModal();
+  w.pm.BeginModal();  // a question asked from inside another's step
+  w.pm.EndModal();
+  EXPECT_TRUE(w.pm.InputBlocked());
+  EXPECT_FALSE(w.pm.Click(w.Find(L"btn_install"))) << "the default action's path";
+  w.pm.OnKeyDown(kit::kKeySpace, false);
+  w.pm.OnKeyUp(kit::kKeySpace);
+  w.pm.OnKeyDown(kit::kKeyReturn, false);
+  EXPECT_TRUE(w.counter.clicks.empty());
+  EXPECT_TRUE(box->IsSelected());
+  w.pm.EndModal();
+  EXPECT_FALSE(w.pm.InputBlocked());
+  EXPECT_TRUE(w.pm.Click(w.Find(L"btn_install")));
+  EXPECT_EQ(w.counter.clicks, std::vector<std::wstring>{L"btn_install"});
+}
+
+TEST(PathBox, TabInSelectsTheWholeTextSoTypingReplacesIt) {
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  w.OpenOptions();
+  auto* path = static_cast<kit::RichEdit*>(w.Find(L"richedit_install_path"));
+  path->SetText(L"C:\\Program Files\\Tessaly");
+  w.pm.SetFocus(w.Find(L"btn_hide_more"));
+  w.pm.OnTabKey(false);
+  ASSERT_EQ(w.pm.Focus(), path);
+  intptr_t result = 0;
+  for (wchar_t c : std::wstring(L"D:\\T")) path->ForwardMessage(kit::kMsgChar, c, 0, false, &result);
+  EXPECT_EQ(path->GetText(), L"D:\\T");
+  // Shift+Tab back in from the folder button selects it all again.
+  w.pm.OnTabKey(false);
+  w.pm.OnTabKey(true);
+  path->ForwardMessage(kit::kMsgChar, L'E', 0, false, &result);
+  EXPECT_EQ(path->GetText(), L"E");
+}
+
+TEST(PathBox, SpaceFeedbackIsTheBoxsDescriptionAndItsChangesAreHeard) {
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  w.OpenOptions();
+  const int path = w.IdOf(L"richedit_install_path"), available = w.IdOf(L"label_available_space");
+  AccessibleSnapshot before = w.Snapshot();
+  EXPECT_EQ(before.Find(path)->description, L"所需空间: 1.31M可用空间: 105.45G");
+  // What the wizard writes when the typed path has no measurable drive.
+  w.Find(L"label_available_space")->SetText(L"无效路径或磁盘不可用");
+  AccessibleSnapshot after = w.Snapshot();
+  EXPECT_EQ(after.Find(path)->description, L"所需空间: 1.31M无效路径或磁盘不可用");
+  EXPECT_EQ(kit::DiffAccessible(before, after),
+            (std::vector<AccessibleEvent>{{AccessibleEventType::kNameChange, available},
+                                          {AccessibleEventType::kDescriptionChange, path}}));
+  EXPECT_TRUE(before.Find(w.IdOf(L"btn_install"))->description.empty()) << "only the path box has one";
+}
+
+TEST(AccessibleEvents, AFocusRegainedIsAnnouncedAgain) {
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  dialoglib::FocusPageTarget(w.pm, 0);
+  AccessibleSnapshot s = w.Snapshot();
+  EXPECT_TRUE(kit::DiffAccessible(s, s).empty());
+  EXPECT_EQ(kit::DiffAccessible(s, s, true), (std::vector<AccessibleEvent>{{AccessibleEventType::kFocus, s.FocusedId()}}));
 }

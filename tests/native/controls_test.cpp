@@ -237,11 +237,14 @@ TEST(Input, ClickNeedsPressAndReleaseOverTheButton) {
   ASSERT_EQ(w.recorder.events.size(), 1u);
   EXPECT_EQ(w.recorder.events[0].type, L"click");
   EXPECT_EQ(w.recorder.events[0].sender, b);
-  // Focused: Space and Enter activate it; other keys do not.
+  // Focused: Space (on its release) and Enter activate it; other keys do not.
   EXPECT_EQ(w.pm.Focus(), b);
   w.pm.OnKeyDown(kit::kKeySpace, false);
+  EXPECT_EQ(w.recorder.events.size(), 1u);
+  w.pm.OnKeyUp(kit::kKeySpace);
   w.pm.OnKeyDown(kit::kKeyReturn, false);
   w.pm.OnKeyDown('A', false);
+  w.pm.OnKeyUp('A');
   EXPECT_EQ(w.recorder.events.size(), 3u);
 }
 
@@ -370,14 +373,17 @@ TEST(RichEdit, BackendOptionsTextAndReturnPolicy) {
   m->ForwardMessage(kit::kMsgChar, L'\r', 0, false, &result);
   EXPECT_EQ(m->GetText(), L"\r");
 
-  // A click focuses the box; hiding it leaves no focus.
+  // A click focuses the box; hiding it hands the focus to the nearest box that can take it, and
+  // with no such box left there is no focus.
   w.pm.OnButtonDown({20, 15});
   w.pm.OnButtonUp({20, 15});
   EXPECT_EQ(w.pm.Focus(), e);
   EXPECT_TRUE(backend->focused);
   e->SetVisible(false);
-  EXPECT_EQ(w.pm.Focus(), nullptr);
+  EXPECT_EQ(w.pm.Focus(), m);
   EXPECT_FALSE(backend->focused);
+  m->SetVisible(false);
+  EXPECT_EQ(w.pm.Focus(), nullptr);
 }
 
 TEST(CaptionBand, ClassesThatTakeTheMouseAndResizingBorders) {

@@ -198,7 +198,7 @@ TEST_F(Input, TabLeavesTheRichEditWithoutATabAndShowsTheFocusCue) {
   Key(hwnd, VK_TAB);
   EXPECT_EQ(window.Manager().Focus(), edit);
   Key(hwnd, 'B');
-  EXPECT_EQ(edit->GetText(), L"ab") << "the editor keeps its typing keys after Tab";
+  EXPECT_EQ(edit->GetText(), L"b") << "Tab in selects the text, and the editor's typing replaces it";
   // Shift+Tab goes back, also out of the editor.
   BYTE keys[256] = {};
   ::GetKeyboardState(keys);
@@ -210,7 +210,7 @@ TEST_F(Input, TabLeavesTheRichEditWithoutATabAndShowsTheFocusCue) {
   EXPECT_EQ(window.Manager().Focus(), window.Find(L"check"));
   keys[VK_SHIFT] = 0;
   ::SetKeyboardState(keys);
-  EXPECT_EQ(edit->GetText(), L"ab");
+  EXPECT_EQ(edit->GetText(), L"b");
 }
 
 TEST_F(Input, HandCursorOverButtons) {

@@ -22,7 +22,11 @@ namespace {
 class Builder {
  public:
   Builder(const ControlTree& tree, const IAccessibleAnnotator* annotator, std::vector<AccessibleElement>& out)
-      : tree_(tree), annotator_(annotator), out_(out), client_{0, 0, tree.ClientSize().cx, tree.ClientSize().cy} {}
+      : tree_(tree),
+        annotator_(annotator),
+        out_(out),
+        client_{0, 0, tree.ClientSize().cx, tree.ClientSize().cy},
+        windowName_(out.front().name) {}
 
   // Every control takes an id, shown or not, so ids stay put while pages and panels come and go.
   void Visit(Control* control, int parentIndex, bool mayExpose) {
@@ -55,10 +59,18 @@ class Builder {
     return annotator_ != nullptr ? annotator_->AccessibleName(control) : std::wstring();
   }
 
-  // The text a control shows, else the name the window gives it.
-  std::wstring ShownOrGivenName(const Control* control) const {
-    std::wstring text = ExpandTexts(control->GetText());
-    return text.empty() ? WindowName(control) : text;
+  // The name the window gives a control (shown text may lack its context), else the text it shows.
+  std::wstring GivenOrShownName(const Control* control) const {
+    std::wstring given = WindowName(control);
+    return given.empty() ? ExpandTexts(control->GetText()) : given;
+  }
+
+  // The value as native progress bars read it: the filled share of the range, in per cent.
+  static std::wstring PercentValue(const Progress& progress) {
+    long long low = progress.MinValue(), high = std::max(progress.MaxValue(), progress.MinValue());
+    long long value = std::max(low, std::min<long long>(progress.Value(), high));
+    long long percent = high > low ? (value - low) * 100 / (high - low) : 0;
+    return std::to_wstring(percent) + L"%";
   }
 
   bool Describe(Control* control, AccessibleElement& e) const {
@@ -71,24 +83,24 @@ class Builder {
     } else if (auto* progress = dynamic_cast<Progress*>(control)) {
       e.role = AccessibleRole::kProgressBar;
       e.name = WindowName(control);
-      int high = std::max(progress->MaxValue(), progress->MinValue());
-      e.value = std::to_wstring(std::max(progress->MinValue(), std::min(progress->Value(), high)));
+      e.value = PercentValue(*progress);
       e.state |= kAccReadOnly;
     } else if (auto* option = dynamic_cast<Option*>(control)) {
       e.role = dynamic_cast<CheckBox*>(control) != nullptr ? AccessibleRole::kCheckButton : AccessibleRole::kRadioButton;
-      e.name = ShownOrGivenName(control);
+      e.name = GivenOrShownName(control);
       if (option->IsSelected()) e.state |= kAccChecked;
       e.defaultAction = option->IsSelected() && e.role == AccessibleRole::kCheckButton ? kActionUncheck : kActionCheck;
     } else if (dynamic_cast<Button*>(control) != nullptr) {
       bool link = annotator_ != nullptr && annotator_->IsLink(*control);
       e.role = link ? AccessibleRole::kLink : AccessibleRole::kPushButton;
-      e.name = ShownOrGivenName(control);
+      e.name = GivenOrShownName(control);
       e.defaultAction = link ? kActionJump : kActionPress;
       if (link) e.state |= kAccLinked;
     } else if (dynamic_cast<Label*>(control) != nullptr) {
       e.role = AccessibleRole::kStaticText;
-      e.name = ShownOrGivenName(control);
-      if (e.name.empty()) return false;  // an empty label says nothing
+      e.name = GivenOrShownName(control);
+      // An empty label says nothing; a title that repeats the window's name was heard with it.
+      if (e.name.empty() || e.name == windowName_) return false;
       e.state |= kAccReadOnly;
     } else if (dynamic_cast<Container*>(control) != nullptr) {
       e.role = AccessibleRole::kGrouping;
@@ -98,6 +110,10 @@ class Builder {
       return false;  // decoration: backgrounds, images, spacers
     }
     if (!enabled) e.state |= kAccUnavailable;
+    if (annotator_ != nullptr) {
+      e.state |= annotator_->AnnotatedStates(*control) & (kAccDefault | kAccExpanded | kAccCollapsed);
+      e.description = annotator_->AccessibleDescription(*control);
+    }
     if (control->AcceptsFocus() && enabled) {
       e.state |= kAccFocusable;
       if (tree_.Focus() == control) e.state |= kAccFocused;
@@ -109,6 +125,7 @@ class Builder {
   const IAccessibleAnnotator* annotator_;
   std::vector<AccessibleElement>& out_;
   Rect client_;
+  std::wstring windowName_;
   int nextId_ = 0;
 };
 
@@ -195,25 +212,30 @@ int AccessibleSnapshot::Navigate(int fromId, Direction direction) const {
     const Rect& c = elements_[i].rect;
     if (static_cast<int>(i) == from) continue;
     int gap, offset;
+    bool shares;  // some of the same columns (up, down) or rows (left, right)
     switch (direction) {
       case Direction::kUp:
         gap = r.top - c.bottom;
         offset = (c.left + c.right) / 2 - (r.left + r.right) / 2;
+        shares = c.left < r.right && r.left < c.right;
         break;
       case Direction::kDown:
         gap = c.top - r.bottom;
         offset = (c.left + c.right) / 2 - (r.left + r.right) / 2;
+        shares = c.left < r.right && r.left < c.right;
         break;
       case Direction::kLeft:
         gap = r.left - c.right;
         offset = (c.top + c.bottom) / 2 - (r.top + r.bottom) / 2;
+        shares = c.top < r.bottom && r.top < c.bottom;
         break;
       default:
         gap = c.left - r.right;
         offset = (c.top + c.bottom) / 2 - (r.top + r.bottom) / 2;
+        shares = c.top < r.bottom && r.top < c.bottom;
         break;
     }
-    if (gap < 0) continue;
+    if (gap < 0 || !shares) continue;
     long score = 2L * gap + std::labs(offset);
     if (score < bestScore) {
       bestScore = score;

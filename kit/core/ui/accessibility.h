@@ -2,8 +2,8 @@
 // The window's controls as assistive technology sees them: a tree of elements, each with a role,
 // a name, a state, a value, a rectangle and a default action, derived from the control tree.
 // Only what is on screen is an element: hidden controls and hidden pages are left out, plain
-// decoration (class Control) is left out, and containers are flattened unless the window names
-// them, in which case they are groupings. The Windows layer serves this model over COM.
+// decoration (class Control), and text that only repeats the window's name, are left out, and
+// containers are flattened unless the window names them, in which case they are groupings. The Windows layer serves this model over COM.
 #include <string>
 #include <vector>
 
@@ -33,19 +33,34 @@ enum AccessibleState : unsigned {
   kAccChecked = 8,
   kAccReadOnly = 16,
   kAccLinked = 32,
+  kAccDefault = 64,     // the button Enter presses where the focus does not take Enter itself
+  kAccExpanded = 128,   // a toggle whose panel is open
+  kAccCollapsed = 256,  // a toggle whose panel is closed
 };
 
 // What the window code knows and the kit cannot: names of controls that show no text (image-only
-// buttons, the progress bar, the path box), of groupings and of the window; which buttons only
-// open a web page.
+// buttons, the progress bar, the path box), of groupings and of the window, or whose shown text
+// lacks its context; which buttons only open a web page; which are default buttons or toggles;
+// what a control's neighbours say about it.
 class IAccessibleAnnotator {
  public:
   virtual ~IAccessibleAnnotator() = default;
-  // The name for control, or for the window itself when control is null; empty for none.
+  // The name for control, or for the window itself when control is null; empty for none. A name
+  // given here wins over the text the control shows.
   virtual std::wstring AccessibleName(const Control* control) const = 0;
   virtual bool IsLink(const Control& control) const {
     (void)control;
     return false;
+  }
+  // States only the window knows: kAccDefault, kAccExpanded, kAccCollapsed.
+  virtual unsigned AnnotatedStates(const Control& control) const {
+    (void)control;
+    return 0;
+  }
+  // Feedback that belongs to control but is shown elsewhere (beside a text box, say); empty for none.
+  virtual std::wstring AccessibleDescription(const Control& control) const {
+    (void)control;
+    return std::wstring();
   }
 };
 
@@ -63,6 +78,7 @@ struct AccessibleElement {
   AccessibleRole role = AccessibleRole::kDialog;
   std::wstring name;
   std::wstring value;
+  std::wstring description;
   std::wstring defaultAction;
   unsigned state = 0;
   Rect rect;                  // client pixels
@@ -90,7 +106,9 @@ class AccessibleSnapshot {
   // -1 when p is outside the client area.
   int IdAt(Point p) const;
 
-  // Spatial and logical navigation from an element; -1 when there is nothing that way.
+  // Spatial and logical navigation from an element; -1 when there is nothing that way. Spatially
+  // only neighbours count: elements beyond the edge in that direction that share some of the
+  // element's rows (left, right) or columns (up, down).
   enum class Direction { kNext, kPrevious, kFirstChild, kLastChild, kUp, kDown, kLeft, kRight };
   int Navigate(int fromId, Direction direction) const;
 

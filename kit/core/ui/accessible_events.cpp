@@ -19,11 +19,13 @@ void Missing(const AccessibleSnapshot& from, const AccessibleSnapshot& other, Ac
 }
 
 // States that are announced as a state change; the focus has its own event.
-constexpr unsigned kAnnouncedStates = kAccUnavailable | kAccChecked | kAccReadOnly | kAccFocusable;
+constexpr unsigned kAnnouncedStates =
+    kAccUnavailable | kAccChecked | kAccReadOnly | kAccFocusable | kAccDefault | kAccExpanded | kAccCollapsed;
 
 }  // namespace
 
-std::vector<AccessibleEvent> DiffAccessible(const AccessibleSnapshot& before, const AccessibleSnapshot& after) {
+std::vector<AccessibleEvent> DiffAccessible(const AccessibleSnapshot& before, const AccessibleSnapshot& after,
+                                            bool announceFocus) {
   std::vector<AccessibleEvent> events;
   Missing(before, after, AccessibleEventType::kHide, events);
   Missing(after, before, AccessibleEventType::kShow, events);
@@ -32,10 +34,11 @@ std::vector<AccessibleEvent> DiffAccessible(const AccessibleSnapshot& before, co
     if (old == nullptr) continue;
     if (old->name != e.name) events.push_back({AccessibleEventType::kNameChange, e.id});
     if (old->value != e.value) events.push_back({AccessibleEventType::kValueChange, e.id});
+    if (old->description != e.description) events.push_back({AccessibleEventType::kDescriptionChange, e.id});
     if ((old->state & kAnnouncedStates) != (e.state & kAnnouncedStates))
       events.push_back({AccessibleEventType::kStateChange, e.id});
   }
-  if (after.FocusedId() >= 0 && after.FocusedId() != before.FocusedId())
+  if (after.FocusedId() >= 0 && (announceFocus || after.FocusedId() != before.FocusedId()))
     events.push_back({AccessibleEventType::kFocus, after.FocusedId()});
   return events;
 }

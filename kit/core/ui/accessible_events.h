@@ -7,7 +7,7 @@
 
 namespace kit {
 
-enum class AccessibleEventType { kHide, kShow, kNameChange, kValueChange, kStateChange, kFocus };
+enum class AccessibleEventType { kHide, kShow, kNameChange, kValueChange, kDescriptionChange, kStateChange, kFocus };
 
 struct AccessibleEvent {
   AccessibleEventType type;
@@ -16,9 +16,12 @@ struct AccessibleEvent {
 };
 
 // Hides and shows name only the outermost element that went or came (a page or panel, not each
-// control in it); then name, value and state changes of elements present in both; the focus
+// control in it); then name, value, description and state changes of elements present in both; the focus
 // last, when it moved to another element. A value that comes back to what it was between two
 // snapshots raises nothing, so a glide that does not change the shown value is silent.
-std::vector<AccessibleEvent> DiffAccessible(const AccessibleSnapshot& before, const AccessibleSnapshot& after);
+// announceFocus raises the focus event also when the focus stayed (the window itself regained
+// it, and listeners heard only the window).
+std::vector<AccessibleEvent> DiffAccessible(const AccessibleSnapshot& before, const AccessibleSnapshot& after,
+                                            bool announceFocus = false);
 
 }  // namespace kit

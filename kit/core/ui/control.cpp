@@ -44,6 +44,7 @@ void Control::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   Invalidate();
+  if (!enabled && manager_ != nullptr) manager_->ControlDisabled(this);
 }
 
 void Control::SetPos(const Rect& rect) {

@@ -33,13 +33,24 @@ class INotifyListener {
 // Virtual-key codes the controls react to (the Win32 values).
 enum : unsigned { kKeyReturn = 0x0D, kKeySpace = 0x20, kKeyEscape = 0x1B };
 
-enum class UiEventType { kMouseEnter, kMouseLeave, kMouseMove, kButtonDown, kButtonUp, kKeyDown, kSetFocus, kKillFocus };
+enum class UiEventType {
+  kMouseEnter,
+  kMouseLeave,
+  kMouseMove,
+  kButtonDown,
+  kButtonUp,
+  kKeyDown,
+  kKeyUp,
+  kSetFocus,
+  kKillFocus
+};
 
 struct UiEvent {
   UiEventType type = UiEventType::kMouseMove;
   Point point;
   unsigned key = 0;
   bool ctrl = false;
+  bool repeat = false;  // a key-down the keyboard repeats while the key is held
 };
 
 // An image attribute as written, with its parsed form kept so painting does not re-parse.
@@ -129,6 +140,9 @@ class Control {
   virtual bool WantsHandCursor() const { return false; }
   // Controls that take keys (buttons, check boxes, rich edits) can hold the focus.
   virtual bool AcceptsFocus() const { return false; }
+  // Whether Enter, with the focus here, acts on this control (buttons and links) rather than on
+  // the window's default response.
+  virtual bool TakesEnter() const { return false; }
   void SetFocusedFlag(bool focused) { focused_ = focused; }
   // Whether the control shows its focus itself (a focused image, a caret); otherwise the kit
   // draws its focus cue while the window shows keyboard cues.

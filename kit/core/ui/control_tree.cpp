@@ -304,10 +304,20 @@ void ControlTree::OnButtonUp(Point p) {
   control->DoEvent(up);
 }
 
-void ControlTree::OnKeyDown(unsigned key, bool ctrl) {
-  if (focus_ == nullptr || !focus_->IsVisible() || !focus_->IsEnabled()) return;
-  UiEvent event{UiEventType::kKeyDown, Point{}, key, ctrl};
+void ControlTree::OnKeyDown(unsigned key, bool ctrl, bool repeat) {
+  if (InputBlocked() || focus_ == nullptr || !focus_->IsVisible() || !focus_->IsEnabled()) return;
+  UiEvent event{UiEventType::kKeyDown, Point{}, key, ctrl, repeat};
   focus_->DoEvent(event);
+}
+
+void ControlTree::OnKeyUp(unsigned key) {
+  if (InputBlocked() || focus_ == nullptr || !focus_->IsVisible() || !focus_->IsEnabled()) return;
+  UiEvent event{UiEventType::kKeyUp, Point{}, key};
+  focus_->DoEvent(event);
+}
+
+bool ControlTree::FocusTakesEnter() const {
+  return focus_ != nullptr && focus_->IsVisible() && focus_->IsEnabled() && focus_->TakesEnter();
 }
 
 void ControlTree::OnWindowFocusLost() {
@@ -344,6 +354,9 @@ void ControlTree::SetFocus(Control* control) {
 void ControlTree::OnTabKey(bool backward) {
   Control* next = NextInTabOrder(root_, Rect{0, 0, clientSize_.cx, clientSize_.cy}, focus_, backward);
   if (next != nullptr) SetFocus(next);
+  if (auto* edit = dynamic_cast<RichEdit*>(next)) {
+    if (EditBackend* backend = edit->EnsureBackend()) backend->SelectAll();
+  }
   SetFocusCueShown(true);
 }
 
@@ -354,6 +367,7 @@ void ControlTree::SetFocusCueShown(bool shown) {
 }
 
 bool ControlTree::Click(Control* control) {
+  if (InputBlocked()) return false;
   auto* button = dynamic_cast<Button*>(control);
   if (button == nullptr || !button->IsVisible() || !button->IsEnabled()) return false;
   SetFocus(button);
@@ -377,7 +391,7 @@ void ControlTree::ControlRemoved(Control* control) {
 }
 
 void ControlTree::ControlHidden(Control* control) {
-  if (focus_ != nullptr && Contains(control, focus_)) SetFocus(nullptr);
+  if (focus_ != nullptr && Contains(control, focus_)) MoveFocusToNearest();
   if (hover_ != nullptr && Contains(control, hover_)) {
     Control* old = hover_;
     hover_ = nullptr;
@@ -391,6 +405,14 @@ void ControlTree::ControlHidden(Control* control) {
     UiEvent up{UiEventType::kButtonUp, Point{-1, -1}};
     old->DoEvent(up);
   }
+}
+
+void ControlTree::ControlDisabled(Control* control) {
+  if (focus_ == control) MoveFocusToNearest();
+}
+
+void ControlTree::MoveFocusToNearest() {
+  SetFocus(NearestInTabOrder(root_, Rect{0, 0, clientSize_.cx, clientSize_.cy}, focus_));
 }
 
 void ControlTree::RegisterRichEdit(RichEdit* edit) {

@@ -139,12 +139,18 @@ class ControlTree {
   void OnMouseLeave();
   void OnButtonDown(Point p);
   void OnButtonUp(Point p);
-  void OnKeyDown(unsigned key, bool ctrl);
+  // Keys for the focused control; repeat marks a key-down the keyboard repeats while held.
+  void OnKeyDown(unsigned key, bool ctrl, bool repeat = false);
+  void OnKeyUp(unsigned key);
+  // Whether Enter now belongs to the focused control (a shown, enabled button or link) rather
+  // than to the window's default response.
+  bool FocusTakesEnter() const;
   void OnWindowFocusLost();
   bool WantsHandCursorAt(Point p) const;
   void SetFocus(Control* control);
   Control* Focus() const { return focus_; }
   // Tab or Shift+Tab: the focus moves along the tab order, and the focus cue is shown from then on.
+  // A text box reached so holds its whole text selected, so typing replaces it.
   void OnTabKey(bool backward);
   // Whether focused controls show the focus cue: from the start where the system always shows
   // keyboard cues, else once the keyboard has been used.
@@ -160,9 +166,20 @@ class ControlTree {
   Control* Hot() const { return hover_; }
   Control* Captured() const { return capture_; }
 
-  // Bookkeeping the controls ask for.
+  // While the window waits on a question or picker of its own, nested in one of its steps,
+  // nothing in it may act: no key, click or default action. Calls nest. (No scope object: the
+  // nested loop may destroy the window, and the tree with it, before the wait ends.)
+  void BeginModal() { ++modalDepth_; }
+  void EndModal() {
+    if (modalDepth_ > 0) --modalDepth_;
+  }
+  bool InputBlocked() const { return modalDepth_ > 0; }
+
+  // Bookkeeping the controls ask for. A focused control that is hidden or disabled hands the
+  // focus to the nearest control that can take it.
   void ControlRemoved(Control* control);
   void ControlHidden(Control* control);
+  void ControlDisabled(Control* control);
   void RegisterRichEdit(RichEdit* edit);
   void UnregisterRichEdit(RichEdit* edit);
   const std::vector<RichEdit*>& RichEdits() const { return richEdits_; }
@@ -184,6 +201,8 @@ class ControlTree {
 
  private:
   bool Contains(const Control* ancestor, const Control* control) const;
+  // The focus leaves a control that can no longer hold it (see NearestInTabOrder).
+  void MoveFocusToNearest();
 
   ControlTreeHost* host_ = nullptr;
   TextMetrics* metrics_ = nullptr;
@@ -204,6 +223,7 @@ class ControlTree {
   Control* capture_ = nullptr;
   Control* focus_ = nullptr;
   bool focusCueShown_ = false;
+  int modalDepth_ = 0;
   const IAccessibleAnnotator* annotator_ = nullptr;
 };
 

@@ -152,11 +152,30 @@ void Button::DoEvent(UiEvent& event) {
         if (pos_.Contains(event.point)) Activate();
       }
       break;
+    // As native buttons: Space shows the button pressed while it is down and acts once, when it
+    // is released; Enter acts at once. Keys the keyboard repeats while held do nothing.
     case UiEventType::kKeyDown:
-      if (event.key == kKeySpace || event.key == kKeyReturn) Activate();
+      if (event.repeat) break;
+      if (event.key == kKeySpace) {
+        state_ |= kStatePushed | kStateSpaceDown;
+        Invalidate();
+      } else if (event.key == kKeyReturn) {
+        Activate();
+      }
+      break;
+    case UiEventType::kKeyUp:
+      if (event.key == kKeySpace && (state_ & kStateSpaceDown) != 0) {
+        state_ &= ~(kStatePushed | kStateSpaceDown);
+        Invalidate();
+        Activate();
+      }
       break;
     case UiEventType::kSetFocus:
+      Invalidate();
+      break;
     case UiEventType::kKillFocus:
+      // A Space released elsewhere presses nothing.
+      if ((state_ & kStateSpaceDown) != 0) state_ &= ~(kStatePushed | kStateSpaceDown);
       Invalidate();
       break;
   }

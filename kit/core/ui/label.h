@@ -39,7 +39,7 @@ class Text : public Label {
   const wchar_t* ClassName() const override { return L"Text"; }
 };
 
-enum ButtonState : unsigned { kStateHot = 1, kStatePushed = 2, kStateCaptured = 4 };
+enum ButtonState : unsigned { kStateHot = 1, kStatePushed = 2, kStateCaptured = 4, kStateSpaceDown = 8 };
 
 class Button : public Label {
  public:
@@ -51,6 +51,7 @@ class Button : public Label {
   void DoEvent(UiEvent& event) override;
   bool WantsHandCursor() const override { return true; }
   bool AcceptsFocus() const override { return true; }
+  bool TakesEnter() const override { return true; }
   bool DrawsOwnFocusCue() const override { return !focusedImage_.IsEmpty(); }
   // Sends "click" when visible and enabled; check boxes then toggle.
   virtual bool Activate();
@@ -80,6 +81,8 @@ class Option : public Button {
   bool IsSelected() const { return selected_; }
   void SetSelected(bool selected, bool notify = true);
   bool Activate() override;
+  // Enter on a check box or option is the window's, as in native dialogs.
+  bool TakesEnter() const override { return false; }
 
  protected:
   void PaintStatusImage(Canvas& canvas, const Rect& dirty) override;
@@ -101,6 +104,11 @@ class CheckBox : public Option {
 class Progress : public Label {
  public:
   const wchar_t* ClassName() const override { return L"Progress"; }
+  // A bar that holds the focus is read, value and all, when the focus comes to it.
+  bool AcceptsFocus() const override { return true; }
+  // But it shows no focus cue: there is nothing to operate (a native bar takes no focus at all),
+  // and a cue on a thin track would cover the fill it shows.
+  bool DrawsOwnFocusCue() const override { return true; }
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
   int Value() const { return value_; }
   void SetValue(int value);

@@ -15,8 +15,9 @@ bool TakesTab(const Control* control, const Rect& client) {
 void Walk(Control* control, const Rect& client, std::vector<std::pair<Control*, bool>>& out) {
   out.emplace_back(control, TakesTab(control, client));
   auto* container = dynamic_cast<Container*>(control);
-  // A focusable container (the rich edit) is one stop; its inner parts are not.
-  if (container == nullptr || !container->IsVisible() || container->AcceptsFocus()) return;
+  // A focusable container (the rich edit) is one stop; its inner parts are not. Hidden containers
+  // are walked too (their controls take no Tab), so a control in one still has its place.
+  if (container == nullptr || container->AcceptsFocus()) return;
   for (int i = 0; i < container->Count(); ++i) Walk(container->ItemAt(i), client, out);
 }
 
@@ -47,6 +48,23 @@ Control* NextInTabOrder(Control* root, const Rect& client, Control* current, boo
   for (int step = 1; step <= n; ++step) {
     int i = backward ? (at - step + 2 * n) % n : (at + step) % n;
     if (all[static_cast<size_t>(i)].second) return all[static_cast<size_t>(i)].first;
+  }
+  return nullptr;
+}
+
+Control* NearestInTabOrder(Control* root, const Rect& client, Control* current) {
+  if (root == nullptr) return nullptr;
+  std::vector<std::pair<Control*, bool>> all;
+  Walk(root, client, all);
+  const int n = static_cast<int>(all.size());
+  int at = 0;
+  for (int i = 0; i < n; ++i) {
+    if (all[static_cast<size_t>(i)].first == current) at = i;
+  }
+  for (int distance = 1; distance < n; ++distance) {
+    for (int i : {at - distance, at + distance}) {
+      if (i >= 0 && i < n && all[static_cast<size_t>(i)].second) return all[static_cast<size_t>(i)].first;
+    }
   }
   return nullptr;
 }

@@ -16,4 +16,9 @@ std::vector<Control*> TabOrder(Control* root, const Rect& client);
 // goes to the next one after it in layout order. Null when no control takes the focus.
 Control* NextInTabOrder(Control* root, const Rect& client, Control* current, bool backward);
 
+// Where the focus goes when current can no longer hold it (hidden, disabled): the tab stop
+// nearest to it in layout order, either way and without wrapping, the earlier one when both are
+// as near. Null when no control takes the focus.
+Control* NearestInTabOrder(Control* root, const Rect& client, Control* current);
+
 }  // namespace kit

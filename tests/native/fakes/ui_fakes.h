@@ -94,10 +94,13 @@ class FakeEditBackend : public kit::EditBackend {
     rects.push_back(r);
   }
   void SetFocus(bool f) override { focused = f; }
+  void SelectAll() override { allSelected = true; }
   void Paint(kit::Canvas&, const kit::Rect&) override { ++paints; }
   bool HandleMessage(unsigned message, uintptr_t wParam, intptr_t, intptr_t*) override {
     messages.push_back(message);
-    if (message == 0x0102) {  // a character: typed into the text
+    if (message == 0x0102) {  // a character: typed into the text, over the selection
+      if (allSelected) text.clear();
+      allSelected = false;
       text += static_cast<wchar_t>(wParam);
       client_->OnEditTextChanged();
     }
@@ -109,6 +112,7 @@ class FakeEditBackend : public kit::EditBackend {
   kit::Rect rect;
   std::vector<kit::Rect> rects;  // every rectangle set, in order
   bool focused = false;
+  bool allSelected = false;
   int paints = 0;
   std::vector<unsigned> messages;
 

@@ -1,0 +1,20 @@
+#pragma once
+// Where the keyboard focus goes when a page of the wizard shows, so that a screen reader, told of
+// the focus, says what the page is for: the default button of the configuration page, the
+// progress bar while installing or updating, the finish button.
+#include "kit/core/ui/control_tree.h"
+
+namespace dialoglib {
+
+// The skin name of the control that takes the focus on page index; null for pages the wizard
+// never shows.
+const wchar_t* PageFocusTarget(int index);
+
+// Selects page index of "wizard_setup_tab" and puts the focus on its target; where the skin lacks
+// the target (or it cannot take the focus), on the nearest control that can.
+void ShowWizardPage(kit::ControlTree& tree, int index);
+
+// Puts the focus on the target of the page already shown.
+void FocusPageTarget(kit::ControlTree& tree, int index);
+
+}  // namespace dialoglib
