@@ -25,31 +25,20 @@ int32_t DropPendingQuit() {
 }  // namespace
 
 int32_t RunDialog(const DialogSettings& settings) {
-  // The skin is read and the first page prepared on a second thread while COM and the window
-  // are set up on this one.
-  auto* window = new InstallerWindow(settings);
-  window->PrepareSkin();
   HRESULT hr = ::CoInitialize(nullptr);  // never paired with CoUninitialize: the apartment stays
-  if (FAILED(hr)) {
-    window->WaitForSkin();
-    delete window;
-    DropPendingQuit();
-    return hr;
-  }
+  if (FAILED(hr)) return hr;
 
   // Drawn sharp at the scale of its monitor whatever awareness the host declared; the host's
   // own awareness comes back when the dialog ends.
   kit::ThreadDpiAwarenessScope dpiAwareness;
+  auto* window = new InstallerWindow(settings);
   g_dialogWindow = window;
   HWND hwnd = window->Create(nullptr, L"tessaly_installer", kWindowStyle, 0, 0, 0, 0, 0, nullptr);
   if (!hwnd) {
     DWORD error = ::GetLastError();
     // A window destroyed during creation has already deleted its object (final message);
     // otherwise nothing else ever will.
-    if (g_dialogWindow == window) {
-      window->WaitForSkin();
-      delete window;
-    }
+    if (g_dialogWindow == window) delete window;
     int32_t thrown = DropPendingQuit();
     g_dialogWindow = nullptr;
     g_dialogHwnd = nullptr;

@@ -12,7 +12,6 @@ const HANDLE kSystemAware = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-2));
 
 using SetThreadDpiAwarenessContextFn = HANDLE(WINAPI*)(HANDLE);
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-using GetDpiForSystemFn = UINT(WINAPI*)();
 
 FARPROC User32Function(const char* name) {
   HMODULE user32 = GetModuleHandleW(L"user32.dll");
@@ -42,12 +41,6 @@ ThreadDpiAwarenessScope::~ThreadDpiAwarenessScope() {
 int WindowDpi(HWND hwnd) {
   const auto get = reinterpret_cast<GetDpiForWindowFn>(User32Function("GetDpiForWindow"));
   const UINT dpi = get && hwnd ? get(hwnd) : 0;
-  return dpi > 0 ? static_cast<int>(dpi) : 96;
-}
-
-int SystemDpi() {
-  const auto get = reinterpret_cast<GetDpiForSystemFn>(User32Function("GetDpiForSystem"));
-  const UINT dpi = get ? get() : 0;
   return dpi > 0 ? static_cast<int>(dpi) : 96;
 }
 

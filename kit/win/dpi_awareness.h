@@ -26,8 +26,4 @@ class ThreadDpiAwarenessScope {
 // The DPI the window is drawn at (GetDpiForWindow); 96 where the system does not say.
 int WindowDpi(HWND hwnd);
 
-// The DPI of the system's display for the calling thread's awareness (GetDpiForSystem): what a
-// window made on the main display will be drawn at; 96 where the system does not say.
-int SystemDpi();
-
 }  // namespace kit

@@ -1,7 +1,5 @@
 #include "kit/win/skin_window.h"
 
-#include "kit/win/dpi_awareness.h"
-
 namespace kit {
 
 namespace {
@@ -17,7 +15,6 @@ namespace {
 SkinWindow::SkinWindow() : host_(tree_) {}
 
 SkinWindow::~SkinWindow() {
-  WaitForSkin();
   tree_.RemoveNotifier(this);
   tree_.RemoveMessageFilter(this);
   tree_.DetachRoot();
@@ -65,56 +62,6 @@ bool SkinWindow::PreTranslate(const MSG& msg) {
   return handled;
 }
 
-SkinWindow::SkinPlan SkinWindow::PlanSkin() const {
-  SkinPlan plan;
-  plan.module = ControlTree::Instance() != nullptr ? ControlTree::Instance() : ToolkitModule();
-  plan.folder = SkinFolder();
-  plan.request.kind = ResourceKind();
-  plan.request.resourceId = ResourceId();
-  plan.request.zipFileName = ZipFileName();
-  plan.request.module = plan.module;
-  plan.file = SkinFile();
-  return plan;
-}
-
-bool SkinWindow::BuildSkin(const SkinPlan& plan, int dpi) {
-  InitResourcePath(plan.module, plan.folder);
-  if (!skin_.Open(plan.request)) return false;
-  tree_.SetImageSource(skin_.Images());
-  host_.Prepare();
-  tree_.SetScale(Scale(dpi));
-  LayoutBuilder builder;
-  Control* root = builder.Create(plan.file, skin_.Documents(), this, &tree_);
-  if (root == nullptr) return false;
-  // Laid out at the size the window will take, and the first page's images decoded.
-  tree_.SetClientSize(tree_.GetScale().Sizes(tree_.Attributes().initSize));
-  tree_.SetAnnotator(this);
-  tree_.AttachRoot(root);
-  tree_.LoadImagesForPaint();
-  return true;
-}
-
-void SkinWindow::PrepareSkin() noexcept {
-  if (skinPreparation_.Pending() || Hwnd() != nullptr) return;
-  try {
-    skinPreparation_.Start([this, plan = PlanSkin()] {
-      // The scale a window of this thread's awareness gets on the main display; should the
-      // window get another, it is laid out again and the first paint decodes what it lacks.
-      ThreadDpiAwarenessScope awareness;
-      skinBuilt_ = BuildSkin(plan, SystemDpi());
-    });
-  } catch (...) {
-    // Out of memory for the plan: WM_CREATE does the work.
-  }
-}
-
-void SkinWindow::WaitForSkin() noexcept {
-  try {
-    skinPreparation_.Wait();
-  } catch (...) {
-  }
-}
-
 LRESULT SkinWindow::OnCreate() {
   HWND hwnd = Hwnd();
   LONG_PTR style = ::GetWindowLongPtrW(hwnd, GWL_STYLE);
@@ -122,18 +69,27 @@ LRESULT SkinWindow::OnCreate() {
   ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 
-  if (skinPreparation_.Pending()) {
-    skinPreparation_.Wait();  // throws what the preparation threw
-  } else {
-    skinBuilt_ = BuildSkin(PlanSkin(), WindowDpi(hwnd));
-  }
-  if (!skinBuilt_) FailToLoadSkin(ErrorBoxCaption());
-
-  // The window takes the skin's size first: the controls are laid out again only when the
-  // window's scale or size differs from the one they were laid out at.
-  ResizeWindowClient(hwnd, Scale(WindowDpi(hwnd)).Sizes(tree_.Attributes().initSize));
+  HMODULE module = ControlTree::Instance() != nullptr ? ControlTree::Instance() : ToolkitModule();
+  InitResourcePath(module, SkinFolder());
   host_.Attach(hwnd);
-  tree_.Invalidate(Rect{0, 0, tree_.ClientSize().cx, tree_.ClientSize().cy});
+
+  SkinRequest request;
+  request.kind = ResourceKind();
+  request.resourceId = ResourceId();
+  request.zipFileName = ZipFileName();
+  request.module = module;
+  if (!skin_.Open(request)) FailToLoadSkin(ErrorBoxCaption());
+  tree_.SetImageSource(skin_.Images());
+
+  LayoutBuilder builder;
+  Control* root = builder.Create(SkinFile(), skin_.Documents(), this, &tree_);
+  if (root == nullptr) FailToLoadSkin(ErrorBoxCaption());
+
+  RECT client;
+  ::GetClientRect(hwnd, &client);
+  tree_.SetClientSize(Size{client.right, client.bottom});
+  tree_.SetAnnotator(this);
+  tree_.AttachRoot(root);
   tree_.AddNotifier(this);
   tree_.AddMessageFilter(this);
   OnInitialize();
@@ -163,7 +119,6 @@ LRESULT SkinWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void SkinWindow::OnFinalMessage(HWND) {
-  WaitForSkin();  // a window destroyed before WM_CREATE
   tree_.RemoveMessageFilter(this);
   tree_.RemoveNotifier(this);
   tree_.DetachRoot();

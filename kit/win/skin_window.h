@@ -10,7 +10,6 @@
 #include "kit/core/ui/label.h"
 #include "kit/core/ui/control_tree.h"
 #include "kit/core/ui/rich_edit.h"
-#include "kit/win/background_task.h"
 #include "kit/win/notify_dispatcher.h"
 #include "kit/win/skin_source.h"
 #include "kit/win/window_host.h"
@@ -31,15 +30,6 @@ class SkinWindow : public NativeWindow,
   // Detaches the control tree (filter, notifier, controls); does not delete this.
   void OnFinalMessage(HWND hwnd) override;
   ~SkinWindow() override;
-
-  // Reads the skin, builds and lays out the controls at the display's scale and decodes the
-  // images of the first paint on a second thread, while this one goes on to set up the window.
-  // WM_CREATE waits for it (without this call the same work is done there). Call it before
-  // Create; until WM_CREATE or WaitForSkin, CreateControl may be called on that thread.
-  void PrepareSkin() noexcept;
-  // Waits for the work PrepareSkin started, dropping its outcome: for a window object deleted
-  // without its window having been created.
-  void WaitForSkin() noexcept;
 
   // After the layout is built and attached, while the window handles WM_CREATE.
   virtual void OnInitialize();
@@ -77,23 +67,8 @@ class SkinWindow : public NativeWindow,
   ControlTree tree_;
 
  private:
-  // What reading the skin needs of the window's hooks, taken on the window's thread.
-  struct SkinPlan {
-    HMODULE module = nullptr;
-    std::wstring folder;
-    SkinRequest request;
-    std::wstring file;
-  };
-  SkinPlan PlanSkin() const;
-  // Everything of the window's creation that needs no window, at the display scale dpi; false
-  // when the skin yields no control.
-  bool BuildSkin(const SkinPlan& plan, int dpi);
-
   WindowHost host_;
   SkinSource skin_;
-  bool skinBuilt_ = false;
-  // Declared last, so it has ended before anything it works on goes.
-  BackgroundTask skinPreparation_;
 };
 
 }  // namespace kit

@@ -16,15 +16,11 @@ WindowHost::~WindowHost() {
   if (manager_.Metrics() == metrics_.get()) manager_.SetTextMetrics(nullptr);
 }
 
-void WindowHost::Prepare() {
+void WindowHost::Attach(HWND hwnd) {
+  hwnd_ = hwnd;
   if (!metrics_) metrics_ = std::make_unique<GdiTextMetrics>(fonts_);
   manager_.SetHost(this);
   manager_.SetTextMetrics(metrics_.get());
-}
-
-void WindowHost::Attach(HWND hwnd) {
-  hwnd_ = hwnd;
-  Prepare();
   accessible_ = std::make_unique<AccessibleServer>(hwnd_, manager_);
   publishMessage_ = ::RegisterWindowMessageW(L"kit.PublishAccessibleChanges");
   // Where the system is set to show keyboard cues always, focus rectangles show from the start;
@@ -53,18 +49,17 @@ void WindowHost::CaptureMouse(bool capture) {
   }
 }
 
-void ResizeWindowClient(HWND hwnd, Size size) {
-  if (hwnd == nullptr || size.cx <= 0 || size.cy <= 0) return;
+void WindowHost::ResizeClient(Size size) {
+  if (hwnd_ == nullptr || size.cx <= 0 || size.cy <= 0) return;
   // Turn the wanted client size into a window size with the window's current frame.
   RECT window, client;
-  ::GetWindowRect(hwnd, &window);
-  ::GetClientRect(hwnd, &client);
+  ::GetWindowRect(hwnd_, &window);
+  ::GetClientRect(hwnd_, &client);
   int frameX = (window.right - window.left) - client.right;
   int frameY = (window.bottom - window.top) - client.bottom;
-  ::SetWindowPos(hwnd, nullptr, 0, 0, size.cx + frameX, size.cy + frameY, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SetWindowPos(hwnd_, nullptr, 0, 0, size.cx + frameX, size.cy + frameY,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
-
-void WindowHost::ResizeClient(Size size) { ResizeWindowClient(hwnd_, size); }
 
 void WindowHost::AdoptImage(DecodedImage& image) { MoveIntoDib(image); }
 

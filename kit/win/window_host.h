@@ -17,18 +17,11 @@ namespace kit {
 // Timer ids at or above this belong to the toolkit (the rich-edit text services ask for them).
 constexpr UINT_PTR kToolkitTimerBase = 0x5E00;
 
-// Makes the window's client area size (in pixels) with the window's current frame; nothing for
-// an empty size.
-void ResizeWindowClient(HWND hwnd, Size size);
-
 class WindowHost : public ControlTreeHost {
  public:
   explicit WindowHost(ControlTree& manager);
   ~WindowHost() override;
 
-  // Wires the control tree to this host and its text metrics before there is a window: fonts,
-  // images and text measures work, window requests wait for Attach.
-  void Prepare();
   // Binds to the window and wires the control tree to this host, its text metrics and the
   // window's display scale.
   void Attach(HWND hwnd);

@@ -17,18 +17,16 @@ namespace wd = wizard_driver;
 using dialoglib::g_dialogWindow;
 using dialoglib::InstallerWindow;
 
-// Out of memory on demand: while armed, the program's operator new counts the allocations of
-// every thread but the test's own (the dialog thread, and the thread the window reads its skin
-// on) and throws std::bad_alloc at the chosen one (0: never).
+// Out of memory on demand: the program's operator new counts the allocations of one thread and
+// throws std::bad_alloc at the chosen one (0: never).
 namespace {
-std::atomic<DWORD> g_allocSparedThread{0};  // 0: not armed
+std::atomic<DWORD> g_allocThread{0};
 std::atomic<long> g_allocCount{0};
 std::atomic<long> g_allocFailAt{0};
 }  // namespace
 
 void* operator new(std::size_t size) {
-  const DWORD spared = g_allocSparedThread.load(std::memory_order_relaxed);
-  if (spared != 0 && spared != ::GetCurrentThreadId()) {
+  if (g_allocThread.load(std::memory_order_relaxed) == ::GetCurrentThreadId()) {
     long n = ++g_allocCount;
     if (n == g_allocFailAt.load()) throw std::bad_alloc();
   }
@@ -419,17 +417,15 @@ TEST_F(Inside, KeyReleaseRefreshesTheSpaceLabelsOnEveryPage) {
 TEST_F(Inside, OutOfMemoryWhileTheLayoutIsBuiltFailsTheCreation) {
   std::atomic<long> atInitialisation{0};
   std::atomic<bool> strayQuit{false};
-  // An update dialog whose nth allocation (on the dialog thread or the one preparing its skin)
-  // fails; onStartUpdate, run by the initialisation right after the layout is built, notes how
-  // many there were until then.
-  const DWORD testThread = ::GetCurrentThreadId();
-  auto show = [&, testThread](long failAt) {
-    return [&, failAt, testThread] {
+  // An update dialog whose nth allocation on the dialog thread fails; onStartUpdate, run by the
+  // initialisation right after the layout is built, notes how many there were until then.
+  auto show = [&](long failAt) {
+    return [&, failAt] {
       g_allocCount = 0;
       g_allocFailAt = failAt;
-      g_allocSparedThread = testThread;
+      g_allocThread = ::GetCurrentThreadId();
       int32_t result = api.showUpdate(OnStartUpdate, OnFinish, false);
-      g_allocSparedThread = 0;
+      g_allocThread = 0;
       MSG msg;
       strayQuit = ::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
       return result;

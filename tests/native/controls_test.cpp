@@ -2,8 +2,6 @@
 // machine of buttons, check boxes and rich edits.
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "fakes/test_window.h"
 #include "kit/core/ui/container.h"
 #include "kit/core/ui/label.h"
@@ -125,39 +123,6 @@ TEST(Painting, ImagesDecodedOncePerWindow) {
   ASSERT_EQ(images.size(), 3u);
   EXPECT_EQ(images[0].image, images[2].image);
   EXPECT_EQ(images[0].image, w.pm.Image(L"close.png"));
-}
-
-// Loading ahead decodes what the paint would draw, and only that: the selected page and the
-// normal look of a button, not the page behind it, a hidden control or a state image not shown.
-// The paint then draws with those very images and reads nothing more.
-TEST(Painting, ImagesLoadedForThePaintAreTheOnesItDraws) {
-  struct CountingSource : kit::DocumentSource {
-    kit::FileDocumentSource files{kit::Utf8ToWide(TESSALY_SOURCE_DIR "/res/images/")};
-    std::map<std::wstring, int> reads;
-    kit::ReadResult Fetch(const std::wstring& name, std::string& out, std::string& error, size_t max) override {
-      ++reads[name];
-      return files.Fetch(name, out, error, max);
-    }
-  };
-  fakes::TestWindow w;
-  CountingSource images;
-  w.pm.SetImageSource(&images);
-  w.Load(L"<W><TabLayout>"
-         L"<VerticalLayout><Control bkimage=\"close.png\"/>"
-         L"<Button normalimage=\"checkbox.png\" hotimage=\"arrow_up.png\"/>"
-         L"<Control visible=\"false\" bkimage=\"min.png\"/></VerticalLayout>"
-         L"<VerticalLayout><Control bkimage=\"logo.png\"/></VerticalLayout>"
-         L"</TabLayout></W>",
-         {40, 90});
-  w.pm.LoadImagesForPaint();
-  EXPECT_EQ(images.reads, (std::map<std::wstring, int>{{L"close.png", 1}, {L"checkbox.png", 1}}));
-  RecordingCanvas canvas;
-  w.pm.Paint(canvas, Rect{0, 0, 40, 90});
-  auto drawn = OfKind(canvas, "image");
-  ASSERT_EQ(drawn.size(), 2u);
-  EXPECT_EQ(drawn[0].image, w.pm.Image(L"close.png"));
-  EXPECT_EQ(drawn[1].image, w.pm.Image(L"checkbox.png"));
-  EXPECT_EQ(images.reads, (std::map<std::wstring, int>{{L"close.png", 1}, {L"checkbox.png", 1}}));
 }
 
 TEST(Painting, SliderFillsByValue) {

@@ -16,18 +16,6 @@ const FontDesc& SystemFont() {
   return font;
 }
 
-// Draws nothing: a paint through it only looks up what would be drawn.
-class LookupCanvas : public Canvas {
- public:
-  void FillRect(const Rect&, uint32_t) override {}
-  void DrawImage(const DecodedImage&, const Rect&, const Rect&, const Rect&, uint8_t, const Rect&) override {}
-  void DrawText(const Rect&, const std::wstring&, const FontDesc&, uint32_t, unsigned) override {}
-  void DrawBorder(const Rect&, const Rect&, uint32_t, int, int) override {}
-  void PushClip(const Rect&) override {}
-  void PushRoundClip(const Rect&, int, int) override {}
-  void PopClip() override {}
-};
-
 }  // namespace
 
 ControlTree::ControlTree() = default;
@@ -99,11 +87,6 @@ void ControlTree::Paint(Canvas& canvas, const Rect& dirty) {
   canvas.PushClip(Rect{0, 0, clientSize_.cx, clientSize_.cy}.Intersect(dirty));
   root_->Paint(canvas, dirty);
   canvas.PopClip();
-}
-
-void ControlTree::LoadImagesForPaint() {
-  LookupCanvas canvas;
-  Paint(canvas, Rect{0, 0, clientSize_.cx, clientSize_.cy});
 }
 
 void ControlTree::AddFont(int id, const FontDesc& font, bool isDefault, bool shared) {

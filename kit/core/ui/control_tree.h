@@ -85,9 +85,6 @@ class ControlTree {
   void Invalidate(const Rect& rect);
   // Paints everything that overlaps dirty (laying out first when needed).
   void Paint(Canvas& canvas, const Rect& dirty);
-  // Decodes every image a paint of the whole client area would draw now, drawing nothing: done
-  // ahead of the first paint, which then finds them ready.
-  void LoadImagesForPaint();
 
   // Resources.
   void AddFont(int id, const FontDesc& font, bool isDefault, bool shared);
