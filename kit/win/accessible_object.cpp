@@ -3,6 +3,7 @@
 #include <new>
 
 #include "kit/win/accessible_server.h"
+#include "kit/win/system_library.h"
 
 namespace kit {
 
@@ -10,6 +11,16 @@ namespace kit {
 const IID kIidAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 
 namespace {
+
+// oleaut32 is loaded when a screen reader first asks for a text, not with the library: loading
+// the library then maps no DLL a bare window does not map too.
+BSTR CopyToBstr(const std::wstring& text) {
+  auto allocate = SystemFunction<decltype(&::SysAllocStringLen)>(L"oleaut32.dll", "SysAllocStringLen");
+  return allocate != nullptr ? allocate(text.data(), static_cast<UINT>(text.size())) : nullptr;
+}
+
+// What VariantInit does, without importing it.
+void MakeEmpty(VARIANT* variant) { variant->vt = VT_EMPTY; }
 
 long MsaaRole(AccessibleRole role) {
   switch (role) {
@@ -127,7 +138,7 @@ bool AccessibleObject::Contains(const AccessibleSnapshot& snapshot, int id) cons
 }
 
 void AccessibleObject::Answer(int id, VARIANT* out) {
-  ::VariantInit(out);
+  MakeEmpty(out);
   if (id == id_) {
     out->vt = VT_I4;
     out->lVal = CHILDID_SELF;
@@ -192,7 +203,7 @@ HRESULT AccessibleObject::Text(const VARIANT& child, BSTR* out, Read read) {
     if (FAILED(hr)) return hr;
     const std::wstring* text = read(*element);
     if (text == nullptr) return S_FALSE;
-    *out = ::SysAllocStringLen(text->data(), static_cast<UINT>(text->size()));
+    *out = CopyToBstr(*text);
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
   });
 }
@@ -234,7 +245,7 @@ HRESULT AccessibleObject::get_accHelpTopic(BSTR* file, VARIANT, long* topic) {
 
 HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role) {
   if (role == nullptr) return E_POINTER;
-  ::VariantInit(role);
+  MakeEmpty(role);
   if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
   return Guarded([&]() -> HRESULT {
     AccessibleSnapshot snapshot = server_->Snapshot();
@@ -249,7 +260,7 @@ HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role) {
 
 HRESULT AccessibleObject::get_accState(VARIANT child, VARIANT* state) {
   if (state == nullptr) return E_POINTER;
-  ::VariantInit(state);
+  MakeEmpty(state);
   if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
   return Guarded([&]() -> HRESULT {
     AccessibleSnapshot snapshot = server_->Snapshot();
@@ -264,7 +275,7 @@ HRESULT AccessibleObject::get_accState(VARIANT child, VARIANT* state) {
 
 HRESULT AccessibleObject::get_accFocus(VARIANT* child) {
   if (child == nullptr) return E_POINTER;
-  ::VariantInit(child);
+  MakeEmpty(child);
   if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
   return Guarded([&]() -> HRESULT {
     AccessibleSnapshot snapshot = server_->Snapshot();
@@ -277,7 +288,7 @@ HRESULT AccessibleObject::get_accFocus(VARIANT* child) {
 
 HRESULT AccessibleObject::get_accSelection(VARIANT* children) {
   if (children == nullptr) return E_POINTER;
-  ::VariantInit(children);
+  MakeEmpty(children);
   return S_FALSE;  // nothing here is selectable
 }
 
@@ -314,7 +325,7 @@ HRESULT AccessibleObject::accLocation(long* left, long* top, long* width, long* 
 
 HRESULT AccessibleObject::accNavigate(long direction, VARIANT start, VARIANT* end) {
   if (end == nullptr) return E_POINTER;
-  ::VariantInit(end);
+  MakeEmpty(end);
   if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
   return Guarded([&]() -> HRESULT {
     AccessibleSnapshot snapshot = server_->Snapshot();
@@ -343,7 +354,7 @@ HRESULT AccessibleObject::accNavigate(long direction, VARIANT start, VARIANT* en
 
 HRESULT AccessibleObject::accHitTest(long x, long y, VARIANT* child) {
   if (child == nullptr) return E_POINTER;
-  ::VariantInit(child);
+  MakeEmpty(child);
   if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
   return Guarded([&]() -> HRESULT {
     AccessibleSnapshot snapshot = server_->Snapshot();

@@ -1,6 +1,9 @@
-// Prints how long the wizard takes from the start of a fresh host process, through its
-// LoadLibraryW of dialoglib.dll and the Show call, to the end of its first paint, and how much
-// private memory the process holds once it shows, beside two floors timed the same way:
+// Prints how long the wizard takes in a fresh host process, through its LoadLibraryW of
+// dialoglib.dll and the Show call, to the end of its first paint, and how much private memory the
+// process holds once it shows, beside two floors timed the same way. Each time is taken twice:
+//   from process start  what a user waits, the system's start of a process included (the same
+//                       for every kind, so it hides how much the wizard adds), and
+//   from main           what the host's own code waits, from the first line of its main.
 //   floor       a fresh process that does what any window of this kind must before it paints
 //               (COM as the wizard initialises it, its class, a bare 582 x 362 popup shown, both
 //               multiplied by the display scale as the wizard's window is) and
@@ -9,7 +12,9 @@
 //               creation and text drawing of a process, which every text-drawing window pays,
 //               is in the floor too.
 // Processes run in turns (the order rotating from round to round), one warm-up round is
-// discarded, and the medians are printed.
+// discarded, and the medians are printed, with the wizard's ratios to the floors and the median
+// of its ratio within each round (the three kinds of a round share the machine's load of the
+// moment, so on a busy machine that median moves less). The wizard's steps from main follow.
 // The wizard process also shows a second dialog after the first has closed and reports both
 // dialogs' times from their Show calls: the second must not be slower than the first.
 // Usage: bench_show [runs]          (at least 9; internal: bench_show --wizard | --floor | --text-floor)
@@ -20,6 +25,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "dialoglib.h"
@@ -34,6 +41,7 @@ constexpr DWORD kSettleMs = 100;  // between two measured processes
 
 // The clock of one child process. QueryPerformanceCounter counts the same in every process, so
 // the parent subtracts its own reading taken just before it starts the child.
+LONGLONG g_mainTicks = 0;  // the first line of the child's main
 LONGLONG g_firstPaintTicks = -1;
 LONGLONG g_showTicks = 0;
 WNDPROC g_wizardProc = nullptr;
@@ -62,8 +70,19 @@ size_t PrivateKb() {
 
 size_t g_wizardPrivateKb = 0;
 
+// Where the first dialog's time goes, as seen from the host: the moments each step ends.
+struct WizardSteps {
+  LONGLONG loaded = 0;         // LoadLibraryW returned
+  LONGLONG creating = 0;       // the system starts creating the window (before WM_NCCREATE)
+  LONGLONG created = 0;        // WM_CREATE handled: skin read, controls built, page initialised
+  LONGLONG paintStarts = 0;    // the first WM_PAINT arrives
+};
+WizardSteps g_steps;
+
 LRESULT CALLBACK WatchWizard(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT && g_firstPaintTicks < 0 && g_steps.paintStarts == 0) g_steps.paintStarts = Ticks();
   LRESULT result = ::CallWindowProcW(g_wizardProc, hwnd, message, wParam, lParam);
+  if (message == WM_CREATE && g_steps.created == 0) g_steps.created = Ticks();
   if (message == WM_PAINT && g_firstPaintTicks < 0) {
     g_firstPaintTicks = Ticks();
     ::SetTimer(nullptr, kMeasureTimer, kMeasureDelayMs, [](HWND, UINT, UINT_PTR id, DWORD) {
@@ -81,6 +100,7 @@ LRESULT CALLBACK WatchCreation(int code, WPARAM wParam, LPARAM lParam) {
     if (create->lpcs->lpszClass && !IS_INTRESOURCE(create->lpcs->lpszClass) &&
         std::wstring(create->lpcs->lpszClass) == L"tessaly_installer" && !g_wizardProc) {
       HWND hwnd = reinterpret_cast<HWND>(wParam);
+      if (g_steps.creating == 0) g_steps.creating = Ticks();
       g_wizardProc = reinterpret_cast<WNDPROC>(
           ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchWizard)));
     }
@@ -105,15 +125,19 @@ int RunWizard() {
   folder.resize(folder.find_last_of(L"\\/") + 1);
   HMODULE library = ::LoadLibraryW((folder + L"dialoglib.dll").c_str());
   if (!library) return 1;
+  g_steps.loaded = Ticks();
   auto show = reinterpret_cast<ShowInstallDialogFunc>(::GetProcAddress(library, "ShowInstallDialog"));
   if (!show) return 1;
   const double firstShowMs = ShowOnce(show);
   const LONGLONG firstPaint = g_firstPaintTicks;
   const size_t privateKb = g_wizardPrivateKb;
+  const WizardSteps steps = g_steps;
   const double secondShowMs = ShowOnce(show);
   if (firstShowMs < 0 || secondShowMs < 0) return 1;
-  std::printf("paint_ticks=%lld private_kb=%zu show_ms=%.2f second_show_ms=%.2f\n", firstPaint, privateKb,
-              firstShowMs, secondShowMs);
+  std::printf("main_ticks=%lld paint_ticks=%lld private_kb=%zu show_ms=%.2f second_show_ms=%.2f loaded=%lld "
+              "creating=%lld created=%lld paint_starts=%lld\n",
+              g_mainTicks, firstPaint, privateKb, firstShowMs, secondShowMs, steps.loaded, steps.creating,
+              steps.created, steps.paintStarts);
   return 0;
 }
 
@@ -191,7 +215,7 @@ LRESULT CALLBACK FloorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   }
   if (message == WM_TIMER && wParam == kMeasureTimer) {
     ::KillTimer(hwnd, kMeasureTimer);
-    std::printf("paint_ticks=%lld private_kb=%zu\n", g_firstPaintTicks, PrivateKb());
+    std::printf("main_ticks=%lld paint_ticks=%lld private_kb=%zu\n", g_mainTicks, g_firstPaintTicks, PrivateKb());
     ::DestroyWindow(hwnd);
     return 0;
   }
@@ -226,10 +250,24 @@ int RunFloor(bool drawText) {
 // ---- the parent ----
 
 struct Sample {
-  double paintMs = 0;   // process start to the end of the first paint
+  double paintMs = 0;      // process start to the end of the first paint
+  double fromMainMs = 0;   // the first line of main to the end of the first paint
   double privateKb = 0;
-  double showMs = 0, secondShowMs = 0;  // the wizard only
+  // The wizard only: its Show-to-paint times and, from main, the end of each step.
+  double showMs = 0, secondShowMs = 0;
+  double loadedMs = 0, creatingMs = 0, createdMs = 0, paintStartsMs = 0;
 };
+
+// The value of "name=" in a child's line of figures; false when it is not there.
+template <class Number>
+bool Field(const std::string& line, const char* name, Number& value) {
+  const std::string key = std::string(" ") + name + "=";
+  const size_t at = (" " + line).find(key);  // the padding finds the first name as well
+  if (at == std::string::npos) return false;
+  const char* text = line.c_str() + at + key.size() - 1;
+  if constexpr (std::is_integral<Number>::value) return std::sscanf(text, "%lld", &value) == 1;
+  else return std::sscanf(text, "%lf", &value) == 1;
+}
 
 // Starts this program with args and reads its one line of figures.
 bool Measure(const wchar_t* args, Sample& sample) {
@@ -258,27 +296,61 @@ bool Measure(const wchar_t* args, Sample& sample) {
   if (!ended) ::TerminateProcess(process.hProcess, 1);
   ::CloseHandle(process.hProcess);
   ::CloseHandle(process.hThread);
-  long long paintTicks = 0;
-  size_t kb = 0;
-  if (!ended || std::sscanf(output.c_str(), "paint_ticks=%lld private_kb=%zu show_ms=%lf second_show_ms=%lf",
-                            &paintTicks, &kb, &sample.showMs, &sample.secondShowMs) < 2) {
+  long long mainTicks = 0, paintTicks = 0, kb = 0;
+  if (!ended || !Field(output, "main_ticks", mainTicks) || !Field(output, "paint_ticks", paintTicks) ||
+      !Field(output, "private_kb", kb)) {
     return false;
   }
   sample.paintMs = TicksToMs(paintTicks - start);
+  sample.fromMainMs = TicksToMs(paintTicks - mainTicks);
   sample.privateKb = static_cast<double>(kb);
+  Field(output, "show_ms", sample.showMs);
+  Field(output, "second_show_ms", sample.secondShowMs);
+  const std::pair<const char*, double Sample::*> steps[] = {{"loaded", &Sample::loadedMs},
+                                                             {"creating", &Sample::creatingMs},
+                                                             {"created", &Sample::createdMs},
+                                                             {"paint_starts", &Sample::paintStartsMs}};
+  for (const auto& step : steps) {
+    long long ticks = 0;
+    if (Field(output, step.first, ticks)) sample.*step.second = TicksToMs(ticks - mainTicks);
+  }
   return true;
 }
 
-double Median(std::vector<Sample> samples, double Sample::*field) {
-  std::vector<double> values;
-  for (const Sample& s : samples) values.push_back(s.*field);
+double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double Median(const std::vector<Sample>& samples, double Sample::*field) {
+  std::vector<double> values;
+  for (const Sample& s : samples) values.push_back(s.*field);
+  return Median(values);
+}
+
+// The median over the rounds of the wizard's time divided by the floor's of the same round.
+double MedianRoundRatio(const std::vector<Sample>& wizard, const std::vector<Sample>& floor, double Sample::*field) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < wizard.size() && i < floor.size(); ++i) ratios.push_back(wizard[i].*field / floor[i].*field);
+  return Median(ratios);
+}
+
+// One line of medians and ratios for one way of timing.
+void PrintTimes(const char* from, const std::vector<Sample> samples[3], double Sample::*field) {
+  const double wizardMs = Median(samples[0], field);
+  const double floorMs = Median(samples[1], field);
+  const double textFloorMs = Median(samples[2], field);
+  std::printf("first paint from %s: wizard %.1f ms, floor %.1f ms, text floor %.1f ms\n", from, wizardMs, floorMs,
+              textFloorMs);
+  std::printf("  ratio: %.3f to the floor (median of rounds %.3f), %.3f to the text floor (median of rounds %.3f)\n",
+              wizardMs / floorMs, MedianRoundRatio(samples[0], samples[1], field), wizardMs / textFloorMs,
+              MedianRoundRatio(samples[0], samples[2], field));
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  g_mainTicks = Ticks();
   if (argc >= 2 && std::wstring(argv[1]) == L"--wizard") return RunWizard();
   if (argc >= 2 && std::wstring(argv[1]) == L"--floor") return RunFloor(false);
   if (argc >= 2 && std::wstring(argv[1]) == L"--text-floor") return RunFloor(true);
@@ -300,17 +372,18 @@ int wmain(int argc, wchar_t** argv) {
       if (i > 0) samples[k].push_back(sample);
     }
   }
-  const double wizardMs = Median(samples[0], &Sample::paintMs);
-  const double floorMs = Median(samples[1], &Sample::paintMs);
-  const double textFloorMs = Median(samples[2], &Sample::paintMs);
+  std::printf("runs: %d of each, in rotating turns, after one warm-up round (medians; target: ratios to the floor <= "
+              "1.15)\n",
+              runs);
+  PrintTimes("process start", samples, &Sample::paintMs);
+  PrintTimes("main", samples, &Sample::fromMainMs);
+  std::printf("wizard's steps from main: dll loaded %.1f ms, window creation starts %.1f ms, WM_CREATE done %.1f ms, "
+              "first WM_PAINT starts %.1f ms\n",
+              Median(samples[0], &Sample::loadedMs), Median(samples[0], &Sample::creatingMs),
+              Median(samples[0], &Sample::createdMs), Median(samples[0], &Sample::paintStartsMs));
   const double wizardKb = Median(samples[0], &Sample::privateKb);
   const double floorKb = Median(samples[1], &Sample::privateKb);
   const double textFloorKb = Median(samples[2], &Sample::privateKb);
-  std::printf("runs: %d of each, in rotating turns, after one warm-up round (medians)\n", runs);
-  std::printf("first paint from process start: wizard %.1f ms, floor %.1f ms, text floor %.1f ms\n", wizardMs,
-              floorMs, textFloorMs);
-  std::printf("ratio: %.2f to the floor, %.2f to the text floor (target <= 1.2)\n", wizardMs / floorMs,
-              wizardMs / textFloorMs);
   std::printf("private memory after showing: wizard %.0f KB, floor %.0f KB, text floor %.0f KB\n", wizardKb,
               floorKb, textFloorKb);
   std::printf("memory difference: %.0f KB over the floor (target <= 512)\n", wizardKb - floorKb);
