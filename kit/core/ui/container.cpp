@@ -1,6 +1,7 @@
 #include "kit/core/ui/container.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "kit/core/ui/control_tree.h"
 #include "kit/core/values.h"
@@ -134,7 +135,9 @@ Container::~Container() {
 
 bool Container::Add(Control* control) {
   if (control == nullptr) return false;
+  std::unique_ptr<Control> owned(control);  // freed when the list cannot grow
   items_.push_back(control);
+  owned.release();
   control->SetManager(manager_, this);
   if (!IsVisible()) control->SetInternVisible(false);
   NeedUpdate();
