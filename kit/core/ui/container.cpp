@@ -259,7 +259,9 @@ void Container::Paint(Canvas& canvas, const Rect& dirty) {
   const Scale scale = CurrentScale();
   if (round) canvas.PushRoundClip(pos_, scale.Edge(borderRound_.cx), scale.Edge(borderRound_.cy));
   PaintLayers(canvas, dirty);
-  Rect inner = InnerRect();
+  // Children are clipped to the rectangle less the inset, never beyond the rectangle: a
+  // negative inset lays children out past the edges, but they draw only inside.
+  Rect inner = InnerRect().Intersect(pos_);
   Rect innerDirty = inner.Intersect(dirty);
   Rect wholeDirty = pos_.Intersect(dirty);
   bool innerClip = false, wholeClip = false;

@@ -69,6 +69,11 @@ Size Label::EstimateSize(Size) {
   return size;
 }
 
+bool Label::MayDrawOutside() const {
+  const Rect& p = textPadding_;
+  return Control::MayDrawOutside() || p.left < 0 || p.top < 0 || p.right < 0 || p.bottom < 0;
+}
+
 uint32_t Label::CurrentTextColor() const {
   if (!IsEnabled()) return disabledTextColor_ != 0 ? disabledTextColor_ : kDefaultDisabledTextColor;
   return textColor_ != 0 ? textColor_ : kDefaultTextColor;
