@@ -82,10 +82,7 @@ TEST(PlantedImages, FinishButtonStatesKeepTheNormalLook) {
   DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
   HWND wizard = run.Window();
   ASSERT_NE(wizard, nullptr);
-  wd::PressKey(wizard, VK_RETURN);
-  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
-  api.updateProgress(100, 100);
-  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 5000));
+  ASSERT_TRUE(ReachFinishPage(wizard, api));
   const uint32_t normal = FinishButtonPixel(wizard);
   EXPECT_FALSE(IsPlanted(normal));
 
