@@ -1,10 +1,8 @@
 #include "installer_window.h"
 
-#include <shellapi.h>
-
 #include "dialoglib/core/install_path.h"
 #include "dialoglib/core/wizard_texts.h"
-#include "kit/win/system_library.h"
+#include "open_link.h"
 
 namespace dialoglib {
 
@@ -167,9 +165,7 @@ void InstallerWindow::DispatchClick(kit::Control* sender) {
   } else if (name == L"btn_hide_more") {
     ShowMoreOptions(false);
   } else if (name == L"btn_show_agreement") {
-    if (auto open = kit::SystemFunction<decltype(&::ShellExecuteW)>(L"shell32.dll", "ShellExecuteW")) {
-      open(nullptr, L"open", kAgreementUrl, nullptr, nullptr, SW_SHOWNORMAL);
-    }
+    OpenLink(kAgreementUrl, ProcessElevation());
   } else if (name == L"btn_select_dir") {
     BrowseInstallFolder();
   } else if (name == L"btn_install") {
