@@ -1,11 +1,9 @@
 #include "installer_window.h"
 
-#include <shellapi.h>
-
 #include "dialoglib/core/install_path.h"
 #include "dialoglib/core/wizard_focus.h"
 #include "dialoglib/core/wizard_texts.h"
-#include "kit/win/system_library.h"
+#include "open_link.h"
 
 namespace dialoglib {
 
@@ -182,9 +180,7 @@ void InstallerWindow::DispatchClick(kit::Control* sender) {
   } else if (name == L"btn_hide_more") {
     ShowMoreOptions(false);
   } else if (name == L"btn_show_agreement") {
-    if (auto open = kit::SystemFunction<decltype(&::ShellExecuteW)>(L"shell32.dll", "ShellExecuteW")) {
-      open(nullptr, L"open", kAgreementUrl, nullptr, nullptr, SW_SHOWNORMAL);
-    }
+    OpenLink(kAgreementUrl, ProcessElevation());
   } else if (name == L"btn_select_dir") {
     BrowseInstallFolder();
   } else if (name == L"btn_install") {

@@ -177,6 +177,13 @@ LRESULT CALLBACK QueueRecorder::Hook(int code, WPARAM wParam, LPARAM lParam) {
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+bool ReachFinishPage(HWND wizard, const Exports& exports) {
+  wizard_driver::PressKey(wizard, VK_RETURN);
+  if (!wizard_driver::WaitUntil([] { return Log().starts == 1; }, 5000)) return false;
+  exports.updateProgress(100, 100);
+  return wizard_driver::WaitUntil([&] { return wizard_driver::ShowsFinishButton(wizard); }, 5000);
+}
+
 bool NextDialogStartsAnInstall(const Exports& exports) {
   Log().Reset();
   DialogRun run(InstallDialog(exports, L"C:\\Tessaly", 0, true));

@@ -76,6 +76,10 @@ std::function<int32_t()> InstallDialog(const Exports& exports, const wchar_t* pa
                                        bool showFinishPage, int64_t neededBytes = 350LL << 20);
 std::function<int32_t()> UpdateDialog(const Exports& exports, bool showFinishPage);
 
+// Starts the install with Enter, reports 100 and waits for the finish page (the dialog must
+// have been opened with a finish page); false when a step did not happen in time.
+bool ReachFinishPage(HWND wizard, const Exports& exports);
+
 // Whether, after whatever went before in the process, a new install wizard shows and a click on
 // its install button starts an install.
 bool NextDialogStartsAnInstall(const Exports& exports);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/test_window.h"
+#include "fixtures/reader/zip_builder.h"
 #include "kit/core/ui/container.h"
 #include "kit/core/ui/label.h"
 
@@ -236,4 +237,59 @@ TEST(Builder, SelectedCheckBoxStartsTickedWithoutNotification) {
   EXPECT_TRUE(static_cast<kit::CheckBox*>(w.Find(L"c"))->IsSelected());
   EXPECT_FALSE(static_cast<kit::CheckBox*>(w.Find(L"d"))->IsSelected());
   EXPECT_TRUE(w.recorder.events.empty());
+}
+
+// A package of a few kilobytes whose layout repeats a large document by Include counts asks for
+// billions of controls (hours of building, or memory until it runs out). The build's budget
+// stops it early and it fails as a broken skin does.
+TEST(Builder, BudgetStopsIncludeCountBombs) {
+  std::string controls = "<R>";
+  for (int i = 0; i < 200000; ++i) controls += "<Control/>";
+  controls += "</R>";
+  std::string comment = "<R><!--" + std::string(kit::kMaxDocumentBytes - 32, 'x') + "--><Control/></R>";
+  struct Bomb {
+    const char* install;
+    const std::string* included;
+  };
+  const Bomb bombs[] = {
+      // 10,000 repeats of 200,000 controls: past the control budget in the first repeat.
+      {"<Window><VerticalLayout><Include source=\"big.xml\" count=\"10000\"/></VerticalLayout></Window>", &controls},
+      // 4 MiB documents built 20 times: few controls, but 80 MiB of documents.
+      {"<Window><VerticalLayout><Include source=\"big.xml\" count=\"20\"/></VerticalLayout></Window>", &comment},
+  };
+  for (const Bomb& bomb : bombs) {
+    kit_fixtures::ZipBuilder zip;
+    zip.Add("install.xml", bomb.install);
+    zip.Add("big.xml", *bomb.included);
+    const std::string package = zip.Build();
+    if (bomb.included == &controls) EXPECT_LT(package.size(), 5000u);  // the size of the real attack
+    std::string error;
+    auto archive = kit::ZipArchive::Open(reinterpret_cast<const uint8_t*>(package.data()), package.size(), error);
+    ASSERT_NE(archive, nullptr) << error;
+    kit::ZipDocumentSource source(archive.get());
+    fakes::TestWindow w;
+    LayoutBuilder builder;
+    EXPECT_EQ(builder.Create(L"install.xml", source, nullptr, &w.pm), nullptr);
+    EXPECT_EQ(builder.LastError(), "Skin too large");
+  }
+}
+
+TEST(Builder, BudgetCountsEveryControlAndLeavesTheParentAsItWas) {
+  TestWindow w;
+  std::string half = "<R>";
+  for (size_t i = 0; i < LayoutBuilder::kMaxControls / 2; ++i) half += "<Control/>";
+  w.source.docs[L"half.xml"] = half + "</R>";
+  // The root and one half fit; another one and a half halves built into it do not.
+  Control* fits = w.Load(L"<W><VerticalLayout><Include source=\"half.xml\"/></VerticalLayout></W>", {10, 10});
+  ASSERT_NE(fits, nullptr);
+  EXPECT_EQ(static_cast<kit::Container*>(fits)->Count(), static_cast<int>(LayoutBuilder::kMaxControls / 2));
+
+  auto* parent = static_cast<kit::Container*>(fits);
+  LayoutBuilder builder;
+  EXPECT_EQ(builder.Create(L"<W><Control name=\"extra\"/><Include source=\"half.xml\" count=\"3\"/></W>", w.source,
+                           nullptr, &w.pm, parent),
+            nullptr);
+  EXPECT_EQ(builder.LastError(), "Skin too large");
+  EXPECT_EQ(parent->Count(), static_cast<int>(LayoutBuilder::kMaxControls / 2));
+  EXPECT_EQ(w.Find(L"extra"), nullptr);
 }

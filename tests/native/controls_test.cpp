@@ -4,6 +4,7 @@
 
 #include "fakes/test_window.h"
 #include "kit/core/ui/container.h"
+#include "kit/core/ui/folder_skin_source.h"
 #include "kit/core/ui/label.h"
 #include "kit/core/ui/rich_edit.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 // A window whose images come from the skin's image folder (close.png is 29x78).
 struct ImageWindow : fakes::TestWindow {
-  kit::FileDocumentSource images{kit::Utf8ToWide(TESSALY_SOURCE_DIR "/res/images/")};
+  kit::FolderSkinSource images{kit::Utf8ToWide(TESSALY_SOURCE_DIR "/res/images/")};
   ImageWindow() { pm.SetImageSource(&images); }
   RecordingCanvas PaintAll() {
     RecordingCanvas canvas;
@@ -38,6 +39,26 @@ std::vector<DrawOp> OfKind(const RecordingCanvas& c, const std::string& kind) {
   }
   return out;
 }
+
+// The rectangle a drawing operation is clipped to: the clips pushed before it and not yet popped.
+Rect EffectiveClip(const RecordingCanvas& c, size_t index) {
+  std::vector<Rect> stack{Rect{-1000000, -1000000, 1000000, 1000000}};
+  for (size_t i = 0; i < index; ++i) {
+    const DrawOp& op = c.ops[i];
+    if (op.kind == "clip" || op.kind == "roundclip") stack.push_back(stack.back().Intersect(op.rect));
+    else if (op.kind == "pop" && stack.size() > 1) stack.pop_back();
+  }
+  return stack.back();
+}
+
+// Where a drawing of the given kind lands once clipped.
+Rect ClippedDrawing(const RecordingCanvas& c, const std::string& kind) {
+  for (size_t i = 0; i < c.ops.size(); ++i) {
+    if (c.ops[i].kind == kind) return c.ops[i].rect.Intersect(EffectiveClip(c, i));
+  }
+  return Rect{};
+}
+
 
 }  // namespace
 
@@ -404,4 +425,46 @@ TEST(CaptionBand, ClassesThatTakeTheMouseAndResizingBorders) {
   EXPECT_EQ(w.pm.SizeBoxAt({50, 48}), 8u);
   EXPECT_EQ(w.pm.SizeBoxAt({97, 20}), 4u);
   EXPECT_EQ(w.pm.SizeBoxAt({50, 20}), 0u);
+}
+
+// Text padding and insets below zero reach past a control's own rectangle. Whatever reaches
+// out is clipped to the parent's rectangle less its inset, and a negative inset never lets
+// children draw past their container's own rectangle.
+TEST(Painting, NegativeTextPaddingAndInsetsAreClippedToTheParent) {
+  struct Case {
+    const wchar_t* layout;
+    const char* kind;
+    Rect drawn;  // before clipping
+    Rect visible;
+  };
+  const Case cases[] = {
+      // The label fills the inner rect (5,5)-(35,25) and pads its text 4 beyond it on the left and top.
+      {L"<W><VerticalLayout inset=\"5,5,5,5\"><Label text=\"t\" textpadding=\"-4,-4,0,0\"/></VerticalLayout></W>",
+       "text", XYWH(1, 1, 34, 24), XYWH(5, 5, 30, 20)},
+      {L"<W><VerticalLayout inset=\"5,5,5,5\"><Text text=\"t\" textpadding=\"0,0,-3,-2\"/></VerticalLayout></W>",
+       "text", XYWH(5, 5, 33, 24), XYWH(5, 5, 30, 20)},
+      // The inner container fills (10,10)-(30,20); its inset of -6 lays its child out at (4,4)-(36,26).
+      {L"<W><Container inset=\"10,10,10,10\"><Container inset=\"-6,-6,-6,-6\"><Control bkcolor=\"#FF010203\"/>"
+       L"</Container></Container></W>",
+       "fill", XYWH(4, 4, 32, 22), XYWH(10, 10, 20, 10)},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(kit::WideToUtf8(t.layout));
+    ImageWindow w;
+    ASSERT_NE(w.Load(t.layout, {40, 30}), nullptr);
+    RecordingCanvas c = w.PaintAll();
+    ASSERT_EQ(OfKind(c, t.kind).size(), 1u);
+    EXPECT_EQ(OfKind(c, t.kind)[0].rect, t.drawn);
+    EXPECT_EQ(ClippedDrawing(c, t.kind), t.visible);
+  }
+}
+
+// Controls that draw only inside their own rectangle keep the shortcut: no clip is pushed for them.
+TEST(Painting, ChildrenDrawingInsideNeedNoClip) {
+  ImageWindow w;
+  w.Load(L"<W><VerticalLayout inset=\"5,5,5,5\"><Label height=\"10\" text=\"t\" textpadding=\"2,2,2,2\"/>"
+         L"<Container height=\"10\" inset=\"3,3,3,3\"><Control bkcolor=\"#FF010203\"/></Container></VerticalLayout></W>",
+         {40, 30});
+  RecordingCanvas c = w.PaintAll();
+  EXPECT_EQ(OfKind(c, "clip").size(), 1u);  // the window's own
 }

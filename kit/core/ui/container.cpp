@@ -1,6 +1,7 @@
 #include "kit/core/ui/container.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "kit/core/ui/control_tree.h"
 #include "kit/core/values.h"
@@ -134,7 +135,9 @@ Container::~Container() {
 
 bool Container::Add(Control* control) {
   if (control == nullptr) return false;
+  std::unique_ptr<Control> owned(control);  // freed when the list cannot grow
   items_.push_back(control);
+  owned.release();
   control->SetManager(manager_, this);
   if (!IsVisible()) control->SetInternVisible(false);
   NeedUpdate();
@@ -256,7 +259,9 @@ void Container::Paint(Canvas& canvas, const Rect& dirty) {
   const Scale scale = CurrentScale();
   if (round) canvas.PushRoundClip(pos_, scale.Edge(borderRound_.cx), scale.Edge(borderRound_.cy));
   PaintLayers(canvas, dirty);
-  Rect inner = InnerRect();
+  // Children are clipped to the rectangle less the inset, never beyond the rectangle: a
+  // negative inset lays children out past the edges, but they draw only inside.
+  Rect inner = InnerRect().Intersect(pos_);
   Rect innerDirty = inner.Intersect(dirty);
   Rect wholeDirty = pos_.Intersect(dirty);
   bool innerClip = false, wholeClip = false;

@@ -148,9 +148,10 @@ class Control {
   // draws its focus cue while the window shows keyboard cues.
   virtual bool DrawsOwnFocusCue() const { return false; }
 
-  // True when some image of the control may draw outside its rectangle (a dest with a negative
-  // left or top): its parent must clip it even when it lies wholly inside.
-  bool MayDrawOutside() const { return mayDrawOutside_; }
+  // True when the control's drawing may reach outside its rectangle (an image dest with a
+  // negative left or top; in labels a negative text padding): its parent must clip it even when
+  // it lies wholly inside. False only where the drawing provably stays inside.
+  virtual bool MayDrawOutside() const { return mayDrawOutside_; }
 
   // Paints the control (and children) where it overlaps dirty.
   virtual void Paint(Canvas& canvas, const Rect& dirty);

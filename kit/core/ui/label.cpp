@@ -69,6 +69,11 @@ Size Label::EstimateSize(Size) {
   return size;
 }
 
+bool Label::MayDrawOutside() const {
+  const Rect& p = textPadding_;
+  return Control::MayDrawOutside() || p.left < 0 || p.top < 0 || p.right < 0 || p.bottom < 0;
+}
+
 uint32_t Label::CurrentTextColor() const {
   const Appearance& look = CurrentAppearance();
   if (look.highContrast) return IsEnabled() ? HighContrastTextColor(look.colors) : look.colors.grayText;

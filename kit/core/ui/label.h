@@ -10,6 +10,8 @@ class Label : public Control {
   const wchar_t* ClassName() const override { return L"Label"; }
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
   Size EstimateSize(Size available) override;
+  // A negative text padding puts the text past the label's rectangle.
+  bool MayDrawOutside() const override;
 
   int FontId() const { return font_; }
   unsigned TextStyle() const { return textStyle_; }

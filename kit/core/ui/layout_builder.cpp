@@ -19,6 +19,9 @@ bool IsResourceElement(const std::wstring& name) {
 
 bool IsDocumentText(const std::wstring& nameOrXml) { return !nameOrXml.empty() && nameOrXml[0] == L'<'; }
 
+// Thrown past the build's budget and caught where the build started.
+struct BudgetExceeded {};
+
 std::wstring Cut(const std::wstring* value) {
   if (value == nullptr) return std::wstring();
   return value->substr(0, LayoutBuilder::kMaxIncludeValue);
@@ -52,30 +55,63 @@ Control* LayoutBuilder::Create(const std::wstring& nameOrXml, DocumentSource& so
   depth_ = 1;
   for (Control* above = parent; above != nullptr; above = above->Parent()) ++depth_;
   repeats_ = 0;
+  controls_ = 0;
+  parsedBytes_ = 0;
   error_.clear();
-  if (manager_ != nullptr) manager_->SetBuilding(true);
-  Control* result = BuildDocument(nameOrXml, parent);
-  if (manager_ != nullptr) manager_->SetBuilding(false);
-  return result;
+  auto* container = dynamic_cast<Container*>(parent);
+  const int childrenBefore = container != nullptr ? container->Count() : 0;
+  struct BuildingScope {
+    ControlTree* manager;
+    explicit BuildingScope(ControlTree* m) : manager(m) {
+      if (manager != nullptr) manager->SetBuilding(true);
+    }
+    ~BuildingScope() {
+      if (manager != nullptr) manager->SetBuilding(false);
+    }
+  } scope(manager_);
+  try {
+    FirstControl first = BuildDocument(nameOrXml, parent);
+    return first.owned ? first.owned.release() : first.control;
+  } catch (const BudgetExceeded&) {
+    // Everything without a parent was freed on the way out; what went into parent goes too.
+    while (container != nullptr && container->Count() > childrenBefore) {
+      container->Remove(container->ItemAt(container->Count() - 1));
+    }
+    error_ = "Skin too large";
+    return nullptr;
+  }
 }
 
-bool LayoutBuilder::ReadDocument(const std::wstring& nameOrXml, XmlElement& root) {
+void LayoutBuilder::ChargeControl() {
+  if (++controls_ > kMaxControls) throw BudgetExceeded();
+}
+
+void LayoutBuilder::ChargeBytes(size_t bytes) {
+  if (bytes > kMaxParsedBytes - parsedBytes_) throw BudgetExceeded();
+  parsedBytes_ += bytes;
+}
+
+bool LayoutBuilder::ReadDocument(const std::wstring& nameOrXml, XmlElement& root, size_t& size) {
   std::string bytes;
   if (IsDocumentText(nameOrXml)) {
     bytes = WideToUtf8(nameOrXml);
   } else if (!source_->Read(nameOrXml, bytes, error_)) {
     return false;
   }
+  size = bytes.size();
+  ChargeBytes(size);
   return ParseXmlDocument(bytes, root, error_);
 }
 
-Control* LayoutBuilder::BuildDocument(const std::wstring& nameOrXml, Control* parent) {
+LayoutBuilder::FirstControl LayoutBuilder::BuildDocument(const std::wstring& nameOrXml, Control* parent) {
   XmlElement root;
-  if (!ReadDocument(nameOrXml, root)) return nullptr;
+  size_t size = 0;
+  if (!ReadDocument(nameOrXml, root, size)) return FirstControl();
   return BuildParsed(nameOrXml, root, parent);
 }
 
-Control* LayoutBuilder::BuildParsed(const std::wstring& nameOrXml, const XmlElement& root, Control* parent) {
+LayoutBuilder::FirstControl LayoutBuilder::BuildParsed(const std::wstring& nameOrXml, const XmlElement& root,
+                                                       Control* parent) {
   bool named = !IsDocumentText(nameOrXml);
   if (named) building_.push_back(nameOrXml);
   if (manager_ != nullptr) {
@@ -84,7 +120,7 @@ Control* LayoutBuilder::BuildParsed(const std::wstring& nameOrXml, const XmlElem
       for (const XmlAttribute& a : root.attributes) manager_->SetWindowAttribute(a.name, a.value);
     }
   }
-  Control* result = BuildChildren(root, parent);
+  FirstControl result = BuildChildren(root, parent);
   if (named) building_.pop_back();
   return result;
 }
@@ -142,18 +178,20 @@ void LayoutBuilder::BuildInclude(const XmlElement& element, Control* parent) {
     if (EqualsIgnoreCase(name, source)) return;
   }
   if (repeats_ >= kMaxIncludeRepeats) return;
-  // Read and parsed once; the repeats build from the same parsed document.
+  // Read and parsed once; the repeats build from the same parsed document, each one charged
+  // as if it were read again.
   XmlElement root;
-  if (!ReadDocument(source, root)) return;
+  size_t size = 0;
+  if (!ReadDocument(source, root, size)) return;
   for (int i = 0; i < count && repeats_ < kMaxIncludeRepeats; ++i) {
+    if (i > 0) ChargeBytes(size);
     ++repeats_;
-    Control* built = BuildParsed(source, root, parent);
-    if (parent == nullptr) delete built;  // controls a top-level Include adds are not the result
+    BuildParsed(source, root, parent);  // controls a top-level Include adds are not the result
   }
 }
 
-Control* LayoutBuilder::BuildChildren(const XmlElement& element, Control* parent) {
-  Control* first = nullptr;
+LayoutBuilder::FirstControl LayoutBuilder::BuildChildren(const XmlElement& element, Control* parent) {
+  FirstControl first;
   for (const XmlElement& child : element.children) {
     if (IsResourceElement(child.name)) continue;  // registered at the root, ignored deeper
     if (EqualsIgnoreCase(child.name, L"Include")) {
@@ -161,27 +199,28 @@ Control* LayoutBuilder::BuildChildren(const XmlElement& element, Control* parent
       continue;
     }
     if (depth_ > kMaxTreeDepth) continue;
-    Control* control = CreateControlByElementName(child.name);
-    if (control == nullptr && callback_ != nullptr) control = callback_->CreateControl(child.name);
-    if (control == nullptr) continue;  // unknown: skipped with its content
+    std::unique_ptr<Control> control(CreateControlByElementName(child.name));
+    if (!control && callback_ != nullptr) control.reset(callback_->CreateControl(child.name));
+    if (!control) continue;  // unknown: skipped with its content
     Container* container = dynamic_cast<Container*>(parent);
-    if (parent != nullptr && container == nullptr) {
-      delete control;  // a control inside a non-container ends the level
-      break;
-    }
+    if (parent != nullptr && container == nullptr) break;  // a control inside a non-container ends the level
+    ChargeControl();
     ++depth_;
-    BuildChildren(child, control);
+    BuildChildren(child, control.get());
     --depth_;
-    if (container != nullptr) container->Add(control);
+    Control* built = control.get();
+    if (container != nullptr) {
+      container->Add(control.release());  // owned by the container from here, even if Add throws
+    }
     if (const std::wstring* list = manager_ != nullptr ? manager_->DefaultList(child.name) : nullptr) {
-      control->ApplyAttributeList(*list);
+      built->ApplyAttributeList(*list);
     }
-    for (const XmlAttribute& a : child.attributes) control->SetAttribute(a.name, a.value);
-    if (first == nullptr) {
-      first = control;
-    } else if (parent == nullptr) {
-      delete control;  // only the first top-level control is the result; the rest would be lost
+    for (const XmlAttribute& a : child.attributes) built->SetAttribute(a.name, a.value);
+    if (first.control == nullptr) {
+      first.control = built;
+      if (container == nullptr) first.owned = std::move(control);
     }
+    // Further top-level controls are not the result: control frees them here.
   }
   return first;
 }

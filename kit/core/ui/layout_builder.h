@@ -1,6 +1,7 @@
 #pragma once
 // Builds a control tree from a layout document: resource elements at the root first, window
 // attributes, then the controls in document order with Include elements where they stand.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,19 @@ class LayoutBuilder {
   static constexpr int kMaxTreeDepth = 64;
   // Include attribute values are cut to this many characters.
   static constexpr size_t kMaxIncludeValue = 499;
+  // One build's budget, far above any real skin (the wizard's has about 150 controls in 40 KB):
+  // past it the whole build fails and frees what it built, as a broken skin does. A few
+  // kilobytes of packed includes with counts can otherwise ask for billions of controls.
+  static constexpr size_t kMaxControls = 100000;
+  // Bytes of documents parsed or built again, each repeat of an Include counted in full.
+  static constexpr size_t kMaxParsedBytes = 64u * 1024u * 1024u;
 
   // Builds from the document named nameOrXml (or the text itself when it starts with "<").
   // Returns the first control built directly at the document's top level, or null. Controls
   // are added to parent when one is given; the window (manager) receives resources and window
-  // attributes when given.
+  // attributes when given. Past the budget the result is null and nothing built stays (the
+  // controls added to parent are removed again). When an allocation fails, std::bad_alloc
+  // leaves with everything built freed.
   Control* Create(const std::wstring& nameOrXml, DocumentSource& source, IBuilderCallback* callback = nullptr,
                      ControlTree* manager = nullptr, Control* parent = nullptr);
 
@@ -46,15 +55,25 @@ class LayoutBuilder {
   const std::string& LastError() const { return error_; }
 
  private:
-  // Reads and parses a document (a name in the source, or the text itself).
-  bool ReadDocument(const std::wstring& nameOrXml, XmlElement& root);
-  Control* BuildDocument(const std::wstring& nameOrXml, Control* parent);
+  // Reads and parses a document (a name in the source, or the text itself); size is its length
+  // in bytes, charged to the budget.
+  bool ReadDocument(const std::wstring& nameOrXml, XmlElement& root, size_t& size);
+  // The first control built at a level: the parent's when there is one, else owned here, so
+  // that a throw frees it.
+  struct FirstControl {
+    Control* control = nullptr;
+    std::unique_ptr<Control> owned;
+  };
+  FirstControl BuildDocument(const std::wstring& nameOrXml, Control* parent);
   // Registers the parsed document's resources and window attributes and builds its controls.
-  Control* BuildParsed(const std::wstring& nameOrXml, const XmlElement& root, Control* parent);
+  FirstControl BuildParsed(const std::wstring& nameOrXml, const XmlElement& root, Control* parent);
   void RegisterResources(const XmlElement& root);
-  // Builds elements as children of parent; returns the first control built at this level.
-  Control* BuildChildren(const XmlElement& element, Control* parent);
+  // Builds elements as children of parent (null: at the top level).
+  FirstControl BuildChildren(const XmlElement& element, Control* parent);
   void BuildInclude(const XmlElement& element, Control* parent);
+  // Throw past the budget; Create catches it.
+  void ChargeControl();
+  void ChargeBytes(size_t bytes);
 
   DocumentSource* source_ = nullptr;
   IBuilderCallback* callback_ = nullptr;
@@ -62,6 +81,8 @@ class LayoutBuilder {
   std::vector<std::wstring> building_;  // names of the documents being built, outermost first
   int repeats_ = 0;
   int depth_ = 0;  // tree level of the controls being built at the moment
+  size_t controls_ = 0;
+  size_t parsedBytes_ = 0;
   std::string error_;
 };
 

@@ -1,0 +1,9 @@
+#include "dialoglib/core/link_route.h"
+
+namespace dialoglib {
+
+LinkRoute ChooseLinkRoute(Elevation elevation) {
+  return elevation == Elevation::kNo ? LinkRoute::kShellExecute : LinkRoute::kDesktopShell;
+}
+
+}  // namespace dialoglib

@@ -1,0 +1,29 @@
+// Started by a test through the shell: writes the id of the process that started it into the
+// file "<its own path>.parent", so the test can tell who launched it.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <string>
+
+int wmain() {
+  const DWORD self = ::GetCurrentProcessId();
+  DWORD parent = 0;
+  HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
+    if (entry.th32ProcessID == self) parent = entry.th32ParentProcessID;
+  }
+  ::CloseHandle(snapshot);
+  wchar_t path[MAX_PATH];
+  const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return 1;
+  const std::wstring out = std::wstring(path) + L".parent";
+  HANDLE file = ::CreateFileW(out.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 2;
+  const std::string text = std::to_string(parent);
+  DWORD written = 0;
+  ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  ::CloseHandle(file);
+  return 0;
+}
