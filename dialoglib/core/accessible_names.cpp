@@ -1,5 +1,6 @@
 #include "dialoglib/core/accessible_names.h"
 
+#include "dialoglib/core/wizard_controls.h"
 #include "dialoglib/core/wizard_texts.h"
 #include "kit/core/ui/control.h"
 
@@ -12,22 +13,22 @@ std::wstring WizardAccessibleName(const std::wstring& controlName, bool updateMo
   };
   // The captions of image-only buttons are the words their images show.
   static const Entry kNames[] = {
-      {L"btn_close", L"关闭"},
-      {L"btn_install", L"立即安装"},
-      {L"btn_select_dir", L"浏览"},
-      {L"btn_exec", L"立即体验"},
-      {L"richedit_install_path", L"安装位置"},
-      {L"more_config_info", L"自定义选项"},
+      {controls::kCloseButton.name, L"关闭"},
+      {controls::kInstallButton.name, L"立即安装"},
+      {controls::kSelectDirButton.name, L"浏览"},
+      {controls::kFinishButton.name, L"立即体验"},
+      {controls::kPathBox.name, L"安装位置"},
+      {controls::kOptionsPanel.name, L"自定义选项"},
   };
   if (controlName.empty()) return kProductName;
-  if (controlName == L"slr_progress") return updateMode ? L"升级进度" : L"安装进度";
+  if (controlName == controls::kProgressBar.name) return updateMode ? L"升级进度" : L"安装进度";
   for (const Entry& entry : kNames) {
     if (controlName == entry.control) return entry.name;
   }
   return std::wstring();
 }
 
-bool IsWizardLink(const std::wstring& controlName) { return controlName == L"btn_show_agreement"; }
+bool IsWizardLink(const std::wstring& controlName) { return controlName == controls::kTermsLink.name; }
 
 std::wstring WizardAnnotator::AccessibleName(const kit::Control* control) const {
   // Unnamed skin controls (spacers, rows, pages) get no name, so they stay flattened.

@@ -71,18 +71,18 @@ void InstallerWindow::OnInitialize() {
 
 void InstallerWindow::InitializeUpdateMode() {
   wizardState = Installing;
-  SetControlVisible(L"btn_close", false);
+  SetControlVisible(controls::kCloseButton.name, false);
   SelectPage(1);
   ::SetTimer(Hwnd(), TIMER_TIP, TIMER_TIP_INTERVAL_MS, nullptr);
   if (startUpdateCallback) startUpdateCallback();
 }
 
 void InstallerWindow::InitializeInstallMode() {
-  if (auto* box = Find<kit::CheckBox>(L"checkbox_taskbar_shortcut"))
+  if (auto* box = Find(controls::kTaskbarBox))
     box->SetSelected((options & kOptionTaskbarShortcut) != 0);
-  if (auto* box = Find<kit::CheckBox>(L"checkbox_startup_shortcut"))
+  if (auto* box = Find(controls::kStartBrowserBox))
     box->SetSelected((options & kOptionStartBrowser) != 0);
-  SetControlText(L"richedit_install_path", installPath);
+  SetControlText(controls::kPathBox.name, installPath);
   RefreshSpaceLabels();
 }
 
@@ -134,11 +134,11 @@ void InstallerWindow::Notify(kit::Notification& msg) {
   if (!msg.sender) return;
   if (msg.type == L"click") {
     DispatchClick(msg.sender);
-  } else if (msg.type == L"selectchanged" && msg.sender->Name() == L"checkbox_agreement") {
+  } else if (msg.type == L"selectchanged" && msg.sender->Name() == controls::kAgreementBox.name) {
     if (auto* agreement = dynamic_cast<kit::Option*>(msg.sender)) {
-      if (auto* install = Find<kit::Control>(L"btn_install")) install->SetEnabled(agreement->IsSelected());
+      if (auto* install = Find(controls::kInstallButton)) install->SetEnabled(agreement->IsSelected());
     }
-  } else if (msg.type == L"textchanged" && msg.sender->Name() == L"richedit_install_path") {
+  } else if (msg.type == L"textchanged" && msg.sender->Name() == controls::kPathBox.name) {
     RefreshSpaceLabels();
   }
 }
@@ -152,7 +152,7 @@ bool InstallerWindow::IsLink(const kit::Control& control) const { return annotat
 void InstallerWindow::DispatchClick(kit::Control* sender) {
   if (ending_) return;
   const std::wstring& name = sender->Name();
-  if (name == L"btn_close") {
+  if (name == controls::kCloseButton.name) {
     if (wizardState == Configuring) {
       if (Ask(CancelQuestionText(), MB_YESNO | MB_ICONQUESTION) == IDYES && StillConfiguring()) {
         ending_ = true;
@@ -162,19 +162,19 @@ void InstallerWindow::DispatchClick(kit::Control* sender) {
     } else if (wizardState == Finished) {
       FinishAndClose(false);
     }
-  } else if (name == L"btn_show_more") {
+  } else if (name == controls::kShowMoreButton.name) {
     ShowMoreOptions(true);
-  } else if (name == L"btn_hide_more") {
+  } else if (name == controls::kHideMoreButton.name) {
     ShowMoreOptions(false);
-  } else if (name == L"btn_show_agreement") {
+  } else if (name == controls::kTermsLink.name) {
     if (auto open = kit::SystemFunction<decltype(&::ShellExecuteW)>(L"shell32.dll", "ShellExecuteW")) {
       open(nullptr, L"open", kAgreementUrl, nullptr, nullptr, SW_SHOWNORMAL);
     }
-  } else if (name == L"btn_select_dir") {
+  } else if (name == controls::kSelectDirButton.name) {
     BrowseInstallFolder();
-  } else if (name == L"btn_install") {
+  } else if (name == controls::kInstallButton.name) {
     StartInstall();
-  } else if (name == L"btn_exec") {
+  } else if (name == controls::kFinishButton.name) {
     FinishAndClose(true);
   }
 }
@@ -189,7 +189,7 @@ void InstallerWindow::FinishAndClose(bool launch) {
 }
 
 void InstallerWindow::StartInstall() {
-  std::wstring path = ControlText(L"richedit_install_path");
+  std::wstring path = ControlText(controls::kPathBox.name);
   if (!ValidateInstallPath(path, &path)) {
     Ask(kInvalidPathMessage, MB_OK);
     return;
@@ -200,29 +200,29 @@ void InstallerWindow::StartInstall() {
   }
 
   EnterInstalling();
-  bool startBrowser = IsChecked(L"checkbox_startup_shortcut");
+  bool startBrowser = IsChecked(controls::kStartBrowserBox.name);
   // A user who asked for the browser to start gets no finish page: the window closes at 100.
   // Decided before the host is called, since a host that pumps messages in its callback may
   // report 100 before it returns.
   showFinishPage = !startBrowser;
   if (startInstallCallback) {
-    startInstallCallback(path.c_str(), MakeInstallOptions(IsChecked(L"checkbox_taskbar_shortcut"), startBrowser));
+    startInstallCallback(path.c_str(), MakeInstallOptions(IsChecked(controls::kTaskbarBox.name), startBrowser));
   }
 }
 
 void InstallerWindow::EnterInstalling() {
   wizardState = Installing;
   ShowMoreOptions(false);
-  SetControlVisible(L"btn_close", false);
+  SetControlVisible(controls::kCloseButton.name, false);
   SelectPage(1);
   ::SetTimer(Hwnd(), TIMER_TIP, TIMER_TIP_INTERVAL_MS, nullptr);
 }
 
 void InstallerWindow::ShowMoreOptions(bool show) {
-  SetControlVisible(L"more_config_info", show);
+  SetControlVisible(controls::kOptionsPanel.name, show);
   // A keyboard user who pressed the button keeps the focus on the one that takes its place.
-  kit::Control* hidden = Find<kit::Control>(show ? L"btn_show_more" : L"btn_hide_more");
-  kit::Control* shown = Find<kit::Control>(show ? L"btn_hide_more" : L"btn_show_more");
+  kit::Control* hidden = Find(show ? controls::kShowMoreButton : controls::kHideMoreButton);
+  kit::Control* shown = Find(show ? controls::kHideMoreButton : controls::kShowMoreButton);
   bool hadFocus = hidden != nullptr && tree_.Focus() == hidden;
   if (hidden) hidden->SetVisible(false);
   if (shown) shown->SetVisible(true);
@@ -253,7 +253,7 @@ bool InstallerWindow::IsChecked(const wchar_t* name) const {
 }
 
 void InstallerWindow::SelectPage(int index) {
-  if (auto* tab = Find<kit::TabLayout>(L"wizard_setup_tab")) tab->SelectPage(index);
+  if (auto* tab = Find(controls::kSetupTab)) tab->SelectPage(index);
 }
 
 }  // namespace dialoglib

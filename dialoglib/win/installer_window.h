@@ -9,6 +9,7 @@
 
 #include "dialoglib.h"
 #include "dialoglib/core/accessible_names.h"
+#include "dialoglib/core/wizard_controls.h"
 #include "kit/core/ui/container.h"
 #include "kit/core/ui/label.h"
 #include "kit/win/skin_window.h"
@@ -29,6 +30,9 @@ constexpr UINT_PTR TIMER_TIP = 1;
 constexpr UINT TIMER_TIP_INTERVAL_MS = 1000;
 constexpr UINT_PTR TIMER_STEP = 2;
 constexpr UINT TIMER_STEP_INTERVAL_MS = 200;
+
+// Popup, visible, clipping siblings and children, caption (removed once the skin is built), system menu.
+constexpr DWORD kDialogWindowStyle = 0x96C80000;
 
 constexpr int kWindowWidth = 582;
 constexpr int kWindowHeight = 362;
@@ -112,6 +116,11 @@ class InstallerWindow : public kit::SkinWindow {
   int Ask(const std::wstring& text, UINT flags);
   template <class T>
   T* Find(const wchar_t* name) const;
+  // A bound control of the class the wizard's table gives it.
+  template <class T>
+  T* Find(const BoundControl<T>& control) const {
+    return Find<T>(control.name);
+  }
   void SetControlText(const wchar_t* name, const std::wstring& text);
   void SetControlVisible(const wchar_t* name, bool visible);
   void SelectPage(int index);

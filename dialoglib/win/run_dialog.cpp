@@ -11,8 +11,6 @@ std::atomic<HWND> g_dialogHwnd{nullptr};
 
 namespace {
 
-constexpr DWORD kWindowStyle = 0x96C80000;  // popup, visible, clip siblings/children, caption, system menu
-
 // The destructor of a window object always posts a quit message; when no window was ever shown
 // that message would end the host's own loop instead of ours. Returns its exit code (0 when
 // there was none): the failure that made the creation fail, when the window's code threw.
@@ -33,7 +31,7 @@ int32_t RunDialog(const DialogSettings& settings) {
   kit::ThreadDpiAwarenessScope dpiAwareness;
   auto* window = new InstallerWindow(settings);
   g_dialogWindow = window;
-  HWND hwnd = window->Create(nullptr, L"tessaly_installer", kWindowStyle, 0, 0, 0, 0, 0, nullptr);
+  HWND hwnd = window->Create(nullptr, L"tessaly_installer", kDialogWindowStyle, 0, 0, 0, 0, 0, nullptr);
   if (!hwnd) {
     DWORD error = ::GetLastError();
     // A window destroyed during creation has already deleted its object (final message);

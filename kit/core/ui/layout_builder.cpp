@@ -59,14 +59,26 @@ Control* LayoutBuilder::Create(const std::wstring& nameOrXml, DocumentSource& so
   return result;
 }
 
-bool LayoutBuilder::ReadDocument(const std::wstring& nameOrXml, XmlElement& root) {
+bool LayoutBuilder::ReadDocument(const std::wstring& nameOrXml, XmlElement& root, const XmlElement* include) {
   std::string bytes;
   if (IsDocumentText(nameOrXml)) {
     bytes = WideToUtf8(nameOrXml);
   } else if (!source_->Read(nameOrXml, bytes, error_)) {
+    if (observer_ != nullptr) observer_->DocumentUnreadable(nameOrXml, error_, include, CurrentDocument());
     return false;
   }
-  return ParseXmlDocument(bytes, root, error_);
+  XmlPosition at;
+  if (!ParseXmlDocument(bytes, root, error_, at)) {
+    if (observer_ != nullptr) observer_->DocumentMalformed(IsDocumentText(nameOrXml) ? L"" : nameOrXml, error_, at);
+    return false;
+  }
+  if (observer_ != nullptr) observer_->DocumentParsed(IsDocumentText(nameOrXml) ? L"" : nameOrXml, root);
+  return true;
+}
+
+const std::wstring& LayoutBuilder::CurrentDocument() const {
+  static const std::wstring kText;
+  return building_.empty() ? kText : building_.back();
 }
 
 Control* LayoutBuilder::BuildDocument(const std::wstring& nameOrXml, Control* parent) {
@@ -131,20 +143,23 @@ void LayoutBuilder::RegisterResources(const XmlElement& root) {
 }
 
 void LayoutBuilder::BuildInclude(const XmlElement& element, Control* parent) {
+  auto skip = [&](const char* why) {
+    if (observer_ != nullptr) observer_->ElementSkipped(CurrentDocument(), element, why);
+  };
   std::wstring source = Cut(element.Attribute(L"source"));
-  if (source.empty()) return;
+  if (source.empty()) return skip("Include without a source includes nothing");
   int count = 1;
   if (const std::wstring* value = element.Attribute(L"count")) count = ParseInt(Cut(value));
-  if (count <= 0) return;
-  if (static_cast<int>(building_.size()) >= kMaxIncludeDepth) return;
+  if (count <= 0) return skip("Include with a count below 1 includes nothing");
+  if (static_cast<int>(building_.size()) >= kMaxIncludeDepth) return skip("Include nested too deeply");
   // A document never includes itself, directly or through others: that would never end.
   for (const std::wstring& name : building_) {
-    if (EqualsIgnoreCase(name, source)) return;
+    if (EqualsIgnoreCase(name, source)) return skip("Include of a document being built includes nothing");
   }
-  if (repeats_ >= kMaxIncludeRepeats) return;
+  if (repeats_ >= kMaxIncludeRepeats) return skip("Include beyond the repeats a build allows");
   // Read and parsed once; the repeats build from the same parsed document.
   XmlElement root;
-  if (!ReadDocument(source, root)) return;
+  if (!ReadDocument(source, root, &element)) return;
   for (int i = 0; i < count && repeats_ < kMaxIncludeRepeats; ++i) {
     ++repeats_;
     Control* built = BuildParsed(source, root, parent);
@@ -160,13 +175,23 @@ Control* LayoutBuilder::BuildChildren(const XmlElement& element, Control* parent
       BuildInclude(child, parent);
       continue;
     }
-    if (depth_ > kMaxTreeDepth) continue;
+    auto skip = [&](const char* why) {
+      if (observer_ != nullptr) observer_->ElementSkipped(CurrentDocument(), child, why);
+    };
+    if (depth_ > kMaxTreeDepth) {
+      skip("control nested too deeply: skipped with its content");
+      continue;
+    }
     Control* control = CreateControlByElementName(child.name);
     if (control == nullptr && callback_ != nullptr) control = callback_->CreateControl(child.name);
-    if (control == nullptr) continue;  // unknown: skipped with its content
+    if (control == nullptr) {
+      skip("unknown element: skipped with its content");
+      continue;
+    }
     Container* container = dynamic_cast<Container*>(parent);
     if (parent != nullptr && container == nullptr) {
       delete control;  // a control inside a non-container ends the level
+      skip("control inside a control that holds none: it and what follows are skipped");
       break;
     }
     ++depth_;
@@ -179,8 +204,12 @@ Control* LayoutBuilder::BuildChildren(const XmlElement& element, Control* parent
     for (const XmlAttribute& a : child.attributes) control->SetAttribute(a.name, a.value);
     if (first == nullptr) {
       first = control;
+      if (observer_ != nullptr) observer_->ControlBuilt(CurrentDocument(), child, *control);
     } else if (parent == nullptr) {
       delete control;  // only the first top-level control is the result; the rest would be lost
+      skip("second control at a document's top level: deleted, only the first is the result");
+    } else if (observer_ != nullptr) {
+      observer_->ControlBuilt(CurrentDocument(), child, *control);
     }
   }
   return first;

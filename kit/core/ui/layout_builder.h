@@ -19,6 +19,26 @@ class IBuilderCallback {
   virtual Control* CreateControl(const std::wstring& className) = 0;
 };
 
+// Told what the builder makes of each part of a skin, for tools that check skins; windows set
+// none. Elements come with their documents' names ("" for a document given as text).
+class IBuildObserver {
+ public:
+  virtual ~IBuildObserver() = default;
+  // A document could not be read (include: the Include element that named it, in includer; null
+  // for the document the build started with).
+  virtual void DocumentUnreadable(const std::wstring& name, const std::string& error, const XmlElement* include,
+                                  const std::wstring& includer) = 0;
+  // A document was read but is no document the reader accepts; at: where reading stopped.
+  virtual void DocumentMalformed(const std::wstring& name, const std::string& error, const XmlPosition& at) = 0;
+  // A document was read and parsed (once per Include element, however many repeats it asks for).
+  virtual void DocumentParsed(const std::wstring& name, const XmlElement& root) = 0;
+  // A control was built from element, its attributes applied. It may be deleted later in the
+  // build (a second top-level control), so it is valid only during the call.
+  virtual void ControlBuilt(const std::wstring& document, const XmlElement& element, Control& control) = 0;
+  // An element that makes no control: why says what the builder did instead.
+  virtual void ElementSkipped(const std::wstring& document, const XmlElement& element, const char* why) = 0;
+};
+
 // Creates the control for a known element name (ignoring case), or null.
 Control* CreateControlByElementName(const std::wstring& elementName);
 
@@ -42,12 +62,16 @@ class LayoutBuilder {
   Control* Create(const std::wstring& nameOrXml, DocumentSource& source, IBuilderCallback* callback = nullptr,
                      ControlTree* manager = nullptr, Control* parent = nullptr);
 
+  // Tells observer about the builds that follow (null: nobody).
+  void SetObserver(IBuildObserver* observer) { observer_ = observer; }
+
   // Why the last document failed (kept, never shown).
   const std::string& LastError() const { return error_; }
 
  private:
   // Reads and parses a document (a name in the source, or the text itself).
-  bool ReadDocument(const std::wstring& nameOrXml, XmlElement& root);
+  bool ReadDocument(const std::wstring& nameOrXml, XmlElement& root, const XmlElement* include = nullptr);
+  const std::wstring& CurrentDocument() const;
   Control* BuildDocument(const std::wstring& nameOrXml, Control* parent);
   // Registers the parsed document's resources and window attributes and builds its controls.
   Control* BuildParsed(const std::wstring& nameOrXml, const XmlElement& root, Control* parent);
@@ -58,6 +82,7 @@ class LayoutBuilder {
 
   DocumentSource* source_ = nullptr;
   IBuilderCallback* callback_ = nullptr;
+  IBuildObserver* observer_ = nullptr;
   ControlTree* manager_ = nullptr;
   std::vector<std::wstring> building_;  // names of the documents being built, outermost first
   int repeats_ = 0;
