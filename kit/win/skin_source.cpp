@@ -1,5 +1,6 @@
 #include "kit/win/skin_source.h"
 
+#include "kit/core/ui/folder_skin_source.h"
 #include "kit/core/ui/resources.h"
 
 namespace kit {
@@ -45,6 +46,7 @@ bool SkinSource::Open(const SkinRequest& request) {
         if (!shared.archive) return false;
       }
       documents_ = std::make_unique<ZipDocumentSource>(shared.archive.get());
+      images_ = documents_.get();
       return true;
     }
     case kResourceZip: {
@@ -52,16 +54,22 @@ bool SkinSource::Open(const SkinRequest& request) {
       zip_ = ZipArchive::Open(reinterpret_cast<const uint8_t*>(zipBytes_.data()), zipBytes_.size(), error);
       if (!zip_) return false;
       documents_ = std::make_unique<ZipDocumentSource>(zip_.get());
+      images_ = documents_.get();
       return true;
     }
     case kResourceXml:
       documents_ = std::make_unique<XmlResourceSource>(request.module);
-      images_ = std::make_unique<FileDocumentSource>(shared.resourcePath);
+      images_ = nullptr;
       return true;
     default:
-      documents_ = std::make_unique<FileDocumentSource>(shared.resourcePath);
+      Open(std::make_unique<FolderSkinSource>(shared.resourcePath));
       return true;
   }
+}
+
+void SkinSource::Open(std::unique_ptr<DocumentSource> source) {
+  documents_ = std::move(source);
+  images_ = documents_.get();
 }
 
 void InitResourcePath(HMODULE module, const std::wstring& skinFolder) {

@@ -31,18 +31,21 @@ struct SkinRequest {
   HMODULE module = nullptr;  // holds the resources
 };
 
-// The sources of one window. Images come from the archive for the ZIP kinds, else from files
-// under the resource path.
+// The sources of one window. Images come from the same place as the documents: the archive for
+// the ZIP kinds, the files under the resource path for plain files, a source a tool plugged in.
+// "xml" resources hold no images, and nothing else is looked for on disk.
 class SkinSource {
  public:
   // False when the package resource is missing, empty or no archive can be opened.
   bool Open(const SkinRequest& request);
+  // Documents and images from a source of the caller's (a skin designer tool's folder).
+  void Open(std::unique_ptr<DocumentSource> source);
   DocumentSource& Documents() { return *documents_; }
-  DocumentSource* Images() { return images_.get() != nullptr ? images_.get() : documents_.get(); }
+  DocumentSource* Images() { return images_; }
 
  private:
   std::unique_ptr<DocumentSource> documents_;
-  std::unique_ptr<DocumentSource> images_;
+  DocumentSource* images_ = nullptr;
   std::string zipBytes_;  // kind 2: the file's bytes, which the archive reads from
   std::unique_ptr<ZipArchive> zip_;
 };

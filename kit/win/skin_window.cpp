@@ -78,7 +78,8 @@ LRESULT SkinWindow::OnCreate() {
   request.resourceId = ResourceId();
   request.zipFileName = ZipFileName();
   request.module = module;
-  if (!skin_.Open(request)) FailToLoadSkin(ErrorBoxCaption());
+  if (pluggedSkin_) skin_.Open(std::move(pluggedSkin_));
+  else if (!skin_.Open(request)) FailToLoadSkin(ErrorBoxCaption());
   tree_.SetImageSource(skin_.Images());
 
   LayoutBuilder builder;

@@ -3,6 +3,7 @@
 // by the skin's window attributes and hands everything else to the control tree.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "kit/core/ui/container.h"
@@ -56,6 +57,11 @@ class SkinWindow : public NativeWindow,
   // IAccessibleAnnotator: names for controls without text and for the window; the base has none.
   std::wstring AccessibleName(const Control* control) const override;
 
+  // Reads this window's documents and images from source instead of the place its resource kind
+  // names; call before Create. For skin designer tools that show a skin from a folder
+  // (FolderSkinSource); the wizard's exports never call it.
+  void UseSkinSource(std::unique_ptr<DocumentSource> source) { pluggedSkin_ = std::move(source); }
+
   // How many times the window painted (for measuring idle behaviour).
   int PaintCount() const { return host_.PaintCount(); }
   WindowHost& Host() { return host_; }
@@ -69,6 +75,7 @@ class SkinWindow : public NativeWindow,
  private:
   WindowHost host_;
   SkinSource skin_;
+  std::unique_ptr<DocumentSource> pluggedSkin_;
 };
 
 }  // namespace kit

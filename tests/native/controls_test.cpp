@@ -4,6 +4,7 @@
 
 #include "fakes/test_window.h"
 #include "kit/core/ui/container.h"
+#include "kit/core/ui/folder_skin_source.h"
 #include "kit/core/ui/label.h"
 #include "kit/core/ui/rich_edit.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 // A window whose images come from the skin's image folder (close.png is 29x78).
 struct ImageWindow : fakes::TestWindow {
-  kit::FileDocumentSource images{kit::Utf8ToWide(TESSALY_SOURCE_DIR "/res/images/")};
+  kit::FolderSkinSource images{kit::Utf8ToWide(TESSALY_SOURCE_DIR "/res/images/")};
   ImageWindow() { pm.SetImageSource(&images); }
   RecordingCanvas PaintAll() {
     RecordingCanvas canvas;

@@ -93,10 +93,12 @@ TEST(ImageTable, MaskColourBecomesTransparentAndIsPartOfTheKey) {
   EXPECT_EQ(w.source.reads[L"m.png"], 3);  // once per distinct mask, not once per control
 }
 
-TEST(ImageTable, OnlyAnEntryTheArchiveLacksIsOpenedAsAFile) {
+TEST(ImageTable, ReadsOnlyFromItsSourceNeverFromTheCurrentFolder) {
   InTemporaryFolder folder;
   const std::string good = kit_fixtures::EncodePng(1, 1, {kGreen});
-  for (const char* name : {"bad_crc.png", "empty.png", "only_file.png"}) folder.Write(name, good);
+  for (const char* name : {"bad_crc.png", "empty.png", "only_file.png", "n@2x.png", "finish@x1.png"}) {
+    folder.Write(name, good);
+  }
 
   kit_fixtures::ZipBuilder zip;
   zip.Add("bad_crc.png", good).crc = 1234;
@@ -117,8 +119,29 @@ TEST(ImageTable, OnlyAnEntryTheArchiveLacksIsOpenedAsAFile) {
   const kit::DecodedImage* big = table.Find({L"big.png"});  // above the document cap, within the image cap
   ASSERT_NE(big, nullptr);
   EXPECT_EQ(big->pixels, (std::vector<uint32_t>{kGreen}));
-  const kit::DecodedImage* file = table.Find({L"only_file.png"});
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(file->pixels, (std::vector<uint32_t>{kGreen}));
+  // Files beside the process (a downloads folder, say) are not the skin's.
+  EXPECT_EQ(table.Find({L"only_file.png"}), nullptr);
+  EXPECT_EQ(table.Find({L"finish@x1.png"}), nullptr);
   EXPECT_EQ(table.Find({L"nowhere.png"}), nullptr);
+  kit::ImageTable withoutSource;
+  EXPECT_EQ(withoutSource.Find({L"only_file.png"}), nullptr);
+}
+
+// A packed skin whose button names a hot image and a 2x image it lacks: the hot button keeps its
+// normal look at any scale, whatever lies in the current folder.
+TEST(ImageTable, MissingStateAnd2xImagesFallBackToThePackedOnes) {
+  InTemporaryFolder folder;
+  folder.Write("h.png", kit_fixtures::EncodePng(1, 1, {kMagenta}));
+  folder.Write("n@2x.png", kit_fixtures::EncodePng(2, 2, {kMagenta, kMagenta, kMagenta, kMagenta}));
+  for (int dpi : {kit::kDesignDpi, 2 * kit::kDesignDpi}) {
+    SCOPED_TRACE(dpi);
+    fakes::TestWindow w;
+    w.pm.SetScale(kit::Scale(dpi));
+    w.source.docs[L"n.png"] = kit_fixtures::EncodePng(1, 1, {kGreen});
+    w.Load(L"<W><Button name=\"b\" normalimage=\"n.png\" hotimage=\"h.png\"/></W>", {10, 10});
+    w.pm.OnMouseMove(kit::Point{5, 5});
+    auto images = PaintedImages(w);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0]->pixels, (std::vector<uint32_t>{kGreen}));
+  }
 }

@@ -234,7 +234,7 @@ TEST(PackageScale, NineGridCornersScaleWithTheDisplay) {
   Control* root = w.Load(
       L"<Window><VerticalLayout bkimage=\"file='logo.png' corner='4,5,6,7'\"/></Window>", {200, 100});
   ASSERT_NE(root, nullptr);
-  kit::FileDocumentSource images{kit::Utf8ToWide(TESSALY_SOURCE_DIR "/res/images/")};
+  kit::FolderSkinSource images{kit::Utf8ToWide(TESSALY_SOURCE_DIR "/res/images/")};
   w.pm.SetImageSource(&images);
   fakes::RecordingCanvas canvas;
   w.pm.Paint(canvas, Rect{0, 0, 200, 100});

@@ -16,11 +16,6 @@ ReadResult ZipDocumentSource::Fetch(const std::wstring& name, std::string& out, 
   return archive_->Contains(name) ? ReadResult::kFailed : ReadResult::kMissing;
 }
 
-ReadResult FileDocumentSource::Fetch(const std::wstring& name, std::string& out, std::string& error,
-                                     size_t maxSize) {
-  return ReadFile(folder_ + name, out, error, maxSize);
-}
-
 ReadResult ReadFile(const std::wstring& path, std::string& out, std::string& error, size_t maxSize) {
 #ifdef _WIN32
   FILE* file = _wfopen(path.c_str(), L"rb");

@@ -35,16 +35,6 @@ class ZipDocumentSource : public DocumentSource {
   const ZipArchive* archive_;
 };
 
-// Plain files under a folder (which ends with a separator, or is empty for the current folder).
-class FileDocumentSource : public DocumentSource {
- public:
-  explicit FileDocumentSource(std::wstring folder) : folder_(std::move(folder)) {}
-  ReadResult Fetch(const std::wstring& name, std::string& out, std::string& error, size_t maxSize) override;
-
- private:
-  std::wstring folder_;
-};
-
 // Reads a whole file, 1..maxSize bytes; a file that cannot be opened is missing.
 ReadResult ReadFile(const std::wstring& path, std::string& out, std::string& error, size_t maxSize);
 inline bool ReadFileBytes(const std::wstring& path, std::string& out, std::string& error,

@@ -20,7 +20,6 @@ const DecodedImage* ImageTable::Find(const ImageKey& key) {
   if (it != images_.end()) return it->second.get();
   std::string bytes, error;
   ReadResult read = source_ != nullptr ? source_->Fetch(key.file, bytes, error, kMaxImageBytes) : ReadResult::kMissing;
-  if (read == ReadResult::kMissing) read = ReadFile(key.file, bytes, error, kMaxImageBytes);
   std::unique_ptr<DecodedImage> image;
   if (read == ReadResult::kRead) {
     image = std::make_unique<DecodedImage>();

@@ -54,18 +54,18 @@ struct ImageKey {
   }
 };
 
-// Largest image file read, from the archive or from a file.
+// Largest image file read.
 constexpr size_t kMaxImageBytes = 64u * 1024u * 1024u;
 
 // Images decoded once per window; a key that failed stays failed.
 class ImageTable {
  public:
-  // source may be null: then only plain file paths are tried.
+  // source may be null: then no image is found.
   void SetSource(DocumentSource* source) { source_ = source; }
   // Called with every image right after it is decoded.
   void SetAdopter(std::function<void(DecodedImage&)> adopter) { adopter_ = std::move(adopter); }
-  // The file is looked up in the source; only when the source has no such name is it opened as a
-  // file path (relative to the current folder). A name the source has but cannot read fails.
+  // The file is looked up in the source and nowhere else: a skin packed into a module never
+  // opens files, and a folder skin only those under its folder. A failure draws nothing.
   const DecodedImage* Find(const ImageKey& key);
   void Clear() { images_.clear(); }
 

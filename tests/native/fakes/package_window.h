@@ -1,6 +1,6 @@
 #pragma once
 // The real skin's layout files, built from the res/ folder into a control tree at a display
-// scale, with the package's images found under res/images/.
+// scale, read as a folder skin (images under res/images/).
 #include <string>
 #include <vector>
 
@@ -8,6 +8,7 @@
 #include "fakes/ui_fakes.h"
 #include "kit/core/ui/container.h"
 #include "kit/core/ui/control_tree.h"
+#include "kit/core/ui/folder_skin_source.h"
 #include "kit/core/ui/label.h"
 #include "kit/core/ui/layout_builder.h"
 #include "kit/core/utf8.h"
@@ -17,8 +18,7 @@ namespace fakes {
 struct PackageWindow {
   FakeMetrics metrics;
   FakeHost host;
-  kit::FileDocumentSource source{kit::Utf8ToWide(TESSALY_SOURCE_DIR "/res/")};
-  kit::FileDocumentSource images{kit::Utf8ToWide(TESSALY_SOURCE_DIR "/res/images/")};
+  kit::FolderSkinSource source{kit::Utf8ToWide(TESSALY_SOURCE_DIR "/res")};  // images in res/images
   kit::ControlTree pm;
   kit::Control* root = nullptr;
 
@@ -27,7 +27,7 @@ struct PackageWindow {
   explicit PackageWindow(int dpi = kit::kDesignDpi) {
     pm.SetHost(&host);
     pm.SetTextMetrics(&metrics);
-    pm.SetImageSource(&images);
+    pm.SetImageSource(&source);
     pm.SetScale(kit::Scale(dpi));
     kit::LayoutBuilder builder;
     root = builder.Create(L"install.xml", source, nullptr, &pm);
