@@ -72,6 +72,7 @@ std::unique_ptr<SkinFiles> SkinFiles::Open(const std::wstring& path, std::string
       error = "cannot list the folder: " + ec.message();
       return nullptr;
     }
+    skin->folder_ = std::make_unique<kit::FolderSkinSource>(path);
     return skin;
   }
   if (kit::ReadFile(path, skin->archiveBytes_, error, SIZE_MAX) != kit::ReadResult::kRead) {
@@ -99,18 +100,7 @@ std::string SkinFiles::DisplayName(const std::wstring& entry) const {
 }
 
 kit::ReadResult SkinFiles::Fetch(const std::wstring& name, std::string& out, std::string& error, size_t maxSize) {
-  if (archiveSource_) {
-    const kit::ReadResult result = archiveSource_->Fetch(name, out, error, maxSize);
-    return result == kit::ReadResult::kMissing ? kit::ReadResult::kFailed : result;
-  }
-  auto it = files_.find(LowerAscii(name));
-  if (it == files_.end()) {
-    // Failed rather than missing (here and for the archive): the kit would then look for the
-    // name as a path on disk, and a skin is read from nowhere but itself.
-    error = "Error opening file";
-    return kit::ReadResult::kFailed;
-  }
-  return kit::ReadFile(it->second, out, error, maxSize);
+  return archiveSource_ ? archiveSource_->Fetch(name, out, error, maxSize) : folder_->Fetch(name, out, error, maxSize);
 }
 
 }  // namespace skin_tools

@@ -1,14 +1,15 @@
 #pragma once
 // A skin as the checker and the previewer read it: a folder laid out like res/ (layout files at
 // the top, images at the top or in images/), a flat folder as in the package, or the package's
-// ZIP archive. Entries are the package's flat names. Only listed entries can be read: names
-// with separators, drive letters or ".." name no entry, so nothing outside the folder is read.
+// ZIP archive. Entries are the package's flat names. A folder is read through the kit's
+// FolderSkinSource, which opens no name that leads out of it; this adds the list of entries.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/core/ui/document_source.h"
+#include "kit/core/ui/folder_skin_source.h"
 #include "kit/core/zip_archive.h"
 
 namespace skin_tools {
@@ -31,6 +32,7 @@ class SkinFiles : public kit::DocumentSource {
   std::wstring path_;
   std::vector<std::wstring> entries_;
   std::map<std::wstring, std::wstring> files_;  // folder: lower-case entry -> file path
+  std::unique_ptr<kit::FolderSkinSource> folder_;
   std::string archiveBytes_;
   std::unique_ptr<kit::ZipArchive> archive_;
   std::unique_ptr<kit::ZipDocumentSource> archiveSource_;
