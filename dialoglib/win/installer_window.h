@@ -152,6 +152,9 @@ extern std::atomic<HWND> g_dialogHwnd;
 // Dots of the progress tip, 0..3; process-wide so a later dialog continues the cycle.
 extern int32_t g_tipDotCount;
 
+// Creates window (a new object) as the process's one dialog window, not yet shown. Null when it
+// could not be created: the object is gone then and failure says why.
+HWND CreateDialogWindow(InstallerWindow* window, HRESULT& failure);
 // Runs one dialog on the calling thread: 0 when a window was shown and has closed, a negative
 // HRESULT when COM or the window could not be set up.
 int32_t RunDialog(const DialogSettings& settings);

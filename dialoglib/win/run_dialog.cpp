@@ -22,14 +22,7 @@ int32_t DropPendingQuit() {
 
 }  // namespace
 
-int32_t RunDialog(const DialogSettings& settings) {
-  HRESULT hr = ::CoInitialize(nullptr);  // never paired with CoUninitialize: the apartment stays
-  if (FAILED(hr)) return hr;
-
-  // Drawn sharp at the scale of its monitor whatever awareness the host declared; the host's
-  // own awareness comes back when the dialog ends.
-  kit::ThreadDpiAwarenessScope dpiAwareness;
-  auto* window = new InstallerWindow(settings);
+HWND CreateDialogWindow(InstallerWindow* window, HRESULT& failure) {
   g_dialogWindow = window;
   HWND hwnd = window->Create(nullptr, L"tessaly_installer", kDialogWindowStyle, 0, 0, 0, 0, 0, nullptr);
   if (!hwnd) {
@@ -40,11 +33,29 @@ int32_t RunDialog(const DialogSettings& settings) {
     int32_t thrown = DropPendingQuit();
     g_dialogWindow = nullptr;
     g_dialogHwnd = nullptr;
-    if (thrown < 0) return thrown;
-    HRESULT failure = HRESULT_FROM_WIN32(error);
-    return FAILED(failure) ? failure : E_FAIL;
+    if (thrown < 0) {
+      failure = thrown;
+    } else {
+      failure = HRESULT_FROM_WIN32(error);
+      if (!FAILED(failure)) failure = E_FAIL;
+    }
+    return nullptr;
   }
   g_dialogHwnd = hwnd;
+  failure = S_OK;
+  return hwnd;
+}
+
+int32_t RunDialog(const DialogSettings& settings) {
+  HRESULT hr = ::CoInitialize(nullptr);  // never paired with CoUninitialize: the apartment stays
+  if (FAILED(hr)) return hr;
+
+  // Drawn sharp at the scale of its monitor whatever awareness the host declared; the host's
+  // own awareness comes back when the dialog ends.
+  kit::ThreadDpiAwarenessScope dpiAwareness;
+  auto* window = new InstallerWindow(settings);
+  HRESULT failure = S_OK;
+  if (!CreateDialogWindow(window, failure)) return failure;
   window->CenterWindow();
   window->ShowWindow(SW_SHOWNORMAL);
   return static_cast<int32_t>(kit::NativeWindow::MessageLoop());

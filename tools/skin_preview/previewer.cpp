@@ -133,14 +133,12 @@ class Previewer {
       return false;
     }
     auto* window = new PreviewWindow(Settings(page == Page::kUpdate), std::move(skin));
-    dialoglib::g_dialogWindow = window;
-    HWND hwnd = window->Create(nullptr, L"tessaly_installer", dialoglib::kDialogWindowStyle, 0, 0, 0, 0, 0, nullptr);
+    HRESULT failure = S_OK;
+    HWND hwnd = dialoglib::CreateDialogWindow(window, failure);
     if (hwnd == nullptr) {
-      if (dialoglib::g_dialogWindow == window) delete window;
-      DropQuit();
+      PrintReport("skin_preview: error: the window could not be created (" + std::to_string(failure) + ")\n");
       return false;
     }
-    dialoglib::g_dialogHwnd = hwnd;
     window_ = window;
     ApplyScale(hwnd);
     if (hasPlace_) {
