@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "kit/core/utf8.h"
@@ -28,10 +29,17 @@ bool IsSkinFileName(const std::wstring& name) {
 std::string SkinSignature(const std::wstring& path) {
   std::string signature;
   std::error_code ec;
+  // Modification times may count whole seconds (the C runtime's stat on Windows), and an edit
+  // may keep a file's size: layout files, which are small, are told apart by their contents too.
   auto add = [&](const fs::path& file) {
     const auto size = fs::file_size(file, ec);
     const auto time = fs::last_write_time(file, ec).time_since_epoch().count();
-    signature += file.u8string() + "|" + std::to_string(size) + "|" + std::to_string(time) + "\n";
+    signature += file.u8string() + "|" + std::to_string(size) + "|" + std::to_string(time);
+    std::string bytes, error;
+    if (LowerAscii(file.extension().wstring()) == L".xml" && kit::ReadFileBytes(file.wstring(), bytes, error)) {
+      signature += "|" + std::to_string(std::hash<std::string>()(bytes));
+    }
+    signature += "\n";
   };
   const fs::path root(path);
   if (!fs::is_directory(root, ec)) {

@@ -22,9 +22,9 @@ namespace {
 // {618736E0-3C3D-11CF-810C-00AA00389B71}, spelt out: an import library may carry a stub for it.
 const IID kIidAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 constexpr DWORD kStartMs = 30000;
-// The previewer looks at the skin four times a second and rebuilds at once: a change shows
-// within a second; the bound leaves room for a machine busy with other work.
-constexpr DWORD kReloadMs = 2000;
+// The previewer looks at the skin four times a second, checks it and shows the rebuilt window:
+// a change shows within a second.
+constexpr DWORD kReloadMs = 1000;
 
 fs::path UnixToWine(const std::string& path) {
   std::string windows = "Z:" + path;
@@ -98,6 +98,15 @@ bool ShowsName(const std::wstring& wanted) {
   return false;
 }
 
+// A visible wizard window other than old, or null.
+HWND OtherWizard(HWND old) {
+  for (HWND w = ::FindWindowExW(nullptr, nullptr, L"tessaly_installer", nullptr); w != nullptr;
+       w = ::FindWindowExW(nullptr, w, L"tessaly_installer", nullptr)) {
+    if (w != old && ::IsWindowVisible(w)) return w;
+  }
+  return nullptr;
+}
+
 class Previewer {
  public:
   Previewer(const fs::path& skin, const fs::path& log) {
@@ -155,13 +164,17 @@ TEST(SkinPreview, RebuildsOnAnEditAndKeepsTheLastGoodPictureOnABrokenOne) {
     ASSERT_NE(first, nullptr) << ReadText(log);
     ASSERT_TRUE(wd::WaitUntil([] { return ShowsName(L"《Tessaly服务条款》"); }, kStartMs)) << ReadText(log);
 
-    // An edit: the terms link gets another text.
+    // An edit: the terms link gets another text. The rebuilt window shows up beside the old one
+    // (which is destroyed after it, slowly under Wine, while accessibility calls wait), and then
+    // names the link with the new text.
     const DWORD edited = ::GetTickCount();
     Replace(skin / "configpage.xml", u8"text=\"《Tessaly服务条款》\"", u8"text=\"《Tessaly用户协议》\"");
-    ASSERT_TRUE(wd::WaitUntil([] { return ShowsName(L"《Tessaly用户协议》"); }, kReloadMs)) << ReadText(log);
-    std::printf("the edit showed after %lu ms\n", static_cast<unsigned long>(::GetTickCount() - edited));
+    HWND shown = nullptr;
+    ASSERT_TRUE(wd::WaitUntil([&] { return (shown = OtherWizard(first)) != nullptr; }, kReloadMs)) << ReadText(log);
+    std::printf("the rebuilt window showed after %lu ms\n", static_cast<unsigned long>(::GetTickCount() - edited));
+    ASSERT_TRUE(wd::WaitUntil([] { return ShowsName(L"《Tessaly用户协议》"); }, kStartMs)) << ReadText(log);
     HWND rebuilt = wd::WaitForWizard(kStartMs);
-    ASSERT_NE(rebuilt, nullptr);
+    ASSERT_EQ(rebuilt, shown);
     wd::Pause(300);  // its first paint
     wd::Picture before;
     ASSERT_TRUE(wd::CaptureClient(rebuilt, &before));

@@ -195,28 +195,45 @@ class Previewer {
     const std::string now = skin_tools::SkinSignature(options_.path);
     if (now == signature_) return;
     signature_ = now;
+    const DWORD started = ::GetTickCount();
     PrintReport("skin_preview: the skin changed\n");
     if (!Check()) {
       PrintReport(window_ != nullptr ? "skin_preview: keeping the last good picture\n"
                                      : "skin_preview: waiting for the skin to be fixed\n");
       return;
     }
+    const DWORD checked = ::GetTickCount();
     Page page = options_.page;
     int32_t progress = 0;
-    if (Alive()) {
+    PreviewWindow* old = Alive() ? window_ : nullptr;
+    if (old != nullptr) {
       page = CurrentPage();
-      progress = window_->progressPos;
+      progress = old->progressPos;
       RECT frame;
-      ::GetWindowRect(window_->Hwnd(), &frame);
+      ::GetWindowRect(old->Hwnd(), &frame);
       place_ = POINT{frame.left, frame.top};
       hasPlace_ = true;
-      // The old window goes first: the wizard is one window per process.
       ::KillTimer(host_, kProgressTimer);
-      ::DestroyWindow(window_->Hwnd());
-      DropQuit();
     }
-    window_ = nullptr;
-    if (Show(page, progress) && progressTarget_ > progress && page != Page::kFinish) StartProgress();
+    // The new window is shown and painted before the old one goes: destroying a window takes
+    // Wine a while, and the picture should change at once.
+    const bool shown = Show(page, progress);
+    if (shown) ::UpdateWindow(window_->Hwnd());
+    const DWORD painted = ::GetTickCount();
+    if (old != nullptr) {
+      HWND keep = shown ? window_->Hwnd() : old->Hwnd();
+      PreviewWindow* kept = shown ? window_ : old;
+      if (shown) ::DestroyWindow(old->Hwnd());
+      // The wizard is one window per process: the old object's end cleared what names it.
+      DropQuit();
+      dialoglib::g_dialogWindow = kept;
+      dialoglib::g_dialogHwnd = keep;
+      window_ = kept;
+    }
+    if (!shown) return;
+    if (progressTarget_ > progress && page != Page::kFinish) StartProgress();
+    PrintReport("skin_preview: checked in " + std::to_string(checked - started) + " ms, shown in " +
+                std::to_string(painted - checked) + " ms\n");
   }
 
   bool Alive() const { return window_ != nullptr && dialoglib::g_dialogWindow == window_; }
