@@ -1,5 +1,6 @@
 #include "dialoglib/core/accessible_names.h"
 
+#include "dialoglib/core/wizard_controls.h"
 #include "dialoglib/core/wizard_texts.h"
 #include "kit/core/ui/control.h"
 #include "kit/core/ui/control_tree.h"
@@ -13,32 +14,32 @@ std::wstring WizardAccessibleName(const std::wstring& controlName, bool updateMo
   };
   // The captions of image-only buttons are the words their images show.
   static const Entry kNames[] = {
-      {L"btn_close", L"关闭"},
-      {L"btn_install", L"立即安装"},
-      {L"btn_select_dir", L"浏览"},
-      {L"btn_exec", L"立即体验"},
-      {L"richedit_install_path", L"安装位置"},
-      {L"more_config_info", L"自定义选项"},
+      {controls::kCloseButton.name, L"关闭"},
+      {controls::kInstallButton.name, L"立即安装"},
+      {controls::kSelectDirButton.name, L"浏览"},
+      {controls::kFinishButton.name, L"立即体验"},
+      {controls::kPathBox.name, L"安装位置"},
+      {controls::kOptionsPanel.name, L"自定义选项"},
   };
   if (controlName.empty()) return kProductName;
-  if (controlName == L"slr_progress") return updateMode ? L"升级进度" : L"安装进度";
+  if (controlName == controls::kProgressBar.name) return updateMode ? L"升级进度" : L"安装进度";
   // The box alone says "同意"; what is agreed to is the link beside it.
-  if (controlName == L"checkbox_agreement") return std::wstring(L"同意《") + kProductName + L"服务条款》";
+  if (controlName == controls::kAgreementBox.name) return std::wstring(L"同意《") + kProductName + L"服务条款》";
   // The tip without its moving dots: the animation is for the eye and says nothing new.
-  if (controlName == L"progress_tip") return TipText(updateMode, 0);
+  if (controlName == controls::kProgressTip.name) return TipText(updateMode, 0);
   for (const Entry& entry : kNames) {
     if (controlName == entry.control) return entry.name;
   }
   return std::wstring();
 }
 
-bool IsWizardLink(const std::wstring& controlName) { return controlName == L"btn_show_agreement"; }
+bool IsWizardLink(const std::wstring& controlName) { return controlName == controls::kTermsLink.name; }
 
 unsigned WizardAccessibleStates(const std::wstring& controlName) {
-  if (controlName == L"btn_install" || controlName == L"btn_exec") return kit::kAccDefault;
+  if (controlName == controls::kInstallButton.name || controlName == controls::kFinishButton.name) return kit::kAccDefault;
   // The options toggle is two buttons that take each other's place.
-  if (controlName == L"btn_show_more") return kit::kAccCollapsed;
-  if (controlName == L"btn_hide_more") return kit::kAccExpanded;
+  if (controlName == controls::kShowMoreButton.name) return kit::kAccCollapsed;
+  if (controlName == controls::kHideMoreButton.name) return kit::kAccExpanded;
   return 0;
 }
 
@@ -57,9 +58,9 @@ unsigned WizardAnnotator::AnnotatedStates(const kit::Control& control) const {
 std::wstring WizardAnnotator::AccessibleDescription(const kit::Control& control) const {
   // The space labels beside the path box answer what is typed into it; a screen reader reads a
   // text box's description with it, and its changes while the focus stays there.
-  if (control.Name() != L"richedit_install_path" || control.Manager() == nullptr) return std::wstring();
+  if (control.Name() != controls::kPathBox.name || control.Manager() == nullptr) return std::wstring();
   std::wstring description;
-  for (const wchar_t* label : {L"label_need_space", L"label_available_space"}) {
+  for (const wchar_t* label : {controls::kNeedSpaceLabel.name, controls::kAvailableSpaceLabel.name}) {
     if (const kit::Control* c = control.Manager()->FindControl(label)) description += c->GetText();
   }
   return description;

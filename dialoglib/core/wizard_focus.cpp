@@ -1,5 +1,6 @@
 #include "dialoglib/core/wizard_focus.h"
 
+#include "dialoglib/core/wizard_controls.h"
 #include "kit/core/ui/container.h"
 #include "kit/core/ui/tab_order.h"
 
@@ -7,9 +8,9 @@ namespace dialoglib {
 
 const wchar_t* PageFocusTarget(int index) {
   switch (index) {
-    case 0: return L"btn_install";
-    case 1: return L"slr_progress";
-    case 2: return L"btn_exec";
+    case 0: return controls::kInstallButton.name;
+    case 1: return controls::kProgressBar.name;
+    case 2: return controls::kFinishButton.name;
     default: return nullptr;
   }
 }
@@ -21,7 +22,7 @@ void FocusPageTarget(kit::ControlTree& tree, int index) {
   const kit::Rect area{0, 0, client.cx, client.cy};
   if (target == nullptr || !target->AcceptsFocus() || !target->IsVisible() || !target->IsEnabled()) {
     // From the page itself, the nearest control that can hold the focus.
-    auto* tab = dynamic_cast<kit::Container*>(tree.FindControl(L"wizard_setup_tab"));
+    auto* tab = dynamic_cast<kit::Container*>(tree.FindControl(controls::kSetupTab.name));
     kit::Control* page = tab != nullptr && index >= 0 && index < tab->Count() ? tab->ItemAt(index) : tab;
     target = kit::NearestInTabOrder(tree.Root(), area, page);
   }
@@ -29,7 +30,7 @@ void FocusPageTarget(kit::ControlTree& tree, int index) {
 }
 
 void ShowWizardPage(kit::ControlTree& tree, int index) {
-  if (auto* tab = dynamic_cast<kit::TabLayout*>(tree.FindControl(L"wizard_setup_tab"))) tab->SelectPage(index);
+  if (auto* tab = dynamic_cast<kit::TabLayout*>(tree.FindControl(controls::kSetupTab.name))) tab->SelectPage(index);
   FocusPageTarget(tree, index);
 }
 

@@ -72,18 +72,18 @@ void InstallerWindow::OnInitialize() {
 
 void InstallerWindow::InitializeUpdateMode() {
   wizardState = Installing;
-  SetControlVisible(L"btn_close", false);
+  SetControlVisible(controls::kCloseButton.name, false);
   SelectPage(1);
   ::SetTimer(Hwnd(), TIMER_TIP, TIMER_TIP_INTERVAL_MS, nullptr);
   if (startUpdateCallback) CallHost([&] { startUpdateCallback(); });
 }
 
 void InstallerWindow::InitializeInstallMode() {
-  if (auto* box = Find<kit::CheckBox>(L"checkbox_taskbar_shortcut"))
+  if (auto* box = Find(controls::kTaskbarBox))
     box->SetSelected((options & kOptionTaskbarShortcut) != 0);
-  if (auto* box = Find<kit::CheckBox>(L"checkbox_startup_shortcut"))
+  if (auto* box = Find(controls::kStartBrowserBox))
     box->SetSelected((options & kOptionStartBrowser) != 0);
-  SetControlText(L"richedit_install_path", installPath);
+  SetControlText(controls::kPathBox.name, installPath);
   RefreshSpaceLabels();
   FocusPageTarget(tree_, 0);  // the default button, as a native dialog opens
 }
@@ -139,11 +139,11 @@ void InstallerWindow::Notify(kit::Notification& msg) {
   if (!msg.sender) return;
   if (msg.type == L"click") {
     DispatchClick(msg.sender);
-  } else if (msg.type == L"selectchanged" && msg.sender->Name() == L"checkbox_agreement") {
+  } else if (msg.type == L"selectchanged" && msg.sender->Name() == controls::kAgreementBox.name) {
     if (auto* agreement = dynamic_cast<kit::Option*>(msg.sender)) {
-      if (auto* install = Find<kit::Control>(L"btn_install")) install->SetEnabled(agreement->IsSelected());
+      if (auto* install = Find(controls::kInstallButton)) install->SetEnabled(agreement->IsSelected());
     }
-  } else if (msg.type == L"textchanged" && msg.sender->Name() == L"richedit_install_path") {
+  } else if (msg.type == L"textchanged" && msg.sender->Name() == controls::kPathBox.name) {
     RefreshSpaceLabels();
   }
 }
@@ -165,7 +165,7 @@ std::wstring InstallerWindow::AccessibleDescription(const kit::Control& control)
 void InstallerWindow::DispatchClick(kit::Control* sender) {
   if (ending_) return;
   const std::wstring& name = sender->Name();
-  if (name == L"btn_close") {
+  if (name == controls::kCloseButton.name) {
     if (wizardState == Configuring) {
       if (Ask(CancelQuestionText(), MB_YESNO | MB_ICONQUESTION) == IDYES && StillConfiguring()) {
         ending_ = true;
@@ -175,17 +175,17 @@ void InstallerWindow::DispatchClick(kit::Control* sender) {
     } else if (wizardState == Finished) {
       FinishAndClose(false);
     }
-  } else if (name == L"btn_show_more") {
+  } else if (name == controls::kShowMoreButton.name) {
     ShowMoreOptions(true);
-  } else if (name == L"btn_hide_more") {
+  } else if (name == controls::kHideMoreButton.name) {
     ShowMoreOptions(false);
-  } else if (name == L"btn_show_agreement") {
+  } else if (name == controls::kTermsLink.name) {
     OpenLink(kAgreementUrl, ProcessElevation());
-  } else if (name == L"btn_select_dir") {
+  } else if (name == controls::kSelectDirButton.name) {
     BrowseInstallFolder();
-  } else if (name == L"btn_install") {
+  } else if (name == controls::kInstallButton.name) {
     StartInstall();
-  } else if (name == L"btn_exec") {
+  } else if (name == controls::kFinishButton.name) {
     FinishAndClose(true);
   }
 }
@@ -200,7 +200,7 @@ void InstallerWindow::FinishAndClose(bool launch) {
 }
 
 void InstallerWindow::StartInstall() {
-  std::wstring path = ControlText(L"richedit_install_path");
+  std::wstring path = ControlText(controls::kPathBox.name);
   if (!ValidateInstallPath(path, &path)) {
     Ask(kInvalidPathMessage, MB_OK);
     return;
@@ -211,13 +211,13 @@ void InstallerWindow::StartInstall() {
   }
 
   EnterInstalling();
-  bool startBrowser = IsChecked(L"checkbox_startup_shortcut");
+  bool startBrowser = IsChecked(controls::kStartBrowserBox.name);
   // A user who asked for the browser to start gets no finish page: the window closes at 100.
   // Decided before the host is called, since a host that pumps messages in its callback may
   // report 100 before it returns.
   showFinishPage = !startBrowser;
   if (startInstallCallback) {
-    const InstallOptions chosen = MakeInstallOptions(IsChecked(L"checkbox_taskbar_shortcut"), startBrowser);
+    const InstallOptions chosen = MakeInstallOptions(IsChecked(controls::kTaskbarBox.name), startBrowser);
     CallHost([&] { startInstallCallback(path.c_str(), chosen); });
   }
 }
@@ -225,7 +225,7 @@ void InstallerWindow::StartInstall() {
 void InstallerWindow::EnterInstalling() {
   wizardState = Installing;
   ShowMoreOptions(false);
-  SetControlVisible(L"btn_close", false);
+  SetControlVisible(controls::kCloseButton.name, false);
   SelectPage(1);
   ::SetTimer(Hwnd(), TIMER_TIP, TIMER_TIP_INTERVAL_MS, nullptr);
 }
@@ -233,13 +233,13 @@ void InstallerWindow::EnterInstalling() {
 void InstallerWindow::ShowMoreOptions(bool show) {
   // A keyboard user who pressed the button keeps the focus on the one that takes its place; one
   // whose focus was in the panel that closes finds it there too.
-  kit::Control* hidden = Find<kit::Control>(show ? L"btn_show_more" : L"btn_hide_more");
-  kit::Control* shown = Find<kit::Control>(show ? L"btn_hide_more" : L"btn_show_more");
-  auto* panel = Find<kit::Control>(L"more_config_info");
+  kit::Control* hidden = Find(show ? controls::kShowMoreButton : controls::kHideMoreButton);
+  kit::Control* shown = Find(show ? controls::kHideMoreButton : controls::kShowMoreButton);
+  auto* panel = Find(controls::kOptionsPanel);
   bool hadFocus = false;
   for (kit::Control* c = tree_.Focus(); c != nullptr && !hadFocus; c = c->Parent())
     hadFocus = c == hidden || (!show && c == panel);
-  SetControlVisible(L"more_config_info", show);
+  SetControlVisible(controls::kOptionsPanel.name, show);
   if (hidden) hidden->SetVisible(false);
   if (shown) shown->SetVisible(true);
   if (hadFocus && shown) tree_.SetFocus(shown);

@@ -10,6 +10,7 @@
 #include "dialoglib.h"
 #include "dialoglib/core/accessible_names.h"
 #include "dialoglib/core/progress_mailbox.h"
+#include "dialoglib/core/wizard_controls.h"
 #include "kit/core/ui/container.h"
 #include "kit/core/ui/label.h"
 #include "kit/win/dpi_awareness.h"
@@ -34,6 +35,9 @@ constexpr UINT_PTR TIMER_TIP = 1;
 constexpr UINT TIMER_TIP_INTERVAL_MS = 1000;
 constexpr UINT_PTR TIMER_STEP = 2;
 constexpr UINT TIMER_STEP_INTERVAL_MS = 200;
+
+// Popup, visible, clipping siblings and children, caption (removed once the skin is built), system menu.
+constexpr DWORD kDialogWindowStyle = 0x96C80000;
 
 constexpr int kWindowWidth = 582;
 constexpr int kWindowHeight = 362;
@@ -130,6 +134,11 @@ class InstallerWindow : public kit::SkinWindow {
   void CallHost(Call&& call);
   template <class T>
   T* Find(const wchar_t* name) const;
+  // A bound control of the class the wizard's table gives it.
+  template <class T>
+  T* Find(const BoundControl<T>& control) const {
+    return Find<T>(control.name);
+  }
   void SetControlText(const wchar_t* name, const std::wstring& text);
   void SetControlVisible(const wchar_t* name, bool visible);
   // Shows a page with the focus on its target.
@@ -172,6 +181,9 @@ extern ProgressMailbox g_progressMailbox;
 // Dots of the progress tip, 0..3; process-wide so a later dialog continues the cycle.
 extern int32_t g_tipDotCount;
 
+// Creates window (a new object) as the process's one dialog window, not yet shown. Null when it
+// could not be created: the object is gone then and failure says why.
+HWND CreateDialogWindow(InstallerWindow* window, HRESULT& failure);
 // Runs one dialog on the calling thread: 0 when a window was shown and has closed, a negative
 // HRESULT when COM or the window could not be set up.
 int32_t RunDialog(const DialogSettings& settings);

@@ -21,8 +21,9 @@ bool QueryFreeBytes(const std::wstring& drive, uint64_t* freeBytes) {
 }  // namespace
 
 void InstallerWindow::RefreshSpaceLabels() {
-  SetControlText(L"label_need_space", NeedSpaceText(neededBytes));
-  SetControlText(L"label_available_space", AvailableSpaceLabel(ControlText(L"richedit_install_path"), QueryFreeBytes));
+  SetControlText(controls::kNeedSpaceLabel.name, NeedSpaceText(neededBytes));
+  SetControlText(controls::kAvailableSpaceLabel.name,
+                 AvailableSpaceLabel(ControlText(controls::kPathBox.name), QueryFreeBytes));
 }
 
 void InstallerWindow::BrowseInstallFolder() {
@@ -50,7 +51,7 @@ void InstallerWindow::BrowseInstallFolder() {
   bool hasPath = pathOf(item, buffer.data()) != FALSE;
   ::CoTaskMemFree(item);
   if (!hasPath) return;
-  SetControlText(L"richedit_install_path", buffer.data());
+  SetControlText(controls::kPathBox.name, buffer.data());
   RefreshSpaceLabels();
 }
 

@@ -36,7 +36,7 @@ bool InstallerWindow::HandleTimer(UINT_PTR id) {
   }
   if (id == TIMER_TIP) {
     g_tipDotCount = NextTipDotCount(g_tipDotCount);
-    SetControlText(L"progress_tip", TipText(updateMode, g_tipDotCount));
+    SetControlText(controls::kProgressTip.name, TipText(updateMode, g_tipDotCount));
     return true;
   }
   return false;
@@ -45,7 +45,7 @@ bool InstallerWindow::HandleTimer(UINT_PTR id) {
 void InstallerWindow::SetProgress(int32_t value) {
   if (value <= progressPos) return;  // progress never goes back
   progressPos = value;
-  if (auto* bar = Find<kit::Progress>(L"slr_progress")) bar->SetValue(value);  // the bar clamps to 0..100
+  if (auto* bar = Find(controls::kProgressBar)) bar->SetValue(value);  // the bar clamps to 0..100
   if (wizardState == Finished || value < 100) return;
 
   wizardState = Finished;
@@ -56,7 +56,7 @@ void InstallerWindow::SetProgress(int32_t value) {
   // page stays as it is and the close on its way ends the dialog.
   if (ending_) return;
   if (showFinishPage) {
-    SetControlVisible(L"btn_close", true);
+    SetControlVisible(controls::kCloseButton.name, true);
     SelectPage(2);
     ::SetWindowPos(Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   } else {

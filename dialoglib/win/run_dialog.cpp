@@ -30,8 +30,6 @@ class DialogClaim {
   bool held_;
 };
 
-constexpr DWORD kWindowStyle = 0x96C80000;  // popup, visible, clip siblings/children, caption, system menu
-
 // The destructor of a window object always posts a quit message; when no window was ever shown
 // that message would end the host's own loop instead of ours. Returns its exit code (0 when
 // there was none): the failure that made the creation fail, when the window's code threw.
@@ -42,6 +40,30 @@ int32_t DropPendingQuit() {
 }
 
 }  // namespace
+
+HWND CreateDialogWindow(InstallerWindow* window, HRESULT& failure) {
+  g_dialogWindow = window;
+  HWND hwnd = window->Create(nullptr, L"tessaly_installer", kDialogWindowStyle, 0, 0, 0, 0, 0, nullptr);
+  if (!hwnd) {
+    DWORD error = ::GetLastError();
+    // A window destroyed during creation has already deleted its object (final message);
+    // otherwise nothing else ever will.
+    if (g_dialogWindow == window) delete window;
+    int32_t thrown = DropPendingQuit();
+    g_dialogWindow = nullptr;
+    g_dialogHwnd = nullptr;
+    if (thrown < 0) {
+      failure = thrown;
+    } else {
+      failure = HRESULT_FROM_WIN32(error);
+      if (!FAILED(failure)) failure = E_FAIL;
+    }
+    return nullptr;
+  }
+  g_dialogHwnd = hwnd;
+  failure = S_OK;
+  return hwnd;
+}
 
 int32_t RunDialog(const DialogSettings& settings) {
   DialogClaim claim;
@@ -55,21 +77,9 @@ int32_t RunDialog(const DialogSettings& settings) {
   g_progressMailbox.Clear();  // a report that raced the end of the previous dialog
   int32_t exitCode = 0;
   auto* window = new InstallerWindow(settings, dpiAwareness.Previous(), &exitCode);
-  g_dialogWindow = window;
-  HWND hwnd = window->Create(nullptr, L"tessaly_installer", kWindowStyle, 0, 0, 0, 0, 0, nullptr);
-  if (!hwnd) {
-    DWORD error = ::GetLastError();
-    // A window destroyed during creation has already deleted its object (final message);
-    // otherwise nothing else ever will.
-    if (g_dialogWindow == window) delete window;
-    int32_t thrown = DropPendingQuit();
-    g_dialogWindow = nullptr;
-    g_dialogHwnd = nullptr;
-    if (thrown < 0) return thrown;
-    HRESULT failure = HRESULT_FROM_WIN32(error);
-    return FAILED(failure) ? failure : E_FAIL;
-  }
-  g_dialogHwnd = hwnd;
+  HRESULT failure = S_OK;
+  HWND hwnd = CreateDialogWindow(window, failure);
+  if (!hwnd) return failure;
   window->CenterWindow();
   window->ShowWindow(SW_SHOWNORMAL);
   kit::NativeWindow::MessageLoop(hwnd);

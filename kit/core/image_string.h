@@ -26,5 +26,8 @@ struct ImageString {
 };
 
 ImageString ParseImageString(std::wstring_view text);
+// What the reading above would skip or misread in text (an unknown key, a value that is not of
+// its key's syntax, a pair where reading stops); empty when nothing.
+std::string CheckImageString(std::wstring_view text);
 
 }  // namespace kit

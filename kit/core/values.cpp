@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "kit/core/utf8.h"
+
 namespace kit {
 namespace {
 
@@ -77,7 +79,57 @@ double ReadDecimal(std::wstring_view text, size_t& pos) {
   return negative ? -value : value;
 }
 
+// Reads comma-separated numbers with read (which leaves pos alone when it finds no number) and
+// says what is wrong with the list, if anything.
+template <class Reader>
+std::string CheckList(std::wstring_view text, int count, Reader read) {
+  size_t pos = 0;
+  int found = 0;
+  for (;;) {
+    const size_t before = pos;
+    read(text, pos);
+    if (pos == before) {
+      return pos >= text.size() && found == 0 ? "no number where " + std::to_string(count) + " expected"
+                                              : "no number at \"" + WideToUtf8(text.substr(pos, 16)) + "\"";
+    }
+    ++found;
+    if (pos >= text.size()) break;
+    if (text[pos] != L',') return "unexpected \"" + WideToUtf8(text.substr(pos, 16)) + "\" after a number";
+    ++pos;
+  }
+  if (found != count) {
+    return std::to_string(found) + (found == 1 ? " number" : " numbers") + " where " + std::to_string(count) +
+           " expected";
+  }
+  return std::string();
+}
+
 }  // namespace
+
+std::string CheckNumbers(std::wstring_view text, int count) {
+  return CheckList(text, count, [](std::wstring_view t, size_t& pos) { ReadInt(t, pos); });
+}
+
+std::string CheckDecimals(std::wstring_view text, int count) {
+  return CheckList(text, count, [](std::wstring_view t, size_t& pos) { ReadDecimal(t, pos); });
+}
+
+std::string CheckColor(std::wstring_view text) {
+  size_t pos = 0;
+  while (pos < text.size() && IsBlank(text[pos])) ++pos;
+  if (pos < text.size() && text[pos] == L'#') ++pos;
+  if (pos + 1 < text.size() && text[pos] == L'0' && AsciiLower(text[pos + 1]) == L'x') pos += 2;
+  size_t digits = 0;
+  while (pos + digits < text.size() && HexDigit(text[pos + digits]) >= 0) ++digits;
+  if (digits == 0 || pos + digits < text.size()) return "not a colour (#AARRGGBB or 0xAARRGGBB)";
+  if (digits > 8) return "more than eight hex digits";
+  return std::string();
+}
+
+std::string CheckControlBool(std::wstring_view text) {
+  if (text == L"true" || text == L"false") return std::string();
+  return "neither \"true\" nor \"false\" (read as false)";
+}
 
 int ParseInt(std::wstring_view text) {
   size_t pos = 0;

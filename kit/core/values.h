@@ -39,6 +39,17 @@ Size ParseSize(std::wstring_view text);
 // Reading stops at the first place that does not fit.
 std::vector<std::pair<std::wstring, std::wstring>> ParseAttributeList(std::wstring_view text);
 
+// Strict readings of the syntaxes above, for tools that tell a skin's author where the kit would
+// read something other than what was written (a missing number read as 0, trailing text
+// dropped). Each returns an empty string when text is exactly what the syntax expects, else why.
+// Numbers: count integers (or decimals), separated by commas, blanks allowed before each.
+std::string CheckNumbers(std::wstring_view text, int count);
+std::string CheckDecimals(std::wstring_view text, int count);
+// A colour: optional "#", optional "0x", then one to eight hex digits.
+std::string CheckColor(std::wstring_view text);
+// A control boolean: "true" or "false".
+std::string CheckControlBool(std::wstring_view text);
+
 // ASCII-only case-insensitive comparison of names.
 bool EqualsIgnoreCase(std::wstring_view a, std::wstring_view b);
 

@@ -53,6 +53,7 @@ class Parser {
   }
 
   const std::string& Error() const { return error_; }
+  XmlPosition ErrorPosition() { return PositionOf(errorPos_); }
 
  private:
   bool AtEnd() const { return pos_ >= text_.size(); }
@@ -64,6 +65,7 @@ class Parser {
 
   bool Fail(const char* reason) {
     error_ = reason;
+    errorPos_ = pos_;
     size_t count = std::min(kErrorContextChars, text_.size() - pos_);
     // Never cut a UTF-16 surrogate pair in half.
     if (sizeof(wchar_t) == 2 && count > 0 && count < text_.size() - pos_) {
@@ -101,6 +103,7 @@ class Parser {
   // At "<" of a start tag.
   bool ParseElement(XmlElement& element, int depth) {
     if (depth > kMaxXmlDepth) return Fail("Elements nested too deeply");
+    element.at = PositionOf(pos_);
     ++pos_;
     std::wstring_view name = ReadName();
     if (AtEnd()) return Fail("Error parsing element name");
@@ -149,6 +152,7 @@ class Parser {
 
   bool ParseAttributes(XmlElement& element) {
     while (!AtEnd() && text_[pos_] != L'>' && text_[pos_] != L'/') {
+      const size_t nameStart = pos_;
       std::wstring_view name = ReadName();
       SkipBlanks();
       if (AtEnd() || text_[pos_] != L'=') return Fail("Error while parsing attributes");
@@ -162,7 +166,8 @@ class Parser {
         return Fail("Error while parsing attribute string");
       }
       if (element.attributes.size() < kMaxAttributes) {
-        element.attributes.push_back(XmlAttribute{std::wstring(name), DecodeEntities(text_.substr(pos_, end - pos_))});
+        element.attributes.push_back(
+            XmlAttribute{std::wstring(name), DecodeEntities(text_.substr(pos_, end - pos_)), PositionOf(nameStart)});
       }
       pos_ = end + 1;
       SkipBlanks();
@@ -170,9 +175,31 @@ class Parser {
     return true;
   }
 
+  // Line and column of a place in the text. Places are asked for in document order, so the
+  // count goes on from the last place asked for instead of starting over.
+  XmlPosition PositionOf(size_t at) {
+    if (at < counted_) {
+      counted_ = 0;
+      counter_ = XmlPosition{1, 1};
+    }
+    for (; counted_ < at && counted_ < text_.size(); ++counted_) {
+      wchar_t c = text_[counted_];
+      if (c == L'\n') {
+        ++counter_.line;
+        counter_.column = 1;
+      } else if (!(sizeof(wchar_t) == 2 && c >= 0xDC00 && c <= 0xDFFF)) {
+        ++counter_.column;  // the second half of a surrogate pair is the same character
+      }
+    }
+    return counter_;
+  }
+
   std::wstring_view text_;
   size_t pos_ = 0;
   std::string error_;
+  size_t errorPos_ = 0;
+  size_t counted_ = 0;
+  XmlPosition counter_{1, 1};
 };
 
 }  // namespace
@@ -184,18 +211,25 @@ const std::wstring* XmlElement::Attribute(std::wstring_view attributeName) const
   return nullptr;
 }
 
-bool ParseXmlDocument(std::string_view utf8, XmlElement& root, std::string& error) {
+bool ParseXmlDocument(std::string_view utf8, XmlElement& root, std::string& error, XmlPosition& errorAt) {
   if (utf8.size() >= 3 && utf8.compare(0, 3, "\xEF\xBB\xBF") == 0) utf8.remove_prefix(3);
   std::wstring text = Utf8ToWide(utf8);
   root = XmlElement();
   Parser parser(text);
   if (!parser.ParseDocument(root)) {
     error = parser.Error();
+    errorAt = parser.ErrorPosition();
     root = XmlElement();
     return false;
   }
   error.clear();
+  errorAt = XmlPosition();
   return true;
+}
+
+bool ParseXmlDocument(std::string_view utf8, XmlElement& root, std::string& error) {
+  XmlPosition unused;
+  return ParseXmlDocument(utf8, root, error, unused);
 }
 
 }  // namespace kit

@@ -11,15 +11,24 @@
 
 namespace kit {
 
+// Where something starts in a document: line and column from 1, columns counting characters
+// (a byte-order mark is not one); 0 when unknown.
+struct XmlPosition {
+  int line = 0;
+  int column = 0;
+};
+
 struct XmlAttribute {
   std::wstring name;
   std::wstring value;
+  XmlPosition at;  // of the name
 };
 
 struct XmlElement {
   std::wstring name;
   std::vector<XmlAttribute> attributes;  // in document order, at most 64
   std::vector<XmlElement> children;       // child elements in document order
+  XmlPosition at;                          // of the "<" of the start tag
 
   // Case-sensitive lookup; null when absent.
   const std::wstring* Attribute(std::wstring_view attributeName) const;
@@ -28,6 +37,8 @@ struct XmlElement {
 // Parses a whole document. On failure returns false and sets error to the reason followed by
 // up to 49 characters of the text where parsing stopped (e.g. "Expected start tag at: ...").
 bool ParseXmlDocument(std::string_view utf8, XmlElement& root, std::string& error);
+// The same, also telling where parsing stopped on failure (for tools that point at the place).
+bool ParseXmlDocument(std::string_view utf8, XmlElement& root, std::string& error, XmlPosition& errorAt);
 
 // Deepest element nesting accepted (the root is level 1); deeper documents fail with
 // "Elements nested too deeply", so a hostile document cannot exhaust the stack.

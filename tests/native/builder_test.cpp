@@ -4,6 +4,7 @@
 
 #include "fakes/test_window.h"
 #include "fixtures/reader/zip_builder.h"
+#include "kit/core/ui/attribute_syntax.h"
 #include "kit/core/ui/container.h"
 #include "kit/core/ui/label.h"
 
@@ -292,4 +293,27 @@ TEST(Builder, BudgetCountsEveryControlAndLeavesTheParentAsItWas) {
   EXPECT_EQ(builder.LastError(), "Skin too large");
   EXPECT_EQ(parent->Count(), static_cast<int>(LayoutBuilder::kMaxControls / 2));
   EXPECT_EQ(w.Find(L"extra"), nullptr);
+}
+
+TEST(Builder, AttributeTableNamesWhatEachClassTakes) {
+  // The checker's table of names and the controls' SetAttribute stay in step: every name listed
+  // for a class is taken (not recorded) by a control of it, a near miss is recorded, and each
+  // class's element builds a control of that class.
+  for (const kit::ClassAttributes& cls : kit::ControlClassAttributes()) {
+    SCOPED_TRACE(kit::WideToUtf8(cls.className));
+    std::unique_ptr<kit::Control> control(kit::CreateControlByElementName(cls.className));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(std::wstring(control->ClassName()), cls.className);
+    EXPECT_TRUE(kit::IsKindOf(*control, cls.className));
+    for (const kit::AttributeSyntax& a : kit::AttributesTakenBy(*control)) {
+      control->SetAttribute(a.name, L"1");
+      EXPECT_EQ(control->RecordedAttribute(a.name), nullptr) << kit::WideToUtf8(a.name);
+      const std::wstring slip = std::wstring(a.name) + L"x";
+      control->SetAttribute(slip, L"1");
+      EXPECT_NE(control->RecordedAttribute(slip), nullptr) << kit::WideToUtf8(slip);
+    }
+  }
+  kit::Button button;
+  EXPECT_FALSE(kit::IsKindOf(button, L"Option"));
+  EXPECT_TRUE(kit::IsKindOf(button, L"Label"));
 }

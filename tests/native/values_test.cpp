@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/core/image_string.h"
 #include "kit/core/xml_document.h"
 
 namespace {
@@ -124,3 +125,24 @@ TEST(Values, NamesCompareIgnoringAsciiCase) {
 }
 
 }  // namespace
+
+TEST(Values, StrictChecksSayWhatTheLenientReadingWouldHide) {
+  EXPECT_EQ(kit::CheckNumbers(L"0, 6,13,-19", 4), "");
+  EXPECT_EQ(kit::CheckNumbers(L"10px", 1), "unexpected \"px\" after a number");
+  EXPECT_EQ(kit::CheckNumbers(L"1,2,3", 4), "3 numbers where 4 expected");
+  EXPECT_EQ(kit::CheckNumbers(L"1;2", 2), "unexpected \";2\" after a number");
+  EXPECT_EQ(kit::CheckNumbers(L"", 1), "no number where 1 expected");
+  EXPECT_EQ(kit::CheckNumbers(L"1,,2", 3), "no number at \",2\"");
+  EXPECT_EQ(kit::CheckDecimals(L"0.5,0,.25,1", 4), "");
+  EXPECT_EQ(kit::CheckColor(L"#FF2786e4"), "");
+  EXPECT_EQ(kit::CheckColor(L" 0xFFFFFFFF"), "");
+  EXPECT_NE(kit::CheckColor(L"white"), "");
+  EXPECT_EQ(kit::CheckColor(L"#1FFFFFFFF"), "more than eight hex digits");
+  EXPECT_EQ(kit::CheckControlBool(L"True"), "neither \"true\" nor \"false\" (read as false)");
+  EXPECT_EQ(kit::CheckImageString(L"file='a.png' source='0,0,8,8' corner='5,5,5,5' "), "");
+  EXPECT_EQ(kit::CheckImageString(L"logo.png"), "");
+  EXPECT_EQ(kit::CheckImageString(L"file='a.png' sorce='0,0,8,8'"), "unknown key \"sorce\"");
+  EXPECT_EQ(kit::CheckImageString(L"file='a.png',source='0,0,8,8'"),
+            "reading stops at \",source='0,0,8,8'\" (pairs are separated by a space)");
+  EXPECT_EQ(kit::CheckImageString(L"file='a.png' fade='x'"), "fade: no number at \"x\"");
+}

@@ -161,3 +161,25 @@ TEST(Utf8, DecodesToWideTextAndBack) {
 }
 
 }  // namespace
+
+TEST(XmlDocument, PositionsOfElementsAttributesAndErrors) {
+  // Lines and columns from 1; the byte-order mark is no column, a Chinese character is one.
+  const std::string text = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<Window size=\"1,2\">\n\t<Label text=\"\xE5\xAE\x89\" font=\"1\"/>\n</Window>";
+  kit::XmlElement root;
+  std::string error;
+  kit::XmlPosition at;
+  ASSERT_TRUE(kit::ParseXmlDocument(text, root, error, at));
+  EXPECT_EQ(root.at.line, 2);
+  EXPECT_EQ(root.at.column, 1);
+  EXPECT_EQ(root.attributes[0].at.column, 9);
+  const kit::XmlElement& label = root.children.at(0);
+  EXPECT_EQ(label.at.line, 3);
+  EXPECT_EQ(label.at.column, 2);
+  EXPECT_EQ(label.attributes[1].at.line, 3);
+  EXPECT_EQ(label.attributes[1].at.column, 18);
+
+  ASSERT_FALSE(kit::ParseXmlDocument("<Window>\n  <Label text=1/>\n</Window>", root, error, at));
+  EXPECT_EQ(error.rfind("Expected attribute value", 0), 0u) << error;
+  EXPECT_EQ(at.line, 2);
+  EXPECT_EQ(at.column, 15);
+}

@@ -121,6 +121,8 @@ class Control {
   int MaxHeight() const { return maxHeight_; }
   const Rect& Padding() const { return padding_; }
   uint32_t BkColor() const { return bkColor_; }
+  // Whether the control draws an image under its text (so its colours tell nothing of contrast).
+  virtual bool DrawsImageUnderText() const { return !bkImage_.IsEmpty(); }
 
   // Applies one layout attribute; names are case-sensitive. Unknown names are recorded.
   virtual void SetAttribute(const std::wstring& name, const std::wstring& value);

@@ -55,6 +55,7 @@ class Button : public Label {
   bool AcceptsFocus() const override { return true; }
   bool TakesEnter() const override { return true; }
   bool DrawsOwnFocusCue() const override { return !focusedImage_.IsEmpty(); }
+  bool DrawsImageUnderText() const override { return Label::DrawsImageUnderText() || !normalImage_.IsEmpty(); }
   // Sends "click" when visible and enabled; check boxes then toggle.
   virtual bool Activate();
   bool IsHot() const { return (state_ & kStateHot) != 0; }

@@ -91,16 +91,29 @@ void LayoutBuilder::ChargeBytes(size_t bytes) {
   parsedBytes_ += bytes;
 }
 
-bool LayoutBuilder::ReadDocument(const std::wstring& nameOrXml, XmlElement& root, size_t& size) {
+bool LayoutBuilder::ReadDocument(const std::wstring& nameOrXml, XmlElement& root, size_t& size,
+                                 const XmlElement* include) {
   std::string bytes;
   if (IsDocumentText(nameOrXml)) {
     bytes = WideToUtf8(nameOrXml);
   } else if (!source_->Read(nameOrXml, bytes, error_)) {
+    if (observer_ != nullptr) observer_->DocumentUnreadable(nameOrXml, error_, include, CurrentDocument());
     return false;
   }
   size = bytes.size();
   ChargeBytes(size);
-  return ParseXmlDocument(bytes, root, error_);
+  XmlPosition at;
+  if (!ParseXmlDocument(bytes, root, error_, at)) {
+    if (observer_ != nullptr) observer_->DocumentMalformed(IsDocumentText(nameOrXml) ? L"" : nameOrXml, error_, at);
+    return false;
+  }
+  if (observer_ != nullptr) observer_->DocumentParsed(IsDocumentText(nameOrXml) ? L"" : nameOrXml, root);
+  return true;
+}
+
+const std::wstring& LayoutBuilder::CurrentDocument() const {
+  static const std::wstring kText;
+  return building_.empty() ? kText : building_.back();
 }
 
 LayoutBuilder::FirstControl LayoutBuilder::BuildDocument(const std::wstring& nameOrXml, Control* parent) {
@@ -167,22 +180,25 @@ void LayoutBuilder::RegisterResources(const XmlElement& root) {
 }
 
 void LayoutBuilder::BuildInclude(const XmlElement& element, Control* parent) {
+  auto skip = [&](const char* why) {
+    if (observer_ != nullptr) observer_->ElementSkipped(CurrentDocument(), element, why);
+  };
   std::wstring source = Cut(element.Attribute(L"source"));
-  if (source.empty()) return;
+  if (source.empty()) return skip("Include without a source includes nothing");
   int count = 1;
   if (const std::wstring* value = element.Attribute(L"count")) count = ParseInt(Cut(value));
-  if (count <= 0) return;
-  if (static_cast<int>(building_.size()) >= kMaxIncludeDepth) return;
+  if (count <= 0) return skip("Include with a count below 1 includes nothing");
+  if (static_cast<int>(building_.size()) >= kMaxIncludeDepth) return skip("Include nested too deeply");
   // A document never includes itself, directly or through others: that would never end.
   for (const std::wstring& name : building_) {
-    if (EqualsIgnoreCase(name, source)) return;
+    if (EqualsIgnoreCase(name, source)) return skip("Include of a document being built includes nothing");
   }
-  if (repeats_ >= kMaxIncludeRepeats) return;
+  if (repeats_ >= kMaxIncludeRepeats) return skip("Include beyond the repeats a build allows");
   // Read and parsed once; the repeats build from the same parsed document, each one charged
   // as if it were read again.
   XmlElement root;
   size_t size = 0;
-  if (!ReadDocument(source, root, size)) return;
+  if (!ReadDocument(source, root, size, &element)) return;
   for (int i = 0; i < count && repeats_ < kMaxIncludeRepeats; ++i) {
     if (i > 0) ChargeBytes(size);
     ++repeats_;
@@ -198,12 +214,24 @@ LayoutBuilder::FirstControl LayoutBuilder::BuildChildren(const XmlElement& eleme
       BuildInclude(child, parent);
       continue;
     }
-    if (depth_ > kMaxTreeDepth) continue;
+    auto skip = [&](const char* why) {
+      if (observer_ != nullptr) observer_->ElementSkipped(CurrentDocument(), child, why);
+    };
+    if (depth_ > kMaxTreeDepth) {
+      skip("control nested too deeply: skipped with its content");
+      continue;
+    }
     std::unique_ptr<Control> control(CreateControlByElementName(child.name));
     if (!control && callback_ != nullptr) control.reset(callback_->CreateControl(child.name));
-    if (!control) continue;  // unknown: skipped with its content
+    if (!control) {
+      skip("unknown element: skipped with its content");
+      continue;
+    }
     Container* container = dynamic_cast<Container*>(parent);
-    if (parent != nullptr && container == nullptr) break;  // a control inside a non-container ends the level
+    if (parent != nullptr && container == nullptr) {  // a control inside a non-container ends the level
+      skip("control inside a control that holds none: it and what follows are skipped");
+      break;
+    }
     ChargeControl();
     ++depth_;
     BuildChildren(child, control.get());
@@ -219,8 +247,13 @@ LayoutBuilder::FirstControl LayoutBuilder::BuildChildren(const XmlElement& eleme
     if (first.control == nullptr) {
       first.control = built;
       if (container == nullptr) first.owned = std::move(control);
+      if (observer_ != nullptr) observer_->ControlBuilt(CurrentDocument(), child, *built);
+    } else if (parent == nullptr) {
+      // Only the first top-level control is the result: control frees the rest here.
+      skip("second control at a document's top level: deleted, only the first is the result");
+    } else if (observer_ != nullptr) {
+      observer_->ControlBuilt(CurrentDocument(), child, *built);
     }
-    // Further top-level controls are not the result: control frees them here.
   }
   return first;
 }

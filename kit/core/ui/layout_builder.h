@@ -20,6 +20,26 @@ class IBuilderCallback {
   virtual Control* CreateControl(const std::wstring& className) = 0;
 };
 
+// Told what the builder makes of each part of a skin, for tools that check skins; windows set
+// none. Elements come with their documents' names ("" for a document given as text).
+class IBuildObserver {
+ public:
+  virtual ~IBuildObserver() = default;
+  // A document could not be read (include: the Include element that named it, in includer; null
+  // for the document the build started with).
+  virtual void DocumentUnreadable(const std::wstring& name, const std::string& error, const XmlElement* include,
+                                  const std::wstring& includer) = 0;
+  // A document was read but is no document the reader accepts; at: where reading stopped.
+  virtual void DocumentMalformed(const std::wstring& name, const std::string& error, const XmlPosition& at) = 0;
+  // A document was read and parsed (once per Include element, however many repeats it asks for).
+  virtual void DocumentParsed(const std::wstring& name, const XmlElement& root) = 0;
+  // A control was built from element, its attributes applied. It may be deleted later in the
+  // build (a second top-level control), so it is valid only during the call.
+  virtual void ControlBuilt(const std::wstring& document, const XmlElement& element, Control& control) = 0;
+  // An element that makes no control: why says what the builder did instead.
+  virtual void ElementSkipped(const std::wstring& document, const XmlElement& element, const char* why) = 0;
+};
+
 // Creates the control for a known element name (ignoring case), or null.
 Control* CreateControlByElementName(const std::wstring& elementName);
 
@@ -51,13 +71,18 @@ class LayoutBuilder {
   Control* Create(const std::wstring& nameOrXml, DocumentSource& source, IBuilderCallback* callback = nullptr,
                      ControlTree* manager = nullptr, Control* parent = nullptr);
 
+  // Tells observer about the builds that follow (null: nobody).
+  void SetObserver(IBuildObserver* observer) { observer_ = observer; }
+
   // Why the last document failed (kept, never shown).
   const std::string& LastError() const { return error_; }
 
  private:
   // Reads and parses a document (a name in the source, or the text itself); size is its length
-  // in bytes, charged to the budget.
-  bool ReadDocument(const std::wstring& nameOrXml, XmlElement& root, size_t& size);
+  // in bytes, charged to the budget. include: the Include element that names it, if any.
+  bool ReadDocument(const std::wstring& nameOrXml, XmlElement& root, size_t& size,
+                    const XmlElement* include = nullptr);
+  const std::wstring& CurrentDocument() const;
   // The first control built at a level: the parent's when there is one, else owned here, so
   // that a throw frees it.
   struct FirstControl {
@@ -77,6 +102,7 @@ class LayoutBuilder {
 
   DocumentSource* source_ = nullptr;
   IBuilderCallback* callback_ = nullptr;
+  IBuildObserver* observer_ = nullptr;
   ControlTree* manager_ = nullptr;
   std::vector<std::wstring> building_;  // names of the documents being built, outermost first
   int repeats_ = 0;

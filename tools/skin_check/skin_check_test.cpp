@@ -1,0 +1,198 @@
+// The checker on broken copies of the shipped skin, one per kind of finding: each must be
+// reported at the file and line of the break. The shipped skin itself is clean, and its package
+// gives the same findings as its folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <tuple>
+
+#include "kit/core/utf8.h"
+#include "skin_check_run.h"
+
+namespace fs = std::filesystem;
+using skin_tools::Finding;
+using skin_tools::Severity;
+
+namespace {
+
+const fs::path kRes = fs::path(TESSALY_SOURCE_DIR) / "res";
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+// A scratch copy of res/ (layouts, images and the known findings), removed afterwards.
+class SkinCopy {
+ public:
+  explicit SkinCopy(const std::string& name) : root_(fs::temp_directory_path() / ("skin_check_" + name)) {
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "images");
+    for (const auto& item : fs::directory_iterator(kRes)) {
+      const std::string file = item.path().filename().string();
+      if (item.is_regular_file() && (item.path().extension() == ".xml" || file == "skin_check.known"))
+        fs::copy_file(item.path(), root_ / file);
+    }
+    for (const auto& item : fs::directory_iterator(kRes / "images")) fs::copy_file(item.path(), root_ / "images" / item.path().filename());
+  }
+  ~SkinCopy() { fs::remove_all(root_); }
+  const fs::path& Root() const { return root_; }
+
+ private:
+  fs::path root_;
+};
+
+std::vector<Finding> Check(const fs::path& path, const fs::path& known = {}) {
+  skin_tools::CheckOptions options;
+  options.knownFile = known.wstring();
+  return skin_tools::CheckPaths({path.wstring()}, options).findings;
+}
+
+std::string Describe(const std::vector<Finding>& findings) {
+  std::string text;
+  for (const Finding& f : findings) text += skin_tools::FormatFinding(f) + "\n";
+  return text;
+}
+
+// The 1-based line of the first occurrence of marker in text (0 when absent).
+int LineOf(const std::string& text, const std::string& marker) {
+  const size_t at = text.find(marker);
+  if (at == std::string::npos) return 0;
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+}
+
+struct BrokenCopy {
+  const char* kind;
+  Severity severity;
+  const char* file;     // the file edited (under the copy)
+  const char* from;     // replaced by to; from == nullptr: file is written as a copy of to
+  const char* to;
+  const char* entry;    // where the finding must be
+  const char* lineOf;   // the finding's line is the one holding this text in entry (null: no line)
+  const char* message;  // a part of the message
+};
+
+const BrokenCopy kBrokenCopies[] = {
+    {"xml", Severity::kError, "configpage.xml", "<Control height=\"20\" />", "<Control height=20 />",
+     "configpage.xml", "<Control height=20 />", "Expected attribute value"},
+    {"unknown-element", Severity::kError, "configpage.xml", "<Control height=\"20\" />", "<Contrl height=\"20\" />",
+     "configpage.xml", "<Contrl", "did you mean Control?"},
+    {"unknown-attribute", Severity::kError, "configpage.xml", "bkimage=\"logo.png\"", "bkimge=\"logo.png\"",
+     "configpage.xml", "bkimge", "bkimge: did you mean bkimage?"},
+    {"bad-value", Severity::kError, "configpage.xml", "padding=\"0,50,0,0\"", "padding=\"0,50,0\"",
+     "configpage.xml", "padding=\"0,50,0\"", "3 numbers where 4 expected"},
+    {"bad-value", Severity::kError, "configpage.xml", "textcolor=\"0xffffffff\" disabled", "textcolor=\"white\" disabled",
+     "configpage.xml", "textcolor=\"white\"", "not a colour"},
+    {"bad-value", Severity::kError, "configpage.xml", "normalimage=\"file='arrow_down.png' source='0,0,15,15'",
+     "normalimage=\"file='arrow_down.png' source='0,0,15'", "configpage.xml", "source='0,0,15'", "source:"},
+    {"missing-image", Severity::kError, "configpage.xml", "bkimage=\"logo.png\"", "bkimage=\"logo2.png\"",
+     "configpage.xml", "logo2.png", "\"logo2.png\" is not in the skin"},
+    {"missing-include", Severity::kError, "install.xml", "source=\"finishpage.xml\"", "source=\"finishpag.xml\"",
+     "install.xml", "finishpag.xml", "does not hold"},
+    {"missing-font", Severity::kError, "configpage.xml", "font=\"2\"", "font=\"9\"", "configpage.xml", "font=\"9\"",
+     "font 9"},
+    {"missing-control", Severity::kError, "configpage.xml", "name=\"btn_select_dir\"", "name=\"btn_select_folder\"",
+     "install.xml", nullptr, "\"btn_select_dir\""},
+    {"wrong-class", Severity::kError, "configpage.xml", "<Button name=\"btn_select_dir\"", "<Control name=\"btn_select_dir\"",
+     "configpage.xml", "<Control name=\"btn_select_dir\"", "needs a Button"},
+    {"unused-entry", Severity::kWarning, "images/extra.png", nullptr, "images/logo.png", "extra.png", nullptr,
+     "nothing in the skin names"},
+    {"missing-2x", Severity::kWarning, "images/logo@2x.png", "", "", "logo.png", nullptr, "logo@2x.png"},
+    {"2x-size", Severity::kWarning, "images/logo@2x.png", nullptr, "images/logo.png", "logo@2x.png", nullptr,
+     "is not twice"},
+    {"duplicate-name", Severity::kWarning, "configpage.xml", "name=\"label_available_space\"",
+     "name=\"label_need_space\"", "configpage.xml", "width=\"250\"", "a second control named"},
+    {"outside-parent", Severity::kWarning, "configpage.xml", "<Control height=\"128\" width=\"128\"",
+     "<Control float=\"true\" pos=\"500,0,628,128\" height=\"128\" width=\"128\"", "configpage.xml", "pos=\"500,0,628,128\"",
+     "outside its parent"},
+    {"low-contrast", Severity::kWarning, "install.xml", "textcolor=\"#FF333333\"", "textcolor=\"#FFEEEEEE\"",
+     "install.xml", "#FFEEEEEE", "below 4.5:1"},
+};
+
+TEST(SkinCheck, EachBreakIsReportedWhereItIs) {
+  int number = 0;
+  for (const BrokenCopy& c : kBrokenCopies) {
+    SCOPED_TRACE(std::string(c.kind) + ": " + c.to);
+    SkinCopy copy("case" + std::to_string(number++));
+    const fs::path edited = copy.Root() / c.file;
+    if (c.from == nullptr) {
+      fs::copy_file(copy.Root() / c.to, edited, fs::copy_options::overwrite_existing);
+    } else if (*c.from == '\0') {
+      fs::remove(edited);
+    } else {
+      std::string text = ReadText(edited);
+      const size_t at = text.find(c.from);
+      ASSERT_NE(at, std::string::npos) << "the shipped skin no longer has " << c.from;
+      text.replace(at, std::string(c.from).size(), c.to);
+      WriteText(edited, text);
+    }
+    const int line = c.lineOf ? LineOf(ReadText(copy.Root() / c.entry), c.lineOf) : 0;
+    ASSERT_TRUE(c.lineOf == nullptr || line > 0);
+    const std::vector<Finding> findings = Check(copy.Root());
+    bool found = false;
+    for (const Finding& f : findings) {
+      if (f.kind == c.kind && kit::WideToUtf8(f.entry) == c.entry && f.line == line && f.severity == c.severity &&
+          f.message.find(c.message) != std::string::npos) {
+        found = true;
+        // The message names the file as it lies in the folder.
+        EXPECT_EQ(f.file, (c.entry == std::string("install.xml") || c.entry == std::string("configpage.xml")
+                               ? copy.Root() / c.entry
+                               : copy.Root() / "images" / c.entry)
+                              .string());
+      }
+    }
+    EXPECT_TRUE(found) << "expected " << c.kind << " at " << c.entry << ":" << line << "\n" << Describe(findings);
+  }
+}
+
+TEST(SkinCheck, ShippedSkinIsCleanApartFromKnownFindings) {
+  const std::vector<Finding> findings = Check(kRes);
+  EXPECT_EQ(skin_tools::CountOf(findings, Severity::kError), 0) << Describe(findings);
+  EXPECT_EQ(skin_tools::CountOf(findings, Severity::kWarning), 0) << Describe(findings);
+  // What the package has on purpose is still reported, as known.
+  EXPECT_GT(skin_tools::CountOf(findings, Severity::kKnown), 0);
+}
+
+TEST(SkinCheck, ExitStatusAndJson) {
+  skin_tools::CheckOptions options;
+  EXPECT_EQ(skin_tools::CheckPaths({L"/nonexistent/skin"}, options).exitCode, 2);
+  EXPECT_EQ(skin_tools::CheckPaths({kRes.wstring()}, options).exitCode, 0);
+  SkinCopy copy("status");
+  fs::remove(copy.Root() / "skin_check.known");
+  skin_tools::CheckReport report = skin_tools::CheckPaths({copy.Root().wstring()}, options);
+  EXPECT_EQ(report.exitCode, 1) << report.text;
+  options.json = true;
+  report = skin_tools::CheckPaths({copy.Root().wstring()}, options);
+  EXPECT_EQ(report.text.rfind("{\"findings\":[{\"file\":", 0), 0u) << report.text;
+  EXPECT_NE(report.text.find("\"kind\":\"unknown-attribute\",\"subject\":\"normalhotimage\""), std::string::npos);
+}
+
+#ifdef TESSALY_SKIN_ZIP
+TEST(SkinCheck, PackageAndFolderGiveTheSameFindings) {
+  const fs::path known = kRes / "skin_check.known";
+  auto key = [](const Finding& f) {
+    return std::make_tuple(kit::WideToUtf8(f.entry), f.line, f.column, f.kind, f.subject, static_cast<int>(f.severity));
+  };
+  std::vector<decltype(key(Finding()))> folder, package;
+  for (const Finding& f : Check(kRes, known)) folder.push_back(key(f));
+  const std::vector<Finding> zipped = Check(TESSALY_SKIN_ZIP, known);
+  for (const Finding& f : zipped) package.push_back(key(f));
+  std::sort(folder.begin(), folder.end());
+  std::sort(package.begin(), package.end());
+  EXPECT_FALSE(folder.empty());
+  EXPECT_EQ(folder, package) << Describe(zipped);
+  // Entries of the package are named inside it.
+  EXPECT_NE(zipped.front().file.find("skin.zip(" ), std::string::npos) << zipped.front().file;
+}
+#endif
+
+}  // namespace

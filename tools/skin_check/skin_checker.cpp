@@ -1,0 +1,558 @@
+#include "skin_checker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include "dialoglib/core/wizard_controls.h"
+#include "kit/core/image.h"
+#include "kit/core/image_string.h"
+#include "kit/core/ui/attribute_syntax.h"
+#include "kit/core/ui/control_tree.h"
+#include "kit/core/ui/layout_builder.h"
+#include "kit/core/ui/resources.h"
+#include "kit/core/utf8.h"
+#include "kit/core/values.h"
+
+namespace skin_tools {
+namespace {
+
+using kit::WideToUtf8;
+
+std::string Quote(const std::wstring& text) { return "\"" + WideToUtf8(text) + "\""; }
+
+// Where an element or attribute stands.
+struct Place {
+  std::wstring entry;
+  kit::XmlPosition at;
+};
+
+struct ImageUse {
+  Place place;
+  std::wstring file;
+};
+
+// Gathers findings while the kit builds the skin, and checks what the build leaves behind.
+class Checker : public kit::IBuildObserver {
+ public:
+  Checker(SkinFiles& skin, const KnownFindings& known) : skin_(skin), known_(known) {}
+
+  std::vector<Finding> Run() {
+    kit::ControlTree tree;
+    tree.SetImageSource(&skin_);
+    kit::LayoutBuilder builder;
+    builder.SetObserver(this);
+    kit::Control* root = builder.Create(kRootLayout, skin_, nullptr, &tree);
+    usedEntries_.insert(LowerAscii(kRootLayout));
+    if (root != nullptr) {
+      // As the window does: the client area at the window's size, then the tree.
+      tree.SetClientSize(tree.Attributes().initSize);
+      tree.AttachRoot(root);
+      CheckBoundControls(*root);
+      CheckNames(*root);
+      CheckPlacement(tree, *root);
+      CheckContrast(*root);
+    } else if (rootRead_) {
+      Add(kRootLayout, {}, Severity::kError, "no-root", WideToUtf8(kRootLayout),
+          "the layout builds no control: the wizard shows \"加载资源文件失败\"");
+    }
+    CheckFonts();
+    CheckImages();
+    CheckUnusedEntries();
+    std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
+      return std::tie(a.file, a.line, a.column) < std::tie(b.file, b.line, b.column);
+    });
+    return std::move(findings_);
+  }
+
+  // kit::IBuildObserver
+  void DocumentUnreadable(const std::wstring& name, const std::string& error, const kit::XmlElement* include,
+                          const std::wstring& includer) override {
+    if (include == nullptr) {
+      Add(name, {}, Severity::kError, "missing-include", WideToUtf8(name), "cannot read the root layout: " + error);
+      return;
+    }
+    const kit::XmlAttribute* source = AttributeNamed(*include, L"source");
+    Add(includer, source ? source->at : include->at, Severity::kError, "missing-include", WideToUtf8(name),
+        skin_.Has(name) ? "cannot read " + Quote(name) + ": " + error
+                        : "Include names " + Quote(name) + ", which the skin does not hold");
+  }
+
+  void DocumentMalformed(const std::wstring& name, const std::string& error, const kit::XmlPosition& at) override {
+    usedEntries_.insert(LowerAscii(name));
+    Add(name, at, Severity::kError, "xml", WideToUtf8(name), error);
+  }
+
+  void DocumentParsed(const std::wstring& name, const kit::XmlElement& root) override {
+    usedEntries_.insert(LowerAscii(name));
+    if (name == kRootLayout) rootRead_ = true;
+    if (!parsed_.insert(LowerAscii(name)).second) return;  // a repeated include: checked once
+    if (kit::EqualsIgnoreCase(root.name, L"Window")) CheckWindowAttributes(name, root);
+    for (const kit::XmlElement& element : root.children) CheckResourceElement(name, element);
+  }
+
+  void ControlBuilt(const std::wstring& document, const kit::XmlElement& element, kit::Control& control) override {
+    places_[&control] = Place{document, element.at};
+    if (!FirstSight(document, element)) return;  // the same element of a repeated include
+    const std::vector<kit::AttributeSyntax> taken = kit::AttributesTakenBy(control);
+    for (const kit::XmlAttribute& attribute : element.attributes) {
+      if (control.RecordedAttribute(attribute.name) != nullptr) {
+        std::vector<std::wstring> names;
+        for (const kit::AttributeSyntax& a : taken) names.push_back(a.name);
+        std::string message = Quote(attribute.name) + " is no attribute of " + WideToUtf8(control.ClassName()) +
+                              " or its base classes: it has no effect";
+        const std::wstring near = NearestName(attribute.name, names);
+        if (!near.empty()) message = WideToUtf8(attribute.name) + ": did you mean " + WideToUtf8(near) + "? " + message;
+        Add(document, attribute.at, Severity::kError, "unknown-attribute", WideToUtf8(attribute.name), message);
+        continue;
+      }
+      for (const kit::AttributeSyntax& a : taken) {
+        if (attribute.name != a.name) continue;
+        CheckAttributeValue(document, attribute, a.syntax);
+        break;
+      }
+    }
+  }
+
+  void ElementSkipped(const std::wstring& document, const kit::XmlElement& element, const char* why) override {
+    if (!FirstSight(document, element)) return;
+    std::string message = Quote(element.name) + ": " + why;
+    if (std::string(why).rfind("unknown element", 0) == 0) {
+      std::vector<std::wstring> names = {L"Include"};
+      for (const kit::ClassAttributes& cls : kit::ControlClassAttributes()) names.push_back(cls.className);
+      const std::wstring near = NearestName(element.name, names);
+      if (!near.empty()) message = WideToUtf8(element.name) + ": did you mean " + WideToUtf8(near) + "? " + message;
+      Add(document, element.at, Severity::kError, "unknown-element", WideToUtf8(element.name), message);
+    } else {
+      Add(document, element.at, Severity::kWarning, "skipped-element", WideToUtf8(element.name), message);
+    }
+  }
+
+ private:
+  // Whether element is met for the first time: a document included more than once is checked once.
+  bool FirstSight(const std::wstring& document, const kit::XmlElement& element) {
+    return checkedElements_.insert({LowerAscii(document), element.at.line, element.at.column}).second;
+  }
+
+  static const kit::XmlAttribute* AttributeNamed(const kit::XmlElement& element, const wchar_t* name) {
+    for (const kit::XmlAttribute& a : element.attributes) {
+      if (kit::EqualsIgnoreCase(a.name, name)) return &a;
+    }
+    return nullptr;
+  }
+
+  void Add(const std::wstring& entry, const kit::XmlPosition& at, Severity severity, const std::string& kind,
+           const std::string& subject, const std::string& message) {
+    Finding f;
+    f.entry = entry;
+    f.file = entry.empty() ? std::string() : skin_.DisplayName(entry);
+    f.line = at.line;
+    f.column = at.column;
+    f.severity = severity;
+    f.kind = kind;
+    f.subject = subject;
+    f.message = message;
+    if (known_.Matches(f)) f.severity = Severity::kKnown;
+    findings_.push_back(std::move(f));
+  }
+
+  void CheckAttributeValue(const std::wstring& document, const kit::XmlAttribute& attribute, kit::ValueSyntax syntax) {
+    const std::string why = kit::CheckValue(syntax, attribute.value);
+    if (!why.empty()) {
+      Add(document, attribute.at, Severity::kError, "bad-value", WideToUtf8(attribute.name),
+          WideToUtf8(attribute.name) + "=" + Quote(attribute.value) + ": " + why);
+      return;
+    }
+    if (syntax == kit::ValueSyntax::kImage && !attribute.value.empty()) {
+      const kit::ImageString image = kit::ParseImageString(attribute.value);
+      if (!image.file.empty()) images_.push_back(ImageUse{Place{document, attribute.at}, image.file});
+    } else if (syntax == kit::ValueSyntax::kFontId) {
+      fontUses_.push_back({Place{document, attribute.at}, kit::ParseInt(attribute.value)});
+    }
+  }
+
+  void CheckWindowAttributes(const std::wstring& document, const kit::XmlElement& root) {
+    std::vector<std::wstring> names;
+    for (const kit::AttributeSyntax& a : kit::WindowAttributeSyntax()) names.push_back(a.name);
+    for (const kit::XmlAttribute& attribute : root.attributes) {
+      const kit::AttributeSyntax* known = nullptr;
+      for (const kit::AttributeSyntax& a : kit::WindowAttributeSyntax()) {
+        if (kit::EqualsIgnoreCase(attribute.name, a.name)) known = &a;
+      }
+      if (known != nullptr) {
+        CheckAttributeValue(document, attribute, known->syntax);
+        continue;
+      }
+      std::string message = Quote(attribute.name) + " is no window attribute: it has no effect";
+      const std::wstring near = NearestName(attribute.name, names);
+      if (!near.empty()) message = WideToUtf8(attribute.name) + ": did you mean " + WideToUtf8(near) + "? " + message;
+      Add(document, attribute.at, Severity::kError, "unknown-attribute", WideToUtf8(attribute.name), message);
+    }
+  }
+
+  void CheckResourceElement(const std::wstring& document, const kit::XmlElement& element) {
+    if (kit::EqualsIgnoreCase(element.name, L"Font")) {
+      if (const kit::XmlAttribute* id = AttributeNamed(element, L"id")) fonts_.insert(kit::ParseInt(id->value));
+    } else if (kit::EqualsIgnoreCase(element.name, L"Image")) {
+      if (const kit::XmlAttribute* name = AttributeNamed(element, L"name")) {
+        images_.push_back(ImageUse{Place{document, name->at}, name->value});
+      }
+    } else if (kit::EqualsIgnoreCase(element.name, L"Default")) {
+      // A default list styles every control of its name; its images are named like any other.
+      const kit::XmlAttribute* value = AttributeNamed(element, L"value");
+      if (value == nullptr) return;
+      for (const auto& [name, text] : kit::ParseAttributeList(value->value)) {
+        const std::wstring lower = LowerAscii(name);
+        if (lower.size() < 5 || lower.compare(lower.size() - 5, 5, L"image") != 0) continue;
+        const std::string why = text.empty() ? std::string() : kit::CheckImageString(text);
+        if (!why.empty()) {
+          Add(document, value->at, Severity::kError, "bad-value", WideToUtf8(name),
+              WideToUtf8(name) + "=" + Quote(text) + ": " + why);
+          continue;
+        }
+        const kit::ImageString image = kit::ParseImageString(text);
+        if (!image.file.empty()) images_.push_back(ImageUse{Place{document, value->at}, image.file});
+      }
+    }
+  }
+
+  void CheckFonts() {
+    for (const auto& [place, id] : fontUses_) {
+      if (id == -1 || fonts_.count(id) != 0) continue;  // -1: the default font
+      Add(place.entry, place.at, Severity::kError, "missing-font", std::to_string(id),
+          "font " + std::to_string(id) + " is no Font of the skin: the text is drawn in the default font");
+    }
+  }
+
+  // Size of an entry's image; false when it is missing or no image the kit decodes.
+  bool ImageSize(const std::wstring& file, int& width, int& height, std::string& error) {
+    std::string bytes;
+    if (skin_.Fetch(file, bytes, error, kit::kMaxImageBytes) != kit::ReadResult::kRead) return false;
+    kit::DecodedImage image;
+    if (!kit::DecodeImage(bytes, image, error, false, 0)) return false;
+    width = image.width;
+    height = image.height;
+    return true;
+  }
+
+  void CheckImages() {
+    std::set<std::wstring> checked;
+    for (const ImageUse& use : images_) {
+      const std::wstring key = LowerAscii(use.file);
+      usedEntries_.insert(key);
+      if (!checked.insert(key).second) continue;
+      if (!skin_.Has(use.file)) {
+        Add(use.place.entry, use.place.at, Severity::kError, "missing-image", WideToUtf8(use.file),
+            Quote(use.file) + " is not in the skin: nothing is drawn");
+        continue;
+      }
+      int width = 0, height = 0;
+      std::string error;
+      if (!ImageSize(use.file, width, height, error)) {
+        Add(use.file, {}, Severity::kError, "bad-image", WideToUtf8(use.file), "cannot be decoded: " + error);
+        continue;
+      }
+      const size_t dot = use.file.rfind(L'.');
+      if (dot == std::wstring::npos || dot == 0) continue;
+      const std::wstring twice = use.file.substr(0, dot) + L"@2x" + use.file.substr(dot);
+      usedEntries_.insert(LowerAscii(twice));
+      if (!skin_.Has(twice)) {
+        Add(use.file, {}, Severity::kWarning, "missing-2x", WideToUtf8(use.file),
+            "no " + Quote(twice) + ": displays above 100 % enlarge this image");
+        continue;
+      }
+      int width2 = 0, height2 = 0;
+      if (!ImageSize(twice, width2, height2, error)) {
+        Add(twice, {}, Severity::kError, "bad-image", WideToUtf8(twice), "cannot be decoded: " + error);
+      } else if (width2 != 2 * width || height2 != 2 * height) {
+        Add(twice, {}, Severity::kWarning, "2x-size", WideToUtf8(twice),
+            std::to_string(width2) + "x" + std::to_string(height2) + " is not twice " + WideToUtf8(use.file) + " (" +
+                std::to_string(width) + "x" + std::to_string(height) + ")");
+      }
+    }
+  }
+
+  void CheckUnusedEntries() {
+    for (const std::wstring& entry : skin_.Entries()) {
+      if (usedEntries_.count(LowerAscii(entry)) != 0) continue;
+      Add(entry, {}, Severity::kWarning, "unused-entry", WideToUtf8(entry), "nothing in the skin names this file");
+    }
+  }
+
+  const Place* PlaceOf(const kit::Control* control) const {
+    auto it = places_.find(control);
+    return it == places_.end() ? nullptr : &it->second;
+  }
+
+  void AddAt(const kit::Control& control, Severity severity, const std::string& kind, const std::string& subject,
+             const std::string& message) {
+    const Place* place = PlaceOf(&control);
+    Add(place ? place->entry : std::wstring(kRootLayout), place ? place->at : kit::XmlPosition{}, severity, kind,
+        subject, message);
+  }
+
+  static void ForEach(kit::Control& control, const std::function<void(kit::Control&)>& visit) {
+    visit(control);
+    if (auto* container = dynamic_cast<kit::Container*>(&control)) {
+      for (int i = 0; i < container->Count(); ++i) ForEach(*container->ItemAt(i), visit);
+    }
+  }
+
+  void CheckBoundControls(kit::Control& root) {
+    for (const dialoglib::WizardControlInfo& bound : dialoglib::WizardControls()) {
+      kit::Control* control = root.FindByName(bound.name);
+      if (control == nullptr) {
+        Add(kRootLayout, {}, Severity::kError, "missing-control", WideToUtf8(bound.name),
+            "no control named " + Quote(bound.name) + " (a " + WideToUtf8(bound.className) +
+                "): the wizard needs it");
+      } else if (!bound.fits(*control)) {
+        AddAt(*control, Severity::kError, "wrong-class", WideToUtf8(bound.name),
+              Quote(bound.name) + " is a " + WideToUtf8(control->ClassName()) + "; the wizard needs a " +
+                  WideToUtf8(bound.className));
+      }
+    }
+  }
+
+  void CheckNames(kit::Control& root) {
+    std::set<std::wstring> seen;
+    ForEach(root, [&](kit::Control& control) {
+      if (control.Name().empty() || seen.insert(control.Name()).second) return;
+      AddAt(control, Severity::kWarning, "duplicate-name", WideToUtf8(control.Name()),
+            "a second control named " + Quote(control.Name()) + ": the wizard finds only the first");
+    });
+  }
+
+  // Lays the window out with each page of each tab shown in turn and reports visible controls
+  // that stick out of their parents.
+  void CheckPlacement(kit::ControlTree& tree, kit::Control& root) {
+    std::vector<kit::TabLayout*> tabs;
+    ForEach(root, [&](kit::Control& c) {
+      if (auto* tab = dynamic_cast<kit::TabLayout*>(&c)) tabs.push_back(tab);
+    });
+    std::set<const kit::Control*> reported;
+    auto check = [&] {
+      tree.UpdateLayout();
+      ForEach(root, [&](kit::Control& control) {
+        const kit::Control* parent = control.Parent();
+        if (parent == nullptr || !control.IsVisible() || reported.count(&control) != 0) return;
+        const kit::Rect& inner = parent->DesignPos();
+        const kit::Rect& r = control.DesignPos();
+        if (inner.IsEmpty() || r.IsEmpty()) return;
+        if (r.left >= inner.left && r.top >= inner.top && r.right <= inner.right && r.bottom <= inner.bottom) return;
+        reported.insert(&control);
+        std::ostringstream message;
+        message << ClassAndName(control) << " at " << r.left << "," << r.top << "," << r.right << "," << r.bottom
+                << " lies outside its parent at " << inner.left << "," << inner.top << "," << inner.right << ","
+                << inner.bottom << " (window " << tree.ClientSize().cx << "x" << tree.ClientSize().cy << ")";
+        AddAt(control, Severity::kWarning, "outside-parent", Subject(control), message.str());
+      });
+    };
+    check();
+    for (kit::TabLayout* tab : tabs) {
+      const int selected = tab->SelectedIndex();
+      for (int i = 0; i < tab->Count(); ++i) {
+        tab->SelectPage(i, false);
+        check();
+      }
+      if (selected >= 0) tab->SelectPage(selected, false);
+    }
+  }
+
+  void CheckContrast(kit::Control& root) {
+    ForEach(root, [&](kit::Control& control) {
+      auto* label = dynamic_cast<kit::Label*>(&control);
+      if (label == nullptr || label->GetText().empty()) return;
+      // The background is the nearest solid colour, unless an image lies on top of it.
+      uint32_t background = 0;
+      for (const kit::Control* c = &control; c != nullptr; c = c->Parent()) {
+        if (c->DrawsImageUnderText()) return;
+        if ((c->BkColor() >> 24) == 0xFF) {
+          background = c->BkColor();
+          break;
+        }
+      }
+      if (background == 0) return;
+      const uint32_t text = label->TextColor() != 0 ? label->TextColor() : 0xFF000000u;
+      const double ratio = ContrastRatio(text, background);
+      if (ratio >= kMinimumContrast) return;
+      char figure[16];
+      std::snprintf(figure, sizeof figure, "%.2f", ratio);
+      char colours[48];
+      std::snprintf(colours, sizeof colours, "#%08X on #%08X", text, background);
+      AddAt(control, Severity::kWarning, "low-contrast", Subject(control),
+            ClassAndName(control) + ": text " + colours + " has contrast " + figure + ":1, below 4.5:1");
+    });
+  }
+
+  // What a known-findings line names a control by: its name, else its text, else where it is.
+  std::string Subject(const kit::Control& control) const {
+    if (!control.Name().empty()) return WideToUtf8(control.Name());
+    if (!control.GetText().empty()) return WideToUtf8(control.GetText());
+    const Place* place = PlaceOf(&control);
+    return place ? WideToUtf8(place->entry) + ":" + std::to_string(place->at.line) : std::string();
+  }
+  static std::string ClassAndName(const kit::Control& control) {
+    std::string text = WideToUtf8(control.ClassName());
+    if (!control.Name().empty()) text += " " + Quote(control.Name());
+    else if (!control.GetText().empty()) text += " " + Quote(control.GetText());
+    return text;
+  }
+
+  SkinFiles& skin_;
+  const KnownFindings& known_;
+  std::vector<Finding> findings_;
+  std::map<const kit::Control*, Place> places_;
+  std::set<std::tuple<std::wstring, int, int>> checkedElements_;
+  std::set<std::wstring> parsed_;
+  std::set<std::wstring> usedEntries_;
+  std::set<int> fonts_;
+  std::vector<std::pair<Place, int>> fontUses_;
+  std::vector<ImageUse> images_;
+  bool rootRead_ = false;
+};
+
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+          out += escaped;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+const char* SeverityName(Severity severity) {
+  switch (severity) {
+    case Severity::kError: return "error";
+    case Severity::kWarning: return "warning";
+    case Severity::kKnown: return "note";
+  }
+  return "error";
+}
+
+double Luminance(uint32_t colour) {
+  auto channel = [](uint32_t value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel((colour >> 16) & 0xFF) + 0.7152 * channel((colour >> 8) & 0xFF) +
+         0.0722 * channel(colour & 0xFF);
+}
+
+}  // namespace
+
+bool KnownFindings::Parse(const std::string& text, std::string& error) {
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    const size_t space = line.find_first_of(" \t", start);
+    if (space == std::string::npos) {
+      error = "line " + std::to_string(number) + ": expected \"kind subject\"";
+      return false;
+    }
+    const size_t subject = line.find_first_not_of(" \t", space);
+    entries.emplace_back(line.substr(start, space - start), subject == std::string::npos ? "" : line.substr(subject));
+  }
+  return true;
+}
+
+bool KnownFindings::Matches(const Finding& finding) const {
+  for (const auto& [kind, subject] : entries) {
+    if (kind == finding.kind && kit::EqualsIgnoreCase(kit::Utf8ToWide(subject), kit::Utf8ToWide(finding.subject))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<Finding> CheckSkin(SkinFiles& skin, const KnownFindings& known) { return Checker(skin, known).Run(); }
+
+std::string FormatFinding(const Finding& f) {
+  std::string text = f.file.empty() ? std::string("skin") : f.file;
+  if (f.line > 0) text += ":" + std::to_string(f.line) + ":" + std::to_string(f.column);
+  text += std::string(": ") + SeverityName(f.severity) + ": " + f.message + " [" + f.kind + "]";
+  return text;
+}
+
+int CountOf(const std::vector<Finding>& findings, Severity severity) {
+  return static_cast<int>(std::count_if(findings.begin(), findings.end(),
+                                        [severity](const Finding& f) { return f.severity == severity; }));
+}
+
+std::string FormatSummary(const std::vector<Finding>& findings) {
+  auto counted = [](int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
+  return counted(CountOf(findings, Severity::kError), "error", "errors") + ", " +
+         counted(CountOf(findings, Severity::kWarning), "warning", "warnings") + ", " +
+         std::to_string(CountOf(findings, Severity::kKnown)) + " known";
+}
+
+std::string FormatJson(const std::vector<Finding>& findings) {
+  std::string out = "{\"findings\":[";
+  for (size_t i = 0; i < findings.size(); ++i) {
+    const Finding& f = findings[i];
+    if (i > 0) out += ",";
+    out += "{\"file\":" + JsonString(f.file) + ",\"entry\":" + JsonString(WideToUtf8(f.entry)) +
+           ",\"line\":" + std::to_string(f.line) + ",\"column\":" + std::to_string(f.column) +
+           ",\"severity\":" + JsonString(SeverityName(f.severity)) + ",\"kind\":" + JsonString(f.kind) +
+           ",\"subject\":" + JsonString(f.subject) + ",\"message\":" + JsonString(f.message) + "}";
+  }
+  out += "],\"errors\":" + std::to_string(CountOf(findings, Severity::kError)) +
+         ",\"warnings\":" + std::to_string(CountOf(findings, Severity::kWarning)) +
+         ",\"known\":" + std::to_string(CountOf(findings, Severity::kKnown)) + "}";
+  return out;
+}
+
+double ContrastRatio(uint32_t a, uint32_t b) {
+  double la = Luminance(a), lb = Luminance(b);
+  if (la < lb) std::swap(la, lb);
+  return (la + 0.05) / (lb + 0.05);
+}
+
+std::wstring NearestName(const std::wstring& word, const std::vector<std::wstring>& candidates) {
+  const std::wstring lower = LowerAscii(word);
+  std::wstring best;
+  size_t bestDistance = 3;  // at most two edits, and fewer than half the word
+  for (const std::wstring& candidate : candidates) {
+    const std::wstring other = LowerAscii(candidate);
+    std::vector<size_t> row(other.size() + 1);
+    for (size_t j = 0; j <= other.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= lower.size(); ++i) {
+      size_t diagonal = row[0];
+      row[0] = i;
+      for (size_t j = 1; j <= other.size(); ++j) {
+        const size_t above = row[j];
+        row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (lower[i - 1] == other[j - 1] ? 0 : 1)});
+        diagonal = above;
+      }
+    }
+    const size_t distance = row[other.size()];
+    if (distance < bestDistance && distance * 2 < lower.size()) {
+      bestDistance = distance;
+      best = candidate;
+    }
+  }
+  return best;
+}
+
+}  // namespace skin_tools

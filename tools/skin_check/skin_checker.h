@@ -1,0 +1,52 @@
+#pragma once
+// Checks a skin against what the kit reads and what the wizard binds, by building it with the
+// kit's own reader and builder (kit::LayoutBuilder with an observer) and looking at the result.
+#include <string>
+#include <vector>
+
+#include "skin_files.h"
+
+namespace skin_tools {
+
+enum class Severity { kError, kWarning, kKnown };
+
+struct Finding {
+  std::wstring entry;  // the layout file or image, as the package names it ("" for the skin)
+  std::string file;    // how the message names it (SkinFiles::DisplayName)
+  int line = 0;        // 0 when the finding is about the whole file
+  int column = 0;
+  Severity severity = Severity::kError;
+  std::string kind;     // e.g. "unknown-attribute"
+  std::string subject;  // what the finding is about: a name, a file
+  std::string message;
+};
+
+// Findings a skin has on purpose: "kind subject" lines ("#" starts a comment). A finding whose
+// kind and subject match one is reported as known, and counts as neither error nor warning.
+struct KnownFindings {
+  std::vector<std::pair<std::string, std::string>> entries;
+  bool Parse(const std::string& text, std::string& error);
+  bool Matches(const Finding& finding) const;
+};
+
+// The wizard's root layout.
+constexpr wchar_t kRootLayout[] = L"install.xml";
+// Contrast below this between text and a solid background is hard to read.
+constexpr double kMinimumContrast = 4.5;
+
+std::vector<Finding> CheckSkin(SkinFiles& skin, const KnownFindings& known);
+
+// "FILE:LINE:COL: error: MESSAGE" (without LINE:COL for whole files).
+std::string FormatFinding(const Finding& finding);
+// "N errors, N warnings, N known".
+std::string FormatSummary(const std::vector<Finding>& findings);
+// {"findings":[{...}], "errors":N, "warnings":N, "known":N}
+std::string FormatJson(const std::vector<Finding>& findings);
+int CountOf(const std::vector<Finding>& findings, Severity severity);
+
+// The WCAG contrast ratio of two colours (0xAARRGGBB, alpha ignored), 1 to 21.
+double ContrastRatio(uint32_t a, uint32_t b);
+// The candidate nearest to word by edit distance, when near enough to be a likely slip; "".
+std::wstring NearestName(const std::wstring& word, const std::vector<std::wstring>& candidates);
+
+}  // namespace skin_tools

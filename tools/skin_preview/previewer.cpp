@@ -1,0 +1,341 @@
+#include "previewer.h"
+
+#include <objbase.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "kit/core/scale.h"
+#include "kit/core/utf8.h"
+#include "kit/win/dpi_awareness.h"
+#include "preview_window.h"
+#include "skin_check_run.h"
+#include "wizard_driver.h"
+
+namespace skin_preview {
+namespace {
+
+constexpr wchar_t kHostClass[] = L"skin_preview_host";
+constexpr wchar_t kPreviewInstallPath[] = L"C:\\Program Files\\Tessaly";
+// The simulated host reports progress in steps, and the wizard glides between them.
+constexpr UINT kProgressIntervalMs = 400;
+constexpr int kProgressStep = 4;
+constexpr UINT_PTR kWatchTimer = 1;
+constexpr UINT_PTR kProgressTimer = 2;
+constexpr UINT kMsgStartProgress = WM_APP + 1;
+// How long a --shot waits for the window to settle after it is shown (its first paint, the
+// page switch, the rescale), at most.
+constexpr DWORD kShotSettleMs = 300;
+
+// The simulated host's callbacks are plain functions: they reach the previewer through its
+// message-only window, found by class.
+void PostToHost(UINT message) {
+  if (HWND host = ::FindWindowExW(HWND_MESSAGE, nullptr, kHostClass, nullptr)) ::PostMessageW(host, message, 0, 0);
+}
+void OnCancel() {}
+void OnStartInstall(const wchar_t*, int32_t) { PostToHost(kMsgStartProgress); }
+void OnStartUpdate() { PostToHost(kMsgStartProgress); }
+void OnFinish(bool) {}
+
+void PrintReport(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+class Previewer {
+ public:
+  explicit Previewer(const PreviewOptions& options) : options_(options) {}
+
+  int Run() {
+    if (!CreateHostWindow()) return 1;
+    const bool shown = Check() && Show(options_.page, 0);
+    if (!options_.shotFile.empty()) return shown ? Shot() : 1;
+    if (!shown) PrintReport("skin_preview: waiting for the skin to be fixed\n");
+    signature_ = skin_tools::SkinSignature(options_.path);
+    ::SetTimer(host_, kWatchTimer, kWatchIntervalMs, nullptr);
+    const int code = kit::NativeWindow::MessageLoop();
+    ::DestroyWindow(host_);
+    return code;
+  }
+
+ private:
+  static LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+      auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+      ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Previewer*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self != nullptr) {
+      if (message == WM_TIMER && wParam == kWatchTimer) {
+        self->Watch();
+        return 0;
+      }
+      if (message == WM_TIMER && wParam == kProgressTimer) {
+        self->ReportProgress();
+        return 0;
+      }
+      if (message == kMsgStartProgress) {
+        self->StartProgress();
+        return 0;
+      }
+    }
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+
+  bool CreateHostWindow() {
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = HostProc;
+    cls.hInstance = ::GetModuleHandleW(nullptr);
+    cls.lpszClassName = kHostClass;
+    ::RegisterClassW(&cls);
+    host_ = ::CreateWindowExW(0, kHostClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, cls.hInstance, this);
+    return host_ != nullptr;
+  }
+
+  // Runs the checker and prints its findings; true when the skin builds a window without errors.
+  // Known findings are counted in the summary only: the console shows what needs work.
+  bool Check() {
+    skin_tools::CheckReport report = skin_tools::CheckPaths({options_.path}, skin_tools::CheckOptions());
+    if (report.exitCode == 2) {
+      PrintReport(report.text);
+      return false;
+    }
+    std::string text;
+    for (const skin_tools::Finding& finding : report.findings) {
+      if (finding.severity != skin_tools::Severity::kKnown) text += skin_tools::FormatFinding(finding) + "\n";
+    }
+    PrintReport(text + skin_tools::FormatSummary(report.findings) + "\n");
+    return report.exitCode == 0;
+  }
+
+  dialoglib::DialogSettings Settings(bool update) const {
+    dialoglib::DialogSettings settings;
+    settings.updateMode = update;
+    settings.cancelCallback = OnCancel;
+    settings.startInstallCallback = OnStartInstall;
+    settings.finishCallback = OnFinish;
+    settings.startUpdateCallback = OnStartUpdate;
+    settings.installPath = kPreviewInstallPath;
+    settings.options = 1;
+    settings.showFinishPage = true;
+    settings.neededBytes = 1374000;
+    return settings;
+  }
+
+  // Builds the wizard from the skin as it is now and brings it to page (with the bar at
+  // progress); false when the skin cannot be opened.
+  bool Show(Page page, int32_t progress) {
+    std::string error;
+    std::unique_ptr<skin_tools::SkinFiles> skin = skin_tools::SkinFiles::Open(options_.path, error);
+    if (!skin) {
+      PrintReport(kit::WideToUtf8(options_.path) + ": error: cannot read the skin: " + error + "\n");
+      return false;
+    }
+    auto* window = new PreviewWindow(Settings(page == Page::kUpdate), std::move(skin));
+    HRESULT failure = S_OK;
+    HWND hwnd = dialoglib::CreateDialogWindow(window, failure);
+    if (hwnd == nullptr) {
+      PrintReport("skin_preview: error: the window could not be created (" + std::to_string(failure) + ")\n");
+      return false;
+    }
+    window_ = window;
+    ApplyScale(hwnd);
+    if (hasPlace_) {
+      ::SetWindowPos(hwnd, nullptr, place_.x, place_.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+      window->CenterWindow();
+    }
+    window->ShowWindow(SW_SHOWNORMAL);
+    switch (page) {
+      case Page::kOptions:
+        window->ShowMoreOptions(true);
+        break;
+      case Page::kInstalling:
+      case Page::kFinish:
+        window->StartInstall();
+        break;
+      default:
+        break;
+    }
+    if (progress > 0) window->SetProgress(progress);
+    if (page == Page::kFinish) window->SetProgress(100);
+    return true;
+  }
+
+  // The wizard's pages follow the display scale of its window; here the scale is the one asked
+  // for, whatever the display's: the window hears of it as of a move to a monitor at that DPI.
+  void ApplyScale(HWND hwnd) {
+    const int dpi = options_.scalePercent * 96 / 100;
+    const kit::Scale current(kit::WindowDpi(hwnd));
+    if (dpi == kit::WindowDpi(hwnd)) return;
+    RECT client, frame;
+    ::GetClientRect(hwnd, &client);
+    ::GetWindowRect(hwnd, &frame);
+    const kit::Size design{current.ToDesign(client.right), current.ToDesign(client.bottom)};
+    const kit::Size pixels = kit::Scale(dpi).Sizes(design);
+    RECT suggested{frame.left, frame.top, frame.left + pixels.cx, frame.top + pixels.cy};
+    ::SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  }
+
+  // The page the wizard shows now, to come back to after a rebuild.
+  Page CurrentPage() const {
+    if (window_->updateMode) return window_->wizardState == dialoglib::Finished ? Page::kFinish : Page::kUpdate;
+    switch (window_->wizardState) {
+      case dialoglib::Installing:
+        return Page::kInstalling;
+      case dialoglib::Finished:
+        return Page::kFinish;
+      default:
+        return window_->OptionsShown() ? Page::kOptions : Page::kConfig;
+    }
+  }
+
+  void Watch() {
+    const std::string now = skin_tools::SkinSignature(options_.path);
+    if (now == signature_) return;
+    signature_ = now;
+    const DWORD started = ::GetTickCount();
+    PrintReport("skin_preview: the skin changed\n");
+    if (!Check()) {
+      PrintReport(window_ != nullptr ? "skin_preview: keeping the last good picture\n"
+                                     : "skin_preview: waiting for the skin to be fixed\n");
+      return;
+    }
+    const DWORD checked = ::GetTickCount();
+    Page page = options_.page;
+    int32_t progress = 0;
+    PreviewWindow* old = Alive() ? window_ : nullptr;
+    if (old != nullptr) {
+      page = CurrentPage();
+      progress = old->progressPos;
+      RECT frame;
+      ::GetWindowRect(old->Hwnd(), &frame);
+      place_ = POINT{frame.left, frame.top};
+      hasPlace_ = true;
+      ::KillTimer(host_, kProgressTimer);
+    }
+    // The new window is shown and painted before the old one goes: destroying a window takes
+    // Wine a while, and the picture should change at once.
+    const bool shown = Show(page, progress);
+    if (shown) ::UpdateWindow(window_->Hwnd());
+    const DWORD painted = ::GetTickCount();
+    if (old != nullptr) {
+      HWND keep = shown ? window_->Hwnd() : old->Hwnd();
+      PreviewWindow* kept = shown ? window_ : old;
+      if (shown) ::DestroyWindow(old->Hwnd());
+      // The wizard is one window per process: the old object's end cleared what names it.
+      DropQuit();
+      dialoglib::g_dialogWindow = kept;
+      dialoglib::g_dialogHwnd = keep;
+      window_ = kept;
+    }
+    if (!shown) return;
+    if (progressTarget_ > progress && page != Page::kFinish) StartProgress();
+    PrintReport("skin_preview: checked in " + std::to_string(checked - started) + " ms, shown in " +
+                std::to_string(painted - checked) + " ms\n");
+  }
+
+  bool Alive() const { return window_ != nullptr && dialoglib::g_dialogWindow == window_; }
+
+  // A window object posts a quit message when it goes; a rebuild is not the end of the preview.
+  static void DropQuit() {
+    MSG msg;
+    ::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  }
+
+  void StartProgress() {
+    ::SetTimer(host_, kProgressTimer, kProgressIntervalMs, nullptr);
+  }
+
+  void ReportProgress() {
+    if (!Alive()) return;
+    progressTarget_ = std::min(100, std::max(progressTarget_, window_->progressPos) + kProgressStep);
+    ::PostMessageW(window_->Hwnd(), dialoglib::WM_PROGRESS_TARGET, static_cast<WPARAM>(progressTarget_), 0);
+    if (progressTarget_ >= 100) ::KillTimer(host_, kProgressTimer);
+  }
+
+  int Shot() {
+    HWND hwnd = window_->Hwnd();
+    // The picture is taken from the screen: centred again, as the wizard centres itself, since
+    // a page may have grown the window (the options panel) past the screen's bottom edge.
+    window_->CenterWindow();
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    wizard_driver::Pause(kShotSettleMs);
+    wizard_driver::Picture picture;
+    const bool saved = wizard_driver::CaptureClient(hwnd, &picture) && wizard_driver::SavePng(picture, options_.shotFile);
+    if (!saved) PrintReport("skin_preview: error: cannot save " + kit::WideToUtf8(options_.shotFile) + "\n");
+    ::DestroyWindow(hwnd);
+    DropQuit();
+    return saved ? 0 : 1;
+  }
+
+  PreviewOptions options_;
+  HWND host_ = nullptr;
+  PreviewWindow* window_ = nullptr;
+  std::string signature_;
+  POINT place_{};
+  bool hasPlace_ = false;
+  int progressTarget_ = 0;
+};
+
+}  // namespace
+
+bool ParsePreviewArguments(int argc, wchar_t** argv, PreviewOptions& options, std::string& error) {
+  static const struct {
+    const wchar_t* name;
+    Page page;
+  } kPages[] = {{L"config", Page::kConfig},
+                {L"options", Page::kOptions},
+                {L"installing", Page::kInstalling},
+                {L"finish", Page::kFinish},
+                {L"update", Page::kUpdate}};
+  for (int i = 1; i < argc; ++i) {
+    const std::wstring arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == L"--page" && hasValue) {
+      const std::wstring value = argv[++i];
+      bool known = false;
+      for (const auto& p : kPages) {
+        if (value == p.name) {
+          options.page = p.page;
+          known = true;
+        }
+      }
+      if (!known) {
+        error = "unknown page " + kit::WideToUtf8(value);
+        return false;
+      }
+    } else if (arg == L"--scale" && hasValue) {
+      const std::wstring value = argv[++i];
+      options.scalePercent = 0;
+      for (const wchar_t* percent : {L"100", L"125", L"150", L"175", L"200"}) {
+        if (value == percent) options.scalePercent = _wtoi(percent);
+      }
+      if (options.scalePercent == 0) {
+        error = "scale must be 100, 125, 150, 175 or 200";
+        return false;
+      }
+    } else if (arg == L"--shot" && hasValue) {
+      options.shotFile = argv[++i];
+    } else if (arg.rfind(L"--", 0) == 0 || !options.path.empty()) {
+      error = "unexpected argument " + kit::WideToUtf8(arg);
+      return false;
+    } else {
+      options.path = arg;
+    }
+  }
+  if (options.path.empty()) {
+    error = "no skin folder or package given";
+    return false;
+  }
+  return true;
+}
+
+int RunPreviewer(const PreviewOptions& options) {
+  if (FAILED(::CoInitialize(nullptr))) return 1;
+  kit::ThreadDpiAwarenessScope dpiAwareness;
+  return Previewer(options).Run();
+}
+
+}  // namespace skin_preview

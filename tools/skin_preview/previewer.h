@@ -1,0 +1,28 @@
+#pragma once
+// Shows the wizard built from a skin on one page at one display scale, with a simulated host,
+// and rebuilds it when the skin's files change; or takes one picture and ends.
+#include <windows.h>
+
+#include <string>
+
+namespace skin_preview {
+
+enum class Page { kConfig, kOptions, kInstalling, kFinish, kUpdate };
+
+struct PreviewOptions {
+  std::wstring path;
+  Page page = Page::kConfig;
+  int scalePercent = 100;
+  std::wstring shotFile;  // non-empty: save a PNG of the page and end
+};
+
+// Parses the command line; false with a message in error.
+bool ParsePreviewArguments(int argc, wchar_t** argv, PreviewOptions& options, std::string& error);
+
+// Runs the previewer on the calling thread; the process's exit code.
+int RunPreviewer(const PreviewOptions& options);
+
+// How often the skin's files are looked at for changes.
+constexpr UINT kWatchIntervalMs = 250;
+
+}  // namespace skin_preview
