@@ -243,34 +243,28 @@ HRESULT AccessibleObject::get_accHelpTopic(BSTR* file, VARIANT, long* topic) {
   return S_FALSE;
 }
 
-HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role) {
-  if (role == nullptr) return E_POINTER;
-  MakeEmpty(role);
+template <class Read>
+HRESULT AccessibleObject::Number(const VARIANT& child, VARIANT* out, Read read) {
+  if (out == nullptr) return E_POINTER;
+  MakeEmpty(out);
   if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
   return Guarded([&]() -> HRESULT {
     AccessibleSnapshot snapshot = server_->Snapshot();
     const AccessibleElement* element = nullptr;
     HRESULT hr = Resolve(snapshot, child, &element);
     if (FAILED(hr)) return hr;
-    role->vt = VT_I4;
-    role->lVal = MsaaRole(element->role);
+    out->vt = VT_I4;
+    out->lVal = read(*element);
     return S_OK;
   });
 }
 
+HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role) {
+  return Number(child, role, [](const AccessibleElement& e) { return MsaaRole(e.role); });
+}
+
 HRESULT AccessibleObject::get_accState(VARIANT child, VARIANT* state) {
-  if (state == nullptr) return E_POINTER;
-  MakeEmpty(state);
-  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
-  return Guarded([&]() -> HRESULT {
-    AccessibleSnapshot snapshot = server_->Snapshot();
-    const AccessibleElement* element = nullptr;
-    HRESULT hr = Resolve(snapshot, child, &element);
-    if (FAILED(hr)) return hr;
-    state->vt = VT_I4;
-    state->lVal = MsaaState(element->state);
-    return S_OK;
-  });
+  return Number(child, state, [](const AccessibleElement& e) { return MsaaState(e.state); });
 }
 
 HRESULT AccessibleObject::get_accFocus(VARIANT* child) {

@@ -61,6 +61,9 @@ class AccessibleObject : public IAccessible {
   bool Contains(const AccessibleSnapshot& snapshot, int id) const;
   template <class Read>
   HRESULT Text(const VARIANT& child, BSTR* out, Read read);
+  // An element's role or state as a VT_I4.
+  template <class Read>
+  HRESULT Number(const VARIANT& child, VARIANT* out, Read read);
 
   LONG refs_ = 1;
   AccessibleServer* server_;
