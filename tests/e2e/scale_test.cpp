@@ -168,7 +168,7 @@ TEST_F(Scale, EveryPageDrawsItsPartsAtTheScaledPositions) {
   // Page 2: the green finish button inside its scaled rectangle, not outside it.
   EXPECT_NE(api.updateProgress(100, 100), 0);
   ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 5000));
-  EXPECT_TRUE(IsGreen(Pixel(wizard, {215, 276})));
+  EXPECT_TRUE(IsGreen(Pixel(wizard, {220, 276}))) << "inside the focus cue, which the page gives the button";
   EXPECT_FALSE(IsGreen(Pixel(wizard, {208, 276})));
   EXPECT_FALSE(IsGreen(Pixel(wizard, {291, 304})));
 }
