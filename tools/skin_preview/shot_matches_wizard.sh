@@ -1,9 +1,9 @@
 #!/bin/sh
-# The previewer's picture of the shipped skin's configuration page equals the wizard's own: at
-# 100 % the reference the end-to-end tests keep, at 200 % the demo host's picture of the real
-# DLL on a display at 192 DPI. The previewer runs on the build folder's 96-DPI display and
-# scales by itself (--scale).
-#   shot_matches_wizard.sh <skin_preview.exe> <demo_host.exe> <dialoglib.dll> <res folder> <page0.png at 100 %>
+# The previewer's picture of the shipped skin's configuration page equals the wizard's own: the
+# demo host's picture of the real DLL on a display at 96 DPI and at 192 DPI (both with the focus
+# cue on the install button, as Wine shows keyboard cues from the start). The previewer runs on
+# the build folder's 96-DPI display and scales by itself (--scale).
+#   shot_matches_wizard.sh <skin_preview.exe> <demo_host.exe> <dialoglib.dll> <res folder>
 # Environment: WINEPREFIX (96 DPI); the 192-DPI prefix lies beside it.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,8 +27,9 @@ same() { # <expected> <actual>
   [ "$differing" = 0 ] || failed=1
 }
 
+"$run" --timeout 300 "$scratch/$(basename "$2")" --auto "$(winpath "$scratch/shots")"
 "$run" --timeout 120 "$1" "$(winpath "$4")" --page config --scale 100 --shot "$(winpath "$scratch/preview100.png")"
-same "$5" "$scratch/preview100.png"
+same "$scratch/shots/page0.png" "$scratch/preview100.png"
 
 WINEPREFIX=$(dirname "$WINEPREFIX")/wine-dpi192.wineprefix TESSALY_DPI=192 \
   "$run" --timeout 300 "$scratch/$(basename "$2")" --auto "$(winpath "$scratch/shots")" --suffix @200
