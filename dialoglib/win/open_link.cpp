@@ -33,16 +33,25 @@ class ComRef {
   T* p_ = nullptr;
 };
 
+// oleaut32 is loaded only on this rare path (an elevated wizard's terms link), not with the
+// library, so the wizard's start does not pay for it.
 class Bstr {
  public:
-  explicit Bstr(const wchar_t* text) : b_(::SysAllocString(text)) {}
+  explicit Bstr(const wchar_t* text) {
+    if (auto allocate = kit::SystemFunction<decltype(&::SysAllocString)>(L"oleaut32.dll", "SysAllocString")) {
+      b_ = allocate(text);
+    }
+  }
   Bstr(const Bstr&) = delete;
   Bstr& operator=(const Bstr&) = delete;
-  ~Bstr() { ::SysFreeString(b_); }
+  ~Bstr() {
+    if (b_ == nullptr) return;
+    if (auto release = kit::SystemFunction<decltype(&::SysFreeString)>(L"oleaut32.dll", "SysFreeString")) release(b_);
+  }
   BSTR Get() const { return b_; }
 
  private:
-  BSTR b_;
+  BSTR b_ = nullptr;
 };
 
 }  // namespace
@@ -66,10 +75,8 @@ bool OpenThroughDesktopShell(const wchar_t* url) {
                                 windows.OutVoid()))) {
     return false;
   }
-  VARIANT location;
-  ::VariantInit(&location);
-  VARIANT root;
-  ::VariantInit(&root);
+  VARIANT location{};  // VT_EMPTY
+  VARIANT root{};
   LONG desktopHwnd = 0;
   ComRef<IDispatch> desktop;
   if (windows->FindWindowSW(&location, &root, SWC_DESKTOP, &desktopHwnd, SWFO_NEEDDISPATCH, desktop.Out()) != S_OK ||
@@ -93,13 +100,9 @@ bool OpenThroughDesktopShell(const wchar_t* url) {
 
   Bstr file(url);
   Bstr operation(L"open");
-  VARIANT arguments, folder, verb, show;
-  ::VariantInit(&arguments);
-  ::VariantInit(&folder);
-  ::VariantInit(&verb);
+  VARIANT arguments{}, folder{}, verb{}, show{};  // VT_EMPTY
   verb.vt = VT_BSTR;
   verb.bstrVal = operation.Get();
-  ::VariantInit(&show);
   show.vt = VT_I4;
   show.lVal = SW_SHOWNORMAL;
   if (file.Get() == nullptr || operation.Get() == nullptr) return false;

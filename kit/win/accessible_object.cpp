@@ -163,6 +163,18 @@ HRESULT AccessibleObject::get_accParent(IDispatch** parent) {
   });
 }
 
+template <class Act>
+HRESULT AccessibleObject::OnElement(const VARIANT& child, Act act) {
+  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
+  return Guarded([&]() -> HRESULT {
+    AccessibleSnapshot snapshot = server_->Snapshot();
+    const AccessibleElement* element = nullptr;
+    HRESULT hr = Resolve(snapshot, child, &element);
+    if (FAILED(hr)) return hr;
+    return act(*element);
+  });
+}
+
 HRESULT AccessibleObject::get_accChildCount(long* count) {
   if (count == nullptr) return E_POINTER;
   *count = 0;
@@ -179,14 +191,9 @@ HRESULT AccessibleObject::get_accChildCount(long* count) {
 HRESULT AccessibleObject::get_accChild(VARIANT child, IDispatch** object) {
   if (object == nullptr) return E_POINTER;
   *object = nullptr;
-  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
-  return Guarded([&]() -> HRESULT {
-    AccessibleSnapshot snapshot = server_->Snapshot();
-    const AccessibleElement* element = nullptr;
-    HRESULT hr = Resolve(snapshot, child, &element);
-    if (FAILED(hr)) return hr;
-    if (element->id == id_) return E_INVALIDARG;
-    *object = server_->ObjectFor(element->id);
+  return OnElement(child, [&](const AccessibleElement& element) -> HRESULT {
+    if (element.id == id_) return E_INVALIDARG;
+    *object = server_->ObjectFor(element.id);
     return S_OK;
   });
 }
@@ -195,13 +202,8 @@ template <class Read>
 HRESULT AccessibleObject::Text(const VARIANT& child, BSTR* out, Read read) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
-  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
-  return Guarded([&]() -> HRESULT {
-    AccessibleSnapshot snapshot = server_->Snapshot();
-    const AccessibleElement* element = nullptr;
-    HRESULT hr = Resolve(snapshot, child, &element);
-    if (FAILED(hr)) return hr;
-    const std::wstring* text = read(*element);
+  return OnElement(child, [&](const AccessibleElement& element) -> HRESULT {
+    const std::wstring* text = read(element);
     if (text == nullptr) return S_FALSE;
     *out = CopyToBstr(*text);
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
@@ -247,14 +249,9 @@ template <class Read>
 HRESULT AccessibleObject::Number(const VARIANT& child, VARIANT* out, Read read) {
   if (out == nullptr) return E_POINTER;
   MakeEmpty(out);
-  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
-  return Guarded([&]() -> HRESULT {
-    AccessibleSnapshot snapshot = server_->Snapshot();
-    const AccessibleElement* element = nullptr;
-    HRESULT hr = Resolve(snapshot, child, &element);
-    if (FAILED(hr)) return hr;
+  return OnElement(child, [&](const AccessibleElement& element) -> HRESULT {
     out->vt = VT_I4;
-    out->lVal = read(*element);
+    out->lVal = read(element);
     return S_OK;
   });
 }
@@ -287,32 +284,22 @@ HRESULT AccessibleObject::get_accSelection(VARIANT* children) {
 }
 
 HRESULT AccessibleObject::accSelect(long flags, VARIANT child) {
-  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
-  return Guarded([&]() -> HRESULT {
-    AccessibleSnapshot snapshot = server_->Snapshot();
-    const AccessibleElement* element = nullptr;
-    HRESULT hr = Resolve(snapshot, child, &element);
-    if (FAILED(hr)) return hr;
+  return OnElement(child, [&](const AccessibleElement& element) -> HRESULT {
     if (flags != SELFLAG_TAKEFOCUS) return E_INVALIDARG;
-    return server_->TakeFocus(element->id);
+    return server_->TakeFocus(element.id);
   });
 }
 
 HRESULT AccessibleObject::accLocation(long* left, long* top, long* width, long* height, VARIANT child) {
   if (left == nullptr || top == nullptr || width == nullptr || height == nullptr) return E_POINTER;
   *left = *top = *width = *height = 0;
-  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
-  return Guarded([&]() -> HRESULT {
-    AccessibleSnapshot snapshot = server_->Snapshot();
-    const AccessibleElement* element = nullptr;
-    HRESULT hr = Resolve(snapshot, child, &element);
-    if (FAILED(hr)) return hr;
-    POINT origin{element->rect.left, element->rect.top};
+  return OnElement(child, [&](const AccessibleElement& element) -> HRESULT {
+    POINT origin{element.rect.left, element.rect.top};
     ::ClientToScreen(server_->Hwnd(), &origin);
     *left = origin.x;
     *top = origin.y;
-    *width = element->rect.Width();
-    *height = element->rect.Height();
+    *width = element.rect.Width();
+    *height = element.rect.Height();
     return S_OK;
   });
 }
@@ -362,26 +349,18 @@ HRESULT AccessibleObject::accHitTest(long x, long y, VARIANT* child) {
 }
 
 HRESULT AccessibleObject::accDoDefaultAction(VARIANT child) {
-  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
-  return Guarded([&]() -> HRESULT {
-    AccessibleSnapshot snapshot = server_->Snapshot();
-    const AccessibleElement* element = nullptr;
-    HRESULT hr = Resolve(snapshot, child, &element);
-    if (FAILED(hr)) return hr;
-    if (element->defaultAction.empty()) return DISP_E_MEMBERNOTFOUND;
-    if ((element->state & kAccUnavailable) != 0) return E_FAIL;
-    return server_->PostDefaultAction(element->id);
+  return OnElement(child, [&](const AccessibleElement& element) -> HRESULT {
+    if (element.defaultAction.empty()) return DISP_E_MEMBERNOTFOUND;
+    if ((element.state & kAccUnavailable) != 0) return E_FAIL;
+    return server_->PostDefaultAction(element.id);
   });
 }
 
 HRESULT AccessibleObject::put_accName(VARIANT, BSTR) { return E_NOTIMPL; }
 HRESULT AccessibleObject::put_accValue(VARIANT child, BSTR value) {
-  if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
-  AccessibleSnapshot snapshot = server_->Snapshot();
-  const AccessibleElement* element = nullptr;
-  HRESULT hr = Resolve(snapshot, child, &element);
-  if (FAILED(hr)) return hr;
-  return server_->SetValue(element->id, value != nullptr ? std::wstring(value, ::SysStringLen(value)) : std::wstring());
+  return OnElement(child, [&](const AccessibleElement& element) -> HRESULT {
+    return server_->SetValue(element.id, value != nullptr ? std::wstring(value) : std::wstring());
+  });
 }
 
 }  // namespace kit

@@ -59,6 +59,9 @@ class AccessibleObject : public IAccessible {
   // The element as a VARIANT answer: CHILDID_SELF for this one, its object otherwise.
   void Answer(int id, VARIANT* out);
   bool Contains(const AccessibleSnapshot& snapshot, int id) const;
+  // Runs act on the element child names, in a snapshot taken now, with the object's guard.
+  template <class Act>
+  HRESULT OnElement(const VARIANT& child, Act act);
   template <class Read>
   HRESULT Text(const VARIANT& child, BSTR* out, Read read);
   // An element's role or state as a VT_I4.
