@@ -88,3 +88,12 @@ function(tessaly_add_wine_run testname target)
            COMMAND ${TESSALY_ROOT}/scripts/wine-run.sh --timeout ${T_TIMEOUT} $<TARGET_FILE:${target}> ${T_ARGS})
   set_tests_properties(${testname} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()
+
+# Copies dialoglib.dll beside a host program on every build, not only when the program relinks:
+# a rebuilt DLL alone must not leave the host loading the old one.
+function(tessaly_dialoglib_beside target)
+  add_custom_target(${target}_dialoglib
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:dialoglib> $<TARGET_FILE_DIR:${target}>)
+  add_dependencies(${target}_dialoglib dialoglib)
+  add_dependencies(${target} ${target}_dialoglib)
+endfunction()

@@ -1,4 +1,5 @@
-// Decodes the input as a PNG; inputs of odd length also apply a mask colour.
+// Decodes the input as a PNG, through the decoder for common kinds and through the general one
+// alone: where both decode, the pixels must be the same. Inputs of odd length apply a mask colour.
 #include <cstdlib>
 
 #include "kit/core/image.h"
@@ -18,6 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (((pixel >> 16) & 0xFF) > a || ((pixel >> 8) & 0xFF) > a || (pixel & 0xFF) > a) abort();
     }
   } else if (error.empty()) {
+    abort();
+  }
+  kit::DecodedImage general;
+  std::string generalError;
+  if (kit::DecodeImageGenerally(bytes, general, generalError, hasMask, 0xFF00FF) && !error.empty()) {
+    abort();  // the general decoder's success is never lost
+  }
+  if (error.empty() && generalError.empty() &&
+      (general.pixels != image.pixels || general.hasAlpha != image.hasAlpha || general.width != image.width)) {
     abort();
   }
   return 0;

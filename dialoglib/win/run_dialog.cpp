@@ -43,7 +43,10 @@ int32_t DropPendingQuit() {
 
 HWND CreateDialogWindow(InstallerWindow* window, HRESULT& failure) {
   g_dialogWindow = window;
-  HWND hwnd = window->Create(nullptr, L"tessaly_installer", kDialogWindowStyle, 0, 0, 0, 0, 0, nullptr);
+  // Created hidden and shown once, centred at its final size (the caller's ShowWindow gives it the
+  // full style): created visible, it would be shown and activated at the screen's corner at zero
+  // size while the skin is built, then resized and moved, each step a round trip to the display.
+  HWND hwnd = window->Create(nullptr, L"tessaly_installer", kDialogWindowStyle & ~WS_VISIBLE, 0, 0, 0, 0, 0, nullptr);
   if (!hwnd) {
     DWORD error = ::GetLastError();
     // A window destroyed during creation has already deleted its object (final message);

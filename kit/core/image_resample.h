@@ -18,5 +18,8 @@ constexpr int64_t kMaxResampledPixels = int64_t{1} << 24;
 // pixels row by row from the top; empty for an empty part or size, and for a size above
 // kMaxResampledPixels (the caller then draws without the filter).
 std::vector<uint32_t> ResamplePixels(const uint32_t* pixels, int stride, const Rect& part, int width, int height);
+// The same written to out (width x height pixels); false, writing nothing, where ResamplePixels
+// gives nothing.
+bool ResamplePixelsInto(const uint32_t* pixels, int stride, const Rect& part, int width, int height, uint32_t* out);
 
 }  // namespace kit

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "kit/core/image.h"
+#include "kit/core/png_common_decoder.h"
 
 namespace {
 
@@ -111,15 +112,40 @@ std::string WithoutEmptyImageData(const unsigned char* data, size_t size) {
   return out;
 }
 
-// Exact rounding of c * a / 255 for c, a in 0..255.
-inline uint32_t MultiplyAlpha(uint32_t c, uint32_t a) {
-  uint32_t t = c * a + 128;
-  return (t + (t >> 8)) >> 8;
+// Where the pixels of an image of the given size go: the platform's memory, or the image's vector.
+uint32_t* ReservePixels(DecodedImage& out, int width, int height, const PixelAllocator& allocator) {
+  out.width = width;
+  out.height = height;
+  if (allocator) {
+    if (uint32_t* pixels = allocator(out)) return pixels;
+  }
+  out.platformImage.reset();
+  out.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  return out.pixels.data();
 }
 
-}  // namespace
+// The general decoder, for every kind the common decoder leaves: stb_image's RGBA rows converted.
+bool DecodeAnyPng(const unsigned char* data, int length, uint32_t* pixels, const DecodedImage& out, bool hasMask,
+                  uint32_t maskColor, bool& hasAlpha, std::string& error) {
+  int width = 0, height = 0, channels = 0;
+  unsigned char* rgba = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+  if (rgba == nullptr) {
+    error = std::string("Could not decode image: ") + stbi_failure_reason();
+    return false;
+  }
+  const bool sameSize = width == out.width && height == out.height;
+  hasAlpha = false;
+  for (int y = 0; sameSize && y < height; ++y) {
+    const size_t offset = static_cast<size_t>(y) * static_cast<size_t>(width);
+    if (ConvertRow(rgba + offset * 4, 4, width, pixels + offset, hasMask, maskColor)) hasAlpha = true;
+  }
+  stbi_image_free(rgba);
+  if (!sameSize) error = "Could not decode image: size differs from the header";
+  return sameSize;
+}
 
-bool DecodeImage(const std::string& bytes, DecodedImage& out, std::string& error, bool hasMask, uint32_t maskColor) {
+bool Decode(const std::string& bytes, DecodedImage& out, std::string& error, bool hasMask, uint32_t maskColor,
+            const PixelAllocator& allocator, bool commonKindsFirst) {
   out = DecodedImage();
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   if (bytes.size() > static_cast<size_t>(INT_MAX)) {
@@ -128,47 +154,37 @@ bool DecodeImage(const std::string& bytes, DecodedImage& out, std::string& error
   }
   bool hasEmptyImageData = false;
   if (!CheckPngStructure(data, bytes.size(), hasEmptyImageData, error)) return false;
-  std::string filtered;
-  size_t size = bytes.size();
-  if (hasEmptyImageData) {
-    filtered = WithoutEmptyImageData(data, bytes.size());
-    data = reinterpret_cast<const unsigned char*>(filtered.data());
-    size = filtered.size();
-  }
-  const int length = static_cast<int>(size);
-  int width = 0, height = 0, channels = 0;
-  if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
-    error = std::string("Could not decode image: ") + stbi_failure_reason();
-    return false;
-  }
-  unsigned char* rgba = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
-  if (rgba == nullptr) {
-    error = std::string("Could not decode image: ") + stbi_failure_reason();
-    return false;
-  }
-  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  out.width = width;
-  out.height = height;
-  out.pixels.resize(count);
-  const uint32_t mask = maskColor & 0xFFFFFF;
+  const PngHeader header = ReadPngHeader(data);
+  uint32_t* pixels = ReservePixels(out, static_cast<int>(header.width), static_cast<int>(header.height), allocator);
   bool hasAlpha = false;
-  const unsigned char* p = rgba;
-  for (size_t i = 0; i < count; ++i, p += 4) {
-    uint32_t r = p[0], g = p[1], b = p[2], a = p[3];
-    if (hasMask && ((r << 16) | (g << 8) | b) == mask) a = 0;
-    uint32_t pixel;
-    if (a == 255) {
-      pixel = 0xFF000000u | (r << 16) | (g << 8) | b;
-    } else {
-      hasAlpha = true;
-      pixel = (a << 24) | (MultiplyAlpha(r, a) << 16) | (MultiplyAlpha(g, a) << 8) | MultiplyAlpha(b, a);
+  if (!commonKindsFirst || !DecodeCommonPng(data, bytes.size(), pixels, hasMask, maskColor, hasAlpha)) {
+    std::string filtered;
+    size_t size = bytes.size();
+    if (hasEmptyImageData) {
+      filtered = WithoutEmptyImageData(data, bytes.size());
+      data = reinterpret_cast<const unsigned char*>(filtered.data());
+      size = filtered.size();
     }
-    out.pixels[i] = pixel;
+    if (!DecodeAnyPng(data, static_cast<int>(size), pixels, out, hasMask, maskColor, hasAlpha, error)) {
+      out = DecodedImage();
+      return false;
+    }
   }
   out.hasAlpha = hasAlpha;
-  stbi_image_free(rgba);
   error.clear();
   return true;
+}
+
+}  // namespace
+
+bool DecodeImage(const std::string& bytes, DecodedImage& out, std::string& error, bool hasMask, uint32_t maskColor,
+                 const PixelAllocator& allocator) {
+  return Decode(bytes, out, error, hasMask, maskColor, allocator, true);
+}
+
+bool DecodeImageGenerally(const std::string& bytes, DecodedImage& out, std::string& error, bool hasMask,
+                          uint32_t maskColor) {
+  return Decode(bytes, out, error, hasMask, maskColor, nullptr, false);
 }
 
 }  // namespace kit

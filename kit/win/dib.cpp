@@ -32,12 +32,22 @@ HBITMAP CreateImageDib(const DecodedImage& image) {
   return bitmap;
 }
 
-void MoveIntoDib(DecodedImage& image) {
-  if (image.platformImage) return;
-  HBITMAP bitmap = CreateImageDib(image);
-  if (!bitmap) return;
+uint32_t* ReserveDib(DecodedImage& image) {
+  uint32_t* bits = nullptr;
+  HBITMAP bitmap = CreateDib32(image.width, image.height, &bits);
+  if (!bitmap) return nullptr;
   image.platformImage = std::shared_ptr<void>(bitmap, [](void* b) { DeleteObject(static_cast<HBITMAP>(b)); });
-  std::vector<uint32_t>().swap(image.pixels);
+  return bits;
+}
+
+void MoveIntoDib(DecodedImage& image) {
+  const size_t count = static_cast<size_t>(std::max(image.width, 0)) * static_cast<size_t>(std::max(image.height, 0));
+  if (image.platformImage || count == 0 || image.pixels.size() < count) return;
+  std::vector<uint32_t> pixels;
+  pixels.swap(image.pixels);
+  uint32_t* bits = ReserveDib(image);
+  if (bits) std::memcpy(bits, pixels.data(), count * sizeof(uint32_t));
+  else pixels.swap(image.pixels);
 }
 
 BackBuffer::BackBuffer() : dc_(CreateCompatibleDC(nullptr)) {}
@@ -142,12 +152,14 @@ HBITMAP ResampledDibCache::Get(const DecodedImage& image, HBITMAP imageBitmap, c
   const Rect whole{0, 0, dib.dsBm.bmWidth, dib.dsBm.bmHeight};
   if (part.Intersect(whole) != part) return nullptr;
   GdiFlush();
-  const std::vector<uint32_t> pixels =
-      ResamplePixels(static_cast<const uint32_t*>(dib.dsBm.bmBits), dib.dsBm.bmWidth, part, width, height);
+  if (static_cast<int64_t>(width) * height > kMaxResampledPixels) return nullptr;
   uint32_t* bits = nullptr;
-  HBITMAP bitmap = pixels.empty() ? nullptr : CreateDib32(width, height, &bits);
+  HBITMAP bitmap = CreateDib32(width, height, &bits);
   if (!bitmap) return nullptr;
-  std::memcpy(bits, pixels.data(), pixels.size() * sizeof(uint32_t));
+  if (!ResamplePixelsInto(static_cast<const uint32_t*>(dib.dsBm.bmBits), dib.dsBm.bmWidth, part, width, height, bits)) {
+    DeleteObject(bitmap);
+    return nullptr;
+  }
   entries_.push_back(Entry{&image, part, width, height, bitmap});
   return bitmap;
 }

@@ -100,6 +100,10 @@ class ResampledDibCache {
 // A DIB section with a copy of the image's pixels; the caller deletes it.
 HBITMAP CreateImageDib(const DecodedImage& image);
 
+// A DIB section of the image's width and height, held by image.platformImage, for a decoder to
+// write the pixels into; null when none can be made.
+uint32_t* ReserveDib(DecodedImage& image);
+
 // Moves the image's pixels into a DIB section held by image.platformImage and empties
 // image.pixels. Leaves the image as it was when no DIB can be made.
 void MoveIntoDib(DecodedImage& image);

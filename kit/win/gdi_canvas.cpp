@@ -78,6 +78,20 @@ void GdiCanvas::Blend(HBITMAP bitmap, const Rect& source, const Rect& dest, bool
                       uint8_t constantAlpha) {
   if (source.IsEmpty() || dest.IsEmpty()) return;
   HGDIOBJ previous = SelectObject(sourceDc_, bitmap);
+  if (!sourceAlpha && constantAlpha == 0xFF) {
+    // Opaque pixels replace what is below: a plain copy gives the same pixels as the blend
+    // without its per-pixel arithmetic (a window-sized background is most of a first paint).
+    if (source.Width() == dest.Width() && source.Height() == dest.Height()) {
+      BitBlt(dc_, dest.left, dest.top, dest.Width(), dest.Height(), sourceDc_, source.left, source.top, SRCCOPY);
+    } else {
+      const int previousMode = SetStretchBltMode(dc_, COLORONCOLOR);
+      StretchBlt(dc_, dest.left, dest.top, dest.Width(), dest.Height(), sourceDc_, source.left, source.top,
+                 source.Width(), source.Height(), SRCCOPY);
+      SetStretchBltMode(dc_, previousMode);
+    }
+    SelectObject(sourceDc_, previous);
+    return;
+  }
   BLENDFUNCTION blend{AC_SRC_OVER, 0, constantAlpha, static_cast<BYTE>(sourceAlpha ? AC_SRC_ALPHA : 0)};
   // gdi32's own export: no need for msimg32, which is not a known DLL.
   GdiAlphaBlend(dc_, dest.left, dest.top, dest.Width(), dest.Height(), sourceDc_, source.left, source.top,

@@ -70,7 +70,7 @@ void WindowHost::ResizeClient(Size size) {
   ::SetWindowPos(hwnd_, nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void WindowHost::AdoptImage(DecodedImage& image) { MoveIntoDib(image); }
+uint32_t* WindowHost::ImagePixels(DecodedImage& image) { return ReserveDib(image); }
 
 bool WindowHost::RealizeFont(const FontDesc& font) { return fonts_.Create(font); }
 

@@ -43,7 +43,7 @@ class WindowHost : public ControlTreeHost {
   // The client area becomes size in design units, scaled for the window's display.
   void ResizeClientDesign(Size size) { ResizeClient(manager_.GetScale().Sizes(size)); }
   std::unique_ptr<EditBackend> CreateEditBackend(EditBackendClient* client) override;
-  void AdoptImage(DecodedImage& image) override;
+  uint32_t* ImagePixels(DecodedImage& image) override;
   bool RealizeFont(const FontDesc& font) override;
   // Tells assistive technology once the current message and what it posts have been handled.
   void ElementsChanged() override;

@@ -205,6 +205,9 @@ void PaintFloor(HWND hwnd) {
 }
 
 LRESULT CALLBACK FloorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE && g_steps.creating == 0) g_steps.creating = Ticks();
+  if (message == WM_CREATE && g_steps.created == 0) g_steps.created = Ticks();
+  if (message == WM_PAINT && g_steps.paintStarts == 0) g_steps.paintStarts = Ticks();
   if (message == WM_PAINT) {
     PaintFloor(hwnd);
     if (g_firstPaintTicks < 0) {
@@ -215,7 +218,9 @@ LRESULT CALLBACK FloorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   }
   if (message == WM_TIMER && wParam == kMeasureTimer) {
     ::KillTimer(hwnd, kMeasureTimer);
-    std::printf("main_ticks=%lld paint_ticks=%lld private_kb=%zu\n", g_mainTicks, g_firstPaintTicks, PrivateKb());
+    std::printf("main_ticks=%lld paint_ticks=%lld private_kb=%zu loaded=%lld creating=%lld created=%lld paint_starts=%lld\n",
+                g_mainTicks, g_firstPaintTicks, PrivateKb(), g_steps.loaded, g_steps.creating, g_steps.created,
+                g_steps.paintStarts);
     ::DestroyWindow(hwnd);
     return 0;
   }
@@ -225,6 +230,7 @@ LRESULT CALLBACK FloorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 int RunFloor(bool drawText) {
   if (FAILED(::CoInitialize(nullptr))) return 1;
+  g_steps.loaded = Ticks();  // the floor has no library: its first step is COM
   TakeDisplayScale();
   g_background = MakeBackground();
   if (g_background == nullptr) return 1;
@@ -377,10 +383,13 @@ int wmain(int argc, wchar_t** argv) {
               runs);
   PrintTimes("process start", samples, &Sample::paintMs);
   PrintTimes("main", samples, &Sample::fromMainMs);
-  std::printf("wizard's steps from main: dll loaded %.1f ms, window creation starts %.1f ms, WM_CREATE done %.1f ms, "
-              "first WM_PAINT starts %.1f ms\n",
-              Median(samples[0], &Sample::loadedMs), Median(samples[0], &Sample::creatingMs),
-              Median(samples[0], &Sample::createdMs), Median(samples[0], &Sample::paintStartsMs));
+  const char* stepNames[] = {"wizard's steps from main: dll loaded", "floor's steps from main: COM ready",
+                             "text floor's steps from main: COM ready"};
+  for (int k = 0; k < 3; ++k) {
+    std::printf("%s %.1f ms, window creation starts %.1f ms, WM_CREATE done %.1f ms, first WM_PAINT starts %.1f ms\n",
+                stepNames[k], Median(samples[k], &Sample::loadedMs), Median(samples[k], &Sample::creatingMs),
+                Median(samples[k], &Sample::createdMs), Median(samples[k], &Sample::paintStartsMs));
+  }
   const double wizardKb = Median(samples[0], &Sample::privateKb);
   const double floorKb = Median(samples[1], &Sample::privateKb);
   const double textFloorKb = Median(samples[2], &Sample::privateKb);

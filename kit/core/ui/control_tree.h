@@ -52,9 +52,7 @@ class ControlTree {
 
   void SetHost(ControlTreeHost* host) {
     host_ = host;
-    images_.SetAdopter([host](DecodedImage& image) {
-      if (host) host->AdoptImage(image);
-    });
+    images_.SetPixelAllocator([host](DecodedImage& image) { return host ? host->ImagePixels(image) : nullptr; });
   }
   ControlTreeHost* Host() const { return host_; }
   void SetTextMetrics(TextMetrics* metrics) { metrics_ = metrics; }

@@ -25,8 +25,13 @@ class ControlTreeHost {
     (void)font;
     return true;
   }
-  // A freshly decoded image of the window's image table; the host may take its pixels over.
-  virtual void AdoptImage(DecodedImage& image) { (void)image; }
+  // Memory of the platform's own for an image of the window's image table about to be decoded
+  // (its width and height set), so its pixels are written where they are drawn from; null keeps
+  // them in the image.
+  virtual uint32_t* ImagePixels(DecodedImage& image) {
+    (void)image;
+    return nullptr;
+  }
   // Something that assistive technology may see changed (text, state, visibility, focus, size);
   // the host tells its listeners once the change has settled.
   virtual void ElementsChanged() {}

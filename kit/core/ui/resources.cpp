@@ -23,11 +23,7 @@ const DecodedImage* ImageTable::Find(const ImageKey& key) {
   std::unique_ptr<DecodedImage> image;
   if (read == ReadResult::kRead) {
     image = std::make_unique<DecodedImage>();
-    if (!DecodeImage(bytes, *image, error, key.hasMask, key.mask)) {
-      image.reset();
-    } else if (adopter_) {
-      adopter_(*image);
-    }
+    if (!DecodeImage(bytes, *image, error, key.hasMask, key.mask, allocator_)) image.reset();
   }
   const DecodedImage* result = image.get();
   images_[key] = std::move(image);  // a failure is remembered as null

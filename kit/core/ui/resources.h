@@ -64,8 +64,8 @@ class ImageTable {
  public:
   // source may be null: then no image is found.
   void SetSource(DocumentSource* source) { source_ = source; }
-  // Called with every image right after it is decoded.
-  void SetAdopter(std::function<void(DecodedImage&)> adopter) { adopter_ = std::move(adopter); }
+  // Where decoded pixels are written: memory the platform draws from, when it offers some.
+  void SetPixelAllocator(PixelAllocator allocator) { allocator_ = std::move(allocator); }
   // The file is looked up in the source and nowhere else: a skin packed into a module never
   // opens files, and a folder skin only those under its folder. A failure draws nothing.
   const DecodedImage* Find(const ImageKey& key);
@@ -73,7 +73,7 @@ class ImageTable {
 
  private:
   DocumentSource* source_ = nullptr;
-  std::function<void(DecodedImage&)> adopter_;
+  PixelAllocator allocator_;
   std::map<ImageKey, std::unique_ptr<DecodedImage>> images_;
 };
 
