@@ -1,5 +1,7 @@
 #include "kit/win/skin_source.h"
 
+#include "kit/win/native_window.h"
+
 #include "kit/core/ui/folder_skin_source.h"
 #include "kit/core/ui/resources.h"
 
@@ -38,11 +40,16 @@ bool SkinSource::Open(const SkinRequest& request) {
       const void* data = handle != nullptr ? ::LockResource(handle) : nullptr;
       DWORD size = info != nullptr ? ::SizeofResource(request.module, info) : 0;
       if (data == nullptr || size == 0) return false;
-      // The first window's copy stays for the process and every later window reads from it.
+      // Opened once for the process; every later window reads from it. The resource of the module
+      // holding this code lives as long as the archive and is read in place (a copy would be
+      // private memory of the host); another module's could be unloaded first, so it is copied.
       if (!shared.archive) {
-        shared.archiveBuffer.assign(static_cast<const char*>(data), size);
-        shared.archive = ZipArchive::Open(reinterpret_cast<const uint8_t*>(shared.archiveBuffer.data()),
-                                          shared.archiveBuffer.size(), error);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        if (request.module != ToolkitModule()) {
+          shared.archiveBuffer.assign(static_cast<const char*>(data), size);
+          bytes = reinterpret_cast<const uint8_t*>(shared.archiveBuffer.data());
+        }
+        shared.archive = ZipArchive::Open(bytes, size, error);
         if (!shared.archive) return false;
       }
       documents_ = std::make_unique<ZipDocumentSource>(shared.archive.get());

@@ -82,7 +82,7 @@ class ImageTable {
 // the appearance a test forces on windows in place of the system's.
 struct SharedResources {
   std::wstring resourcePath;
-  std::string archiveBuffer;
+  std::string archiveBuffer;  // empty when the archive is read in place from its module
   std::unique_ptr<ZipArchive> archive;
   FontTable fonts;
   DefaultListTable defaults;
