@@ -73,9 +73,12 @@ inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
 
 }  // namespace
 
-bool ResamplePixelsInto(const uint32_t* pixels, int stride, const Rect& part, int width, int height, uint32_t* out) {
+bool ResampleRegionInto(const uint32_t* pixels, int stride, const Rect& part, int width, int height,
+                        const Rect& region, uint32_t* out, int outStride) {
   if (pixels == nullptr || out == nullptr || part.IsEmpty() || width <= 0 || height <= 0) return false;
   if (static_cast<int64_t>(width) * height > kMaxResampledPixels) return false;
+  const Rect area = region.Intersect(Rect{0, 0, width, height});
+  if (area.IsEmpty()) return true;
   const int srcW = part.Width(), srcH = part.Height();
   const std::vector<Taps> xTaps = AxisTaps(srcW, width);
   const std::vector<Taps> yTaps = AxisTaps(srcH, height);
@@ -87,7 +90,7 @@ bool ResamplePixelsInto(const uint32_t* pixels, int stride, const Rect& part, in
   constexpr int kRowShift = kWeightBits - 4;        // keeps 4 fraction bits after the rows' blend
   constexpr int kFinalShift = kWeightBits + 4;      // and drops them with the columns' weights
   constexpr uint32_t kHalf = 1u << (kFinalShift - 1);
-  for (int y = 0; y < height; ++y) {
+  for (int y = area.top; y < area.bottom; ++y) {
     const Taps& t = yTaps[static_cast<size_t>(y)];
     std::fill(blended.begin(), blended.end(), 0u);
     for (size_t k = 0; k < t.weights.size(); ++k) {
@@ -103,8 +106,8 @@ bool ResamplePixelsInto(const uint32_t* pixels, int stride, const Rect& part, in
       }
     }
     for (uint32_t& v : blended) v >>= kRowShift;
-    uint32_t* target = out + static_cast<size_t>(y) * width;
-    for (int x = 0; x < width; ++x) {
+    uint32_t* target = out + static_cast<size_t>(y - area.top) * outStride - area.left;
+    for (int x = area.left; x < area.right; ++x) {
       const Taps& tx = xTaps[static_cast<size_t>(x)];
       uint32_t c0 = kHalf, c1 = kHalf, c2 = kHalf, c3 = kHalf;
       const uint32_t* b = blended.data() + static_cast<size_t>(tx.first) * 4;
@@ -119,6 +122,10 @@ bool ResamplePixelsInto(const uint32_t* pixels, int stride, const Rect& part, in
     }
   }
   return true;
+}
+
+bool ResamplePixelsInto(const uint32_t* pixels, int stride, const Rect& part, int width, int height, uint32_t* out) {
+  return ResampleRegionInto(pixels, stride, part, width, height, Rect{0, 0, width, height}, out, width);
 }
 
 std::vector<uint32_t> ResamplePixels(const uint32_t* pixels, int stride, const Rect& part, int width, int height) {

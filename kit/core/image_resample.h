@@ -21,5 +21,10 @@ std::vector<uint32_t> ResamplePixels(const uint32_t* pixels, int stride, const R
 // The same written to out (width x height pixels); false, writing nothing, where ResamplePixels
 // gives nothing.
 bool ResamplePixelsInto(const uint32_t* pixels, int stride, const Rect& part, int width, int height, uint32_t* out);
+// Only the pixels of the resized image inside region (in its own coordinates, cut to its size),
+// written to out from the region's top left corner, outStride pixels a row: a resized image drawn
+// straight into a larger picture, of which a paint may want only a part.
+bool ResampleRegionInto(const uint32_t* pixels, int stride, const Rect& part, int width, int height,
+                        const Rect& region, uint32_t* out, int outStride);
 
 }  // namespace kit

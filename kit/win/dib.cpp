@@ -32,6 +32,16 @@ HBITMAP CreateImageDib(const DecodedImage& image) {
   return bitmap;
 }
 
+DibPixels PixelsOf(HBITMAP bitmap) {
+  DIBSECTION dib{};
+  if (!bitmap || GetObjectW(bitmap, sizeof(dib), &dib) != sizeof(dib) || !dib.dsBm.bmBits ||
+      dib.dsBm.bmBitsPixel != 32) {
+    return DibPixels{};
+  }
+  GdiFlush();
+  return DibPixels{static_cast<uint32_t*>(dib.dsBm.bmBits), dib.dsBm.bmWidth, dib.dsBm.bmHeight};
+}
+
 uint32_t* ReserveDib(DecodedImage& image) {
   uint32_t* bits = nullptr;
   HBITMAP bitmap = CreateDib32(image.width, image.height, &bits);
@@ -144,19 +154,13 @@ HBITMAP ResampledDibCache::Get(const DecodedImage& image, HBITMAP imageBitmap, c
     DeleteObject(it->bitmap);
     entries_.erase(it);
   }
-  DIBSECTION dib{};
-  if (!imageBitmap || GetObjectW(imageBitmap, sizeof(dib), &dib) != sizeof(dib) || !dib.dsBm.bmBits ||
-      dib.dsBm.bmBitsPixel != 32 || dib.dsBmih.biHeight >= 0) {
-    return nullptr;  // only the top-down 32-bit sections this file makes
-  }
-  const Rect whole{0, 0, dib.dsBm.bmWidth, dib.dsBm.bmHeight};
-  if (part.Intersect(whole) != part) return nullptr;
-  GdiFlush();
+  const DibPixels source = PixelsOf(imageBitmap);
+  if (!source.bits || part.Intersect(Rect{0, 0, source.width, source.height}) != part) return nullptr;
   if (static_cast<int64_t>(width) * height > kMaxResampledPixels) return nullptr;
   uint32_t* bits = nullptr;
   HBITMAP bitmap = CreateDib32(width, height, &bits);
   if (!bitmap) return nullptr;
-  if (!ResamplePixelsInto(static_cast<const uint32_t*>(dib.dsBm.bmBits), dib.dsBm.bmWidth, part, width, height, bits)) {
+  if (!ResamplePixelsInto(source.bits, source.width, part, width, height, bits)) {
     DeleteObject(bitmap);
     return nullptr;
   }

@@ -17,6 +17,17 @@ HBITMAP CreateDib32(int width, int height, uint32_t** bits);
 
 // The off-screen surface a window paints into before copying it to the screen in one blit, so
 // nothing flickers. Keeps its DIB while the size stays the same.
+// The pixels of a 32-bit DIB section, rows from the top. Every DIB of this toolkit is made by
+// CreateDib32, top-down; GetObject reports a section's height without its sign, so the order of
+// the rows is known from where the bitmap was made, not read back.
+struct DibPixels {
+  uint32_t* bits = nullptr;
+  int width = 0;
+  int height = 0;
+};
+// Empty unless bitmap is a 32-bit DIB section. Pending GDI drawing is flushed first.
+DibPixels PixelsOf(HBITMAP bitmap);
+
 class BackBuffer {
  public:
   BackBuffer();
@@ -34,6 +45,8 @@ class BackBuffer {
   // The pixels, row by row from the top; pending GDI drawing is flushed first.
   uint32_t* Bits() const;
   uint32_t Pixel(int x, int y) const;  // 0 outside the buffer
+  // The pixels for drawing into directly (pending GDI drawing is flushed first).
+  DibPixels Pixels() const { return DibPixels{Bits(), width_, height_}; }
   // Copies the area (in buffer coordinates) to the same place on target.
   void Present(HDC target, const Rect& area) const;
 

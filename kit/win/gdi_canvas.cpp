@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kit/core/image_resample.h"
+
 namespace kit {
 namespace {
 
@@ -50,11 +52,13 @@ HRGN RoundRectRegion(const Rect& rect, int roundCx, int roundCy) {
 
 }  // namespace
 
-GdiCanvas::GdiCanvas(HDC dc, FontCache& fonts, ImageDibCache* images, ResampledDibCache* resampled)
+GdiCanvas::GdiCanvas(HDC dc, FontCache& fonts, ImageDibCache* images, ResampledDibCache* resampled,
+                     DibPixels target)
     : dc_(dc),
       fonts_(fonts),
       images_(images),
       resampled_(resampled),
+      target_(target),
       sourceDc_(CreateCompatibleDC(dc)),
       sourceOriginal_(GetCurrentObject(sourceDc_, OBJ_BITMAP)),
       originalFont_(GetCurrentObject(dc, OBJ_FONT)) {}
@@ -115,9 +119,27 @@ void GdiCanvas::FillRect(const Rect& rect, uint32_t argb) {
   Blend(pixel_, Rect{0, 0, 1, 1}, rect, false, alpha);
 }
 
+bool GdiCanvas::ResampleOntoTarget(HBITMAP bitmap, const Rect& source, const Rect& dest) {
+  // Only where the clip is one rectangle: the pixels are written past GDI, which would have
+  // kept them inside any shape.
+  RECT box;
+  if (!target_.bits || GetClipBox(dc_, &box) != SIMPLEREGION) return false;
+  const DibPixels pixels = PixelsOf(bitmap);  // flushes the drawing below as well
+  if (!pixels.bits || source.Intersect(Rect{0, 0, pixels.width, pixels.height}) != source) return false;
+  const Rect visible =
+      dest.Intersect(Rect{box.left, box.top, box.right, box.bottom}).Intersect(Rect{0, 0, target_.width, target_.height});
+  if (visible.IsEmpty()) return true;
+  return ResampleRegionInto(pixels.bits, pixels.width, source, dest.Width(), dest.Height(),
+                            visible.Offset(-dest.left, -dest.top),
+                            target_.bits + static_cast<size_t>(visible.top) * target_.width + visible.left, target_.width);
+}
+
 void GdiCanvas::BlendImagePart(const DecodedImage& image, HBITMAP bitmap, const Rect& source, const Rect& dest,
                                uint8_t fade) {
   if (resampled_ && (source.Width() != dest.Width() || source.Height() != dest.Height())) {
+    // An opaque part covers what is below it: resized straight into the picture, it needs no
+    // copy of its own (a window-sized background at 200 % would hold megabytes).
+    if (!image.hasAlpha && fade == 0xFF && ResampleOntoTarget(bitmap, source, dest)) return;
     if (HBITMAP resized = resampled_->Get(image, bitmap, source, dest.Width(), dest.Height())) {
       Blend(resized, Rect{0, 0, dest.Width(), dest.Height()}, dest, image.hasAlpha, fade);
       return;

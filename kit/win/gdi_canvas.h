@@ -15,8 +15,10 @@ class GdiCanvas : public Canvas {
  public:
   // images may be null: each DrawImage then converts the image anew. With resampled, an image
   // part drawn at another size than its own is resized with a proper filter (display scales);
-  // without, it is stretched by the blit itself.
-  GdiCanvas(HDC dc, FontCache& fonts, ImageDibCache* images = nullptr, ResampledDibCache* resampled = nullptr);
+  // without, it is stretched by the blit itself. target, the pixels of the DIB selected into dc
+  // (a back buffer), lets opaque parts be resized straight into it, with no copy held.
+  GdiCanvas(HDC dc, FontCache& fonts, ImageDibCache* images = nullptr, ResampledDibCache* resampled = nullptr,
+            DibPixels target = DibPixels{});
   ~GdiCanvas() override;
   GdiCanvas(const GdiCanvas&) = delete;
   GdiCanvas& operator=(const GdiCanvas&) = delete;
@@ -37,11 +39,13 @@ class GdiCanvas : public Canvas {
   void FillOpaque(const Rect& rect, COLORREF color);
   void Blend(HBITMAP bitmap, const Rect& source, const Rect& dest, bool sourceAlpha, uint8_t constantAlpha);
   void BlendImagePart(const DecodedImage& image, HBITMAP bitmap, const Rect& source, const Rect& dest, uint8_t fade);
+  bool ResampleOntoTarget(HBITMAP bitmap, const Rect& source, const Rect& dest);
 
   HDC dc_;
   FontCache& fonts_;
   ImageDibCache* images_;
   ResampledDibCache* resampled_;
+  DibPixels target_;
   HDC sourceDc_;  // holds the bitmap being blended from
   HGDIOBJ sourceOriginal_;
   HGDIOBJ originalFont_;

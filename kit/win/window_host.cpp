@@ -116,7 +116,7 @@ std::unique_ptr<EditBackend> WindowHost::CreateEditBackend(EditBackendClient* cl
 
 void WindowHost::PaintInto(const Rect& dirty) {
   const bool scaled = !manager_.GetScale().IsIdentity();
-  GdiCanvas canvas(buffer_.DC(), fonts_, &imageDibs_, scaled ? &resampledDibs_ : nullptr);
+  GdiCanvas canvas(buffer_.DC(), fonts_, &imageDibs_, scaled ? &resampledDibs_ : nullptr, buffer_.Pixels());
   manager_.Paint(canvas, dirty);
 }
 

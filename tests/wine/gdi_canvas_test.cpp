@@ -126,6 +126,35 @@ TEST_F(GdiCanvasTest, ImageIsStretchedOverTheDestination) {
   EXPECT_EQ(At(49, 30), kWhite);
 }
 
+TEST_F(GdiCanvasTest, AtADisplayScaleOpaqueImagesAreFilteredStraightIntoTheBufferInsideTheClip) {
+  // Black and white side by side drawn four times as wide: the filter gives shades between them
+  // where a stretching blit repeats the nearest pixel. Only what the clip leaves is written.
+  const DecodedImage image = MakeImage(2, 1, {0xFF000000, 0xFFFFFFFF});
+  ResampledDibCache resampled;
+  Clear(0xFFFF0000);
+  {
+    GdiCanvas canvas(buffer_.DC(), fonts_, &images_, &resampled, buffer_.Pixels());
+    canvas.PushClip(Rect{0, 0, 14, 120});
+    canvas.DrawImage(image, Rect{}, Rect{10, 10, 18, 12}, Rect{});
+    canvas.PopClip();
+    // A clip of another shape than a rectangle is left to GDI, which keeps the corners.
+    canvas.PushRoundClip(Rect{40, 40, 80, 80}, 30, 30);
+    canvas.DrawImage(image, Rect{}, Rect{40, 40, 80, 80}, Rect{});
+    canvas.PopClip();
+  }
+  EXPECT_EQ(At(10, 10), kBlack);
+  for (int x : {12, 13}) {
+    const uint32_t p = At(x, 11);
+    EXPECT_TRUE(p != kBlack && p != kWhite && (p & 0xFF) == (p >> 16)) << std::hex << x << ": " << p;
+  }
+  EXPECT_LT(At(12, 10) & 0xFF, At(13, 10) & 0xFF);
+  for (int x : {9, 14, 17}) EXPECT_EQ(At(x, 10), kRed) << x;
+  EXPECT_EQ(At(10, 12), kRed);
+  EXPECT_EQ(At(40, 40), kRed);
+  EXPECT_EQ(At(79, 79), kRed);
+  EXPECT_NE(At(60, 60), kRed);
+}
+
 TEST_F(GdiCanvasTest, ImageMovedIntoADibDrawsTheSameWithoutItsPixels) {
   DecodedImage image = MakeImage(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00});
   MoveIntoDib(image);
