@@ -14,11 +14,6 @@ constexpr size_t kSignatureSize = 8;
 // inflated to reach the stream's end; a longer tail is left to the general decoder's own caps.
 constexpr size_t kMaxTrailingBytes = 16u * 1024 * 1024;
 
-uint32_t ReadBigEndian32(const unsigned char* p) {
-  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-         (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
-}
-
 bool IsType(const unsigned char* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
 
 // Exact rounding of c * a / 255 for c, a in 0..255.
@@ -147,8 +142,8 @@ class InflateScope {
 PngHeader ReadPngHeader(const unsigned char* data) {
   const unsigned char* ihdr = data + kSignatureSize + 8;
   PngHeader header;
-  header.width = ReadBigEndian32(ihdr);
-  header.height = ReadBigEndian32(ihdr + 4);
+  header.width = ReadPngNumber(ihdr);
+  header.height = ReadPngNumber(ihdr + 4);
   header.bitDepth = ihdr[8];
   header.colorType = ihdr[9];
   header.compression = ihdr[10];
@@ -175,7 +170,7 @@ bool DecodeCommonPng(const unsigned char* data, size_t size, uint32_t* out, bool
   std::vector<std::pair<const unsigned char*, uint32_t>> imageData;
   bool sawEnd = false;
   for (size_t pos = kSignatureSize + 25; pos + 12 <= size && !sawEnd; ) {
-    const uint32_t length = ReadBigEndian32(data + pos);
+    const uint32_t length = ReadPngNumber(data + pos);
     const unsigned char* type = data + pos + 4;
     if (IsType(type, "IDAT")) {
       imageData.emplace_back(data + pos + 8, length);

@@ -18,6 +18,12 @@ struct PngHeader {
   uint8_t interlace = 0;
 };
 
+// A chunk length or header field: PNG numbers are 4 bytes, most significant first.
+inline uint32_t ReadPngNumber(const unsigned char* p) {
+  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+         (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
+}
+
 // The header of a file whose structure was checked (IHDR first, 13 bytes).
 PngHeader ReadPngHeader(const unsigned char* data);
 

@@ -45,11 +45,6 @@ namespace {
 
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-uint32_t ReadBigEndian32(const unsigned char* p) {
-  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-         (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
-}
-
 // Checks the signature, the IHDR dimensions against the limits, and that every chunk up to IEND
 // lies inside the bytes. Notes whether some IDAT chunk is empty: stb_image copies such a chunk
 // through a null buffer before it has reserved one.
@@ -66,7 +61,7 @@ bool CheckPngStructure(const unsigned char* data, size_t size, bool& hasEmptyIma
       error = "Truncated PNG chunk";
       return false;
     }
-    uint32_t length = ReadBigEndian32(data + pos);
+    uint32_t length = ReadPngNumber(data + pos);
     const unsigned char* type = data + pos + 4;
     if (length > size - pos - 12) {
       error = "PNG chunk longer than the image data";
@@ -77,8 +72,8 @@ bool CheckPngStructure(const unsigned char* data, size_t size, bool& hasEmptyIma
         error = "PNG image without header";
         return false;
       }
-      uint32_t width = ReadBigEndian32(data + pos + 8);
-      uint32_t height = ReadBigEndian32(data + pos + 12);
+      uint32_t width = ReadPngNumber(data + pos + 8);
+      uint32_t height = ReadPngNumber(data + pos + 12);
       if (width == 0 || height == 0 || width > static_cast<uint32_t>(kMaxImageSide) ||
           height > static_cast<uint32_t>(kMaxImageSide) ||
           static_cast<long long>(width) * height > kMaxImagePixels) {
@@ -103,7 +98,7 @@ std::string WithoutEmptyImageData(const unsigned char* data, size_t size) {
   std::string out(reinterpret_cast<const char*>(data), sizeof kPngSignature);
   size_t pos = sizeof kPngSignature;
   while (pos + 12 <= size) {
-    size_t chunkSize = 12 + static_cast<size_t>(ReadBigEndian32(data + pos));
+    size_t chunkSize = 12 + static_cast<size_t>(ReadPngNumber(data + pos));
     bool empty = chunkSize == 12 && std::memcmp(data + pos + 4, "IDAT", 4) == 0;
     if (!empty) out.append(reinterpret_cast<const char*>(data + pos), chunkSize);
     if (std::memcmp(data + pos + 4, "IEND", 4) == 0) break;

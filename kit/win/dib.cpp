@@ -42,22 +42,27 @@ DibPixels PixelsOf(HBITMAP bitmap) {
   return DibPixels{static_cast<uint32_t*>(dib.dsBm.bmBits), dib.dsBm.bmWidth, dib.dsBm.bmHeight};
 }
 
+namespace {
+
+void HoldDib(DecodedImage& image, HBITMAP bitmap) {
+  image.platformImage = std::shared_ptr<void>(bitmap, [](void* b) { DeleteObject(static_cast<HBITMAP>(b)); });
+}
+
+}  // namespace
+
 uint32_t* ReserveDib(DecodedImage& image) {
   uint32_t* bits = nullptr;
   HBITMAP bitmap = CreateDib32(image.width, image.height, &bits);
-  if (!bitmap) return nullptr;
-  image.platformImage = std::shared_ptr<void>(bitmap, [](void* b) { DeleteObject(static_cast<HBITMAP>(b)); });
+  if (bitmap) HoldDib(image, bitmap);
   return bits;
 }
 
 void MoveIntoDib(DecodedImage& image) {
-  const size_t count = static_cast<size_t>(std::max(image.width, 0)) * static_cast<size_t>(std::max(image.height, 0));
-  if (image.platformImage || count == 0 || image.pixels.size() < count) return;
-  std::vector<uint32_t> pixels;
-  pixels.swap(image.pixels);
-  uint32_t* bits = ReserveDib(image);
-  if (bits) std::memcpy(bits, pixels.data(), count * sizeof(uint32_t));
-  else pixels.swap(image.pixels);
+  if (image.platformImage) return;
+  HBITMAP bitmap = CreateImageDib(image);
+  if (!bitmap) return;
+  HoldDib(image, bitmap);
+  std::vector<uint32_t>().swap(image.pixels);
 }
 
 BackBuffer::BackBuffer() : dc_(CreateCompatibleDC(nullptr)) {}
