@@ -19,4 +19,8 @@ bool UninstallCommandLine(std::wstring_view setupPath, PathText& out) {
          out.Append(L" --uninstall --system-level");
 }
 
+bool SystemLibraryPath(std::wstring_view systemFolder, std::wstring_view dllName, PathText& out) {
+  return out.Append(systemFolder) && out.Append(L"\\") && out.Append(dllName);
+}
+
 }  // namespace remover

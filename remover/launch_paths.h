@@ -22,4 +22,7 @@ bool SetupPath(std::wstring_view candidateFolder, PathText& out);
 // False when the text would not fit CreateProcessW's limit.
 bool UninstallCommandLine(std::wstring_view setupPath, PathText& out);
 
+// "<system folder>\<dll>": the one place the launcher loads a library from at run time.
+bool SystemLibraryPath(std::wstring_view systemFolder, std::wstring_view dllName, PathText& out);
+
 }  // namespace remover

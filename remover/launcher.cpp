@@ -1,9 +1,9 @@
 #include "remover/launcher.h"
 
 #include <windows.h>
-#include <shlwapi.h>
 
 #include "remover/launch_paths.h"
+#include "remover/module_folder.h"
 #include "remover/version_name.h"
 
 namespace remover {
@@ -17,10 +17,7 @@ bool GetModuleDirectory(PathText& directory) {
   if (length == 0 || length >= size) {
     return false;
   }
-  if (!PathRemoveFileSpecW(modulePath.Data())) {
-    return false;
-  }
-  const std::wstring_view folder(modulePath.CStr());
+  const std::wstring_view folder = FolderOfModulePath(std::wstring_view(modulePath.CStr(), length));
   return !folder.empty() && directory.Append(folder);
 }
 
@@ -53,18 +50,19 @@ bool LaunchVersionSetup(std::wstring_view candidateFolder) {
   }
   PathText commandLine;
   if (!UninstallCommandLine(setupPath.View(), commandLine)) {
-    return true;
+    return false;
   }
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
   // The setup path is also the application name, so the system never searches for a program
   // at a prefix of it.
-  if (CreateProcessW(setupPath.CStr(), commandLine.Data(), nullptr, nullptr, FALSE,
-                     CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup, &process)) {
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+  if (!CreateProcessW(setupPath.CStr(), commandLine.Data(), nullptr, nullptr, FALSE,
+                      CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup, &process)) {
+    return false;
   }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
   return true;
 }
 
@@ -75,7 +73,8 @@ void RunLauncher() {
   }
   VersionList versions;
   FindVersionDirectories(directory.View(), versions);
-  for (size_t i = versions.Count(); i-- > 0;) {
+  versions.SortNewestFirst();
+  for (size_t i = 0; i < versions.Count(); ++i) {
     PathText candidate;
     // A folder whose path cannot be written out is no folder a setup program can be found in.
     if (CandidateFolder(directory.View(), versions.Name(i), candidate) &&

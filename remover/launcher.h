@@ -1,6 +1,6 @@
 #pragma once
 // The launcher's one pass: find the version folders beside the program and start the setup
-// program of the last-listed one that has it, with the uninstall switches.
+// program of the newest one whose setup starts, with the uninstall switches.
 #include <string_view>
 
 #include "remover/path_text.h"
@@ -13,15 +13,18 @@ namespace remover {
 bool GetModuleDirectory(PathText& directory);
 
 // Adds the names of the version folders directly below `directory` to `names`, in the order the
-// listing delivers them (never sorted: the file system's order decides which is tried first).
+// listing delivers them.
 void FindVersionDirectories(std::wstring_view directory, VersionList& names);
 
 // Starts "<candidate>\Installer\setup.exe --uninstall --system-level" without waiting for it.
-// False only when the setup file is missing; a start that fails (or a command line too long to
-// pass) still answers true, so the caller tries no other folder.
+// True when the setup program was started; false when its file is missing or it cannot be
+// started (not a program, a path too long to start, a folder named setup.exe), so the caller
+// can try an older version.
 bool LaunchVersionSetup(std::wstring_view candidateFolder);
 
-// Tries the version folders from the last listed to the first until one launch is attempted.
+// Tries the version folders from the newest to the oldest until one setup program starts: the
+// newest installed version is the one to uninstall, and an older complete one is better than
+// none when the newest is broken.
 void RunLauncher();
 
 }  // namespace remover

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "remover/version_name.h"
+
 namespace remover {
 
 namespace {
@@ -46,9 +48,29 @@ bool VersionList::Add(std::wstring_view name) {
   return true;
 }
 
+void VersionList::SortNewestFirst() {
+  // Reversed first, so the stable insertion sort below keeps later-listed names ahead among
+  // equal versions. A launcher folder holds a handful of versions: quadratic time is nothing.
+  for (size_t i = 0, j = count_; i + 1 < j; ++i) {
+    const size_t swapped = starts_[i];
+    starts_[i] = starts_[--j];
+    starts_[j] = swapped;
+  }
+  for (size_t i = 1; i < count_; ++i) {
+    const size_t moving = starts_[i];
+    const std::wstring_view name(chars_ + moving);
+    size_t j = i;
+    while (j > 0 && CompareVersionNames(std::wstring_view(chars_ + starts_[j - 1]), name) < 0) {
+      starts_[j] = starts_[j - 1];
+      --j;
+    }
+    starts_[j] = moving;
+  }
+}
+
 std::wstring_view VersionList::Name(size_t index) const {
-  const size_t end = index + 1 < count_ ? starts_[index + 1] : charCount_;
-  return std::wstring_view(chars_ + starts_[index], end - starts_[index] - 1);
+  // Found by its terminating zero, not by where the next name starts: sorting reorders the starts.
+  return std::wstring_view(chars_ + starts_[index]);
 }
 
 }  // namespace remover

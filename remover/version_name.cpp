@@ -29,6 +29,38 @@ bool IsVersionName(std::wstring_view name) {
   return sawDot && previousWasDigit;
 }
 
+namespace {
+
+// The next dotted part of `rest` without its leading zeros, and `rest` moved past it and its dot;
+// empty once the name is used up, which is the value 0 like any part of zeros.
+std::wstring_view NextPart(std::wstring_view& rest) {
+  const size_t dot = rest.find(L'.');
+  std::wstring_view part = rest.substr(0, dot);
+  rest = dot == std::wstring_view::npos ? std::wstring_view() : rest.substr(dot + 1);
+  while (!part.empty() && part.front() == L'0') {
+    part.remove_prefix(1);
+  }
+  return part;
+}
+
+}  // namespace
+
+int CompareVersionNames(std::wstring_view a, std::wstring_view b) {
+  // Compared as digit texts, not converted: a folder name may hold more digits than any integer.
+  while (!a.empty() || !b.empty()) {
+    const std::wstring_view partA = NextPart(a);
+    const std::wstring_view partB = NextPart(b);
+    if (partA.size() != partB.size()) {
+      return partA.size() < partB.size() ? -1 : 1;
+    }
+    const int order = partA.compare(partB);
+    if (order != 0) {
+      return order < 0 ? -1 : 1;
+    }
+  }
+  return 0;
+}
+
 bool IsVersionDirectoryEntry(uint32_t attributes, std::wstring_view name) {
   return (attributes & kDirectoryAttribute) != 0 && IsVersionName(name);
 }

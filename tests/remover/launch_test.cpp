@@ -73,18 +73,12 @@ void PlaceSetup(const fs::path& versionFolder, SetupKind kind) {
   }
 }
 
-// Three version folders; in listing order, the first two get a setup program and the last one
-// gets lastKind. Returns the listing order.
-std::vector<std::wstring> PlaceThreeVersions(const std::wstring& folder, SetupKind lastKind) {
-  for (const wchar_t* version : {L"1.0.0.1", L"1.0.0.2", L"1.0.0.3"}) {
-    fs::create_directories(fs::path(folder) / version);
-  }
-  const std::vector<std::wstring> versions = ListingOrder(folder);
-  if (versions.size() != 3u) return versions;
-  PlaceSetup(fs::path(folder) / versions[0], SetupKind::Program);
-  PlaceSetup(fs::path(folder) / versions[1], SetupKind::Program);
-  PlaceSetup(fs::path(folder) / versions[2], lastKind);
-  return versions;
+// Three version folders, 1.0.0.1 to 1.0.0.3: the two older ones get a setup program and the
+// newest gets newestKind.
+void PlaceThreeVersions(const std::wstring& folder, SetupKind newestKind) {
+  PlaceSetup(fs::path(folder) / L"1.0.0.1", SetupKind::Program);
+  PlaceSetup(fs::path(folder) / L"1.0.0.2", SetupKind::Program);
+  PlaceSetup(fs::path(folder) / L"1.0.0.3", newestKind);
 }
 
 // Deletes a folder and all below it; the "\\?\" form of the path reaches past MAX_PATH.
@@ -251,17 +245,28 @@ std::wstring Join(const std::vector<std::wstring>& names) {
   return text;
 }
 
-TEST_F(LauncherRun, StartsTheLastListedVersionFolderWhateverTheNumbers) {
+// The version folders below `dir` whose setup program was started, in the order given.
+std::vector<std::wstring> StartedVersions(const std::wstring& dir, const std::vector<std::wstring>& versions) {
+  std::vector<std::wstring> started;
+  for (const std::wstring& version : versions) {
+    if (ReadRecord(fs::path(dir) / version / L"Installer").present) {
+      started.push_back(version);
+    }
+  }
+  return started;
+}
+
+TEST_F(LauncherRun, StartsTheNewestVersionWhateverTheListingOrder) {
   const std::wstring dir = MakeLauncherFolder(L"Browser");
-  for (const wchar_t* version : {L"10.0.0.1", L"9.0.0.1", L"30.1.1.1", L"1.2.3.4", L"2.0.0.0", L"9.10.0.2"}) {
+  const std::vector<std::wstring> versions = {L"10.0.0.1", L"9.0.0.1", L"30.1.1.1", L"1.2.3.4", L"2.0.0.0", L"9.10.0.2"};
+  for (const std::wstring& version : versions) {
     PlaceSetup(fs::path(dir) / version, SetupKind::Program);
   }
-  const std::vector<std::wstring> versions = ListingOrder(dir);
-  ASSERT_EQ(versions.size(), 6u);
   // Informational: whether this file system happens to list in name order.
-  std::vector<std::wstring> sorted = versions;
+  const std::vector<std::wstring> listed = ListingOrder(dir);
+  std::vector<std::wstring> sorted = listed;
   std::sort(sorted.begin(), sorted.end());
-  std::wcout << L"listing order: " << Join(versions) << (sorted == versions ? L" (sorted)" : L" (unsorted)")
+  std::wcout << L"listing order: " << Join(listed) << (sorted == listed ? L" (sorted)" : L" (unsorted)")
              << std::endl;
 
   // Arguments given to the launcher change nothing.
@@ -270,49 +275,79 @@ TEST_F(LauncherRun, StartsTheLastListedVersionFolderWhateverTheNumbers) {
     const RunResult run = Run(dir, arguments);
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_EQ(run.processesStarted, 1u);
-    for (size_t i = 0; i < versions.size(); ++i) {
-      const Record record = ReadRecord(fs::path(dir) / versions[i] / L"Installer");
-      if (i + 1 == versions.size()) {
-        ASSERT_TRUE(record.present) << "last listed: " << fs::path(versions[i]).string();
-        EXPECT_EQ(record.commandLine, ExpectedCommandLine(dir, versions[i]));
-        EXPECT_EQ(record.currentFolder, scratch_);  // the launcher's own current folder
-        fs::remove(fs::path(dir) / versions[i] / L"Installer" / L"started.txt");
-      } else {
-        EXPECT_FALSE(record.present) << fs::path(versions[i]).string();
-      }
-    }
+    ASSERT_EQ(StartedVersions(dir, versions), std::vector<std::wstring>{L"30.1.1.1"});
+    const fs::path installer = fs::path(dir) / L"30.1.1.1" / L"Installer";
+    const Record record = ReadRecord(installer);
+    EXPECT_EQ(record.commandLine, ExpectedCommandLine(dir, L"30.1.1.1"));
+    EXPECT_EQ(record.currentFolder, scratch_);  // the launcher's own current folder
+    fs::remove(installer / L"started.txt");
   }
 }
 
-TEST_F(LauncherRun, MissingSetupFallsBackToThePreviousFolderOnly) {
-  const std::wstring dir = MakeLauncherFolder(L"Browser");
-  // The last listed has an Installer folder without setup.exe.
-  const std::vector<std::wstring> versions = PlaceThreeVersions(dir, SetupKind::None);
-  ASSERT_EQ(versions.size(), 3u);
-
-  const RunResult run = Run(dir);
-  EXPECT_EQ(run.exitCode, 0u);
-  EXPECT_EQ(run.processesStarted, 1u);
-  const Record started = ReadRecord(fs::path(dir) / versions[1] / L"Installer");
-  ASSERT_TRUE(started.present);
-  EXPECT_EQ(started.commandLine, ExpectedCommandLine(dir, versions[1]));
-  EXPECT_FALSE(ReadRecord(fs::path(dir) / versions[0] / L"Installer").present);
-}
-
-TEST_F(LauncherRun, SetupThatCannotStartEndsTheWalk) {
-  // Present is present, whatever the entry is: a file that is no program, or even a folder.
-  for (SetupKind broken : {SetupKind::TextFile, SetupKind::Folder}) {
-    SCOPED_TRACE(broken == SetupKind::TextFile ? "text file" : "folder");
-    const std::wstring dir = MakeLauncherFolder(broken == SetupKind::TextFile ? L"Text" : L"Folder");
-    const std::vector<std::wstring> versions = PlaceThreeVersions(dir, broken);
-    ASSERT_EQ(versions.size(), 3u);
+TEST_F(LauncherRun, BrokenNewestFallsBackToTheNextNewestOnly) {
+  const std::pair<const wchar_t*, SetupKind> cases[] = {
+      {L"NoSetup", SetupKind::None}, {L"TextFile", SetupKind::TextFile}, {L"Folder", SetupKind::Folder}};
+  for (const auto& [name, broken] : cases) {
+    SCOPED_TRACE(fs::path(name).string());
+    const std::wstring dir = MakeLauncherFolder(name);
+    PlaceThreeVersions(dir, broken);
 
     const RunResult run = Run(dir);
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(run.processesStarted, 0u);
-    EXPECT_FALSE(ReadRecord(fs::path(dir) / versions[0] / L"Installer").present);
-    EXPECT_FALSE(ReadRecord(fs::path(dir) / versions[1] / L"Installer").present);
+    EXPECT_EQ(run.processesStarted, 1u);
+    ASSERT_EQ(StartedVersions(dir, {L"1.0.0.1", L"1.0.0.2", L"1.0.0.3"}), std::vector<std::wstring>{L"1.0.0.2"});
+    EXPECT_EQ(ReadRecord(fs::path(dir) / L"1.0.0.2" / L"Installer").commandLine, ExpectedCommandLine(dir, L"1.0.0.2"));
   }
+}
+
+TEST_F(LauncherRun, TenBeatsNineAndAnUnstartableNewestIsPassedOver) {
+  const std::wstring dir = MakeLauncherFolder(L"Browser");
+  PlaceSetup(fs::path(dir) / L"9.0.0.0", SetupKind::Program);
+  PlaceSetup(fs::path(dir) / L"10.0.0.0", SetupKind::Program);
+  const std::vector<std::wstring> versions = {L"9.0.0.0", L"10.0.0.0"};
+
+  RunResult run = Run(dir);
+  EXPECT_EQ(run.processesStarted, 1u);
+  ASSERT_EQ(StartedVersions(dir, versions), std::vector<std::wstring>{L"10.0.0.0"});
+  fs::remove(fs::path(dir) / L"10.0.0.0" / L"Installer" / L"started.txt");
+
+  // 11.0.0.0 in a 242-character name: its setup program is there, but its path is longer than a
+  // program can be started from.
+  const std::wstring longest = L"11.0.0." + std::wstring(235, L'0');
+  ASSERT_EQ(longest.size(), 242u);
+  const std::wstring installer = L"\\\\?\\" + dir + L"\\" + longest + L"\\Installer";
+  ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + dir + L"\\" + longest).c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(installer.c_str(), nullptr));
+  ASSERT_TRUE(CopyFileW(FAKE_SETUP_EXE, (installer + L"\\setup.exe").c_str(), TRUE));
+
+  run = Run(dir);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_EQ(run.processesStarted, 1u);
+  EXPECT_EQ(StartedVersions(dir, versions), std::vector<std::wstring>{L"10.0.0.0"});
+  EXPECT_EQ(GetFileAttributesW((installer + L"\\started.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// An elevated launcher must not load a DLL planted beside it. Wine loads shcore.dll when a program
+// imports the shell's path helpers, and a planted one before its own when told to prefer native
+// copies: the control run shows the plant is taken where the program gives it the chance.
+TEST_F(LauncherRun, ShcorePlantedBesideItIsNotLoaded) {
+  const std::wstring dir = MakeLauncherFolder(L"Planted");
+  PlaceSetup(fs::path(dir) / L"1.2.3.4", SetupKind::Program);
+  fs::copy_file(PLANTED_SHCORE_DLL, fs::path(dir) / L"shcore.dll");
+  fs::copy_file(SHELL_PATH_USER_EXE, fs::path(dir) / L"shell_path_user.exe");
+  const fs::path marker = fs::path(dir) / L"shcore_loaded.txt";
+  ASSERT_TRUE(SetEnvironmentVariableW(L"WINEDLLOVERRIDES", L"shcore=n,b"));
+
+  RunRemover(dir + L"\\shell_path_user.exe", L"", scratch_);
+  const bool controlLoadedIt = fs::exists(marker);
+  fs::remove(marker);
+  const RunResult run = Run(dir);
+  SetEnvironmentVariableW(L"WINEDLLOVERRIDES", nullptr);
+
+  ASSERT_TRUE(controlLoadedIt) << "the planted DLL is not loaded even by a program that imports shlwapi";
+  EXPECT_EQ(run.processesStarted, 1u);
+  EXPECT_TRUE(ReadRecord(fs::path(dir) / L"1.2.3.4" / L"Installer").present);
+  EXPECT_FALSE(fs::exists(marker)) << "the launcher loaded the shcore.dll planted beside it";
 }
 
 TEST_F(LauncherRun, PathWithSpacesIsQuotedSoNoPrefixProgramRuns) {

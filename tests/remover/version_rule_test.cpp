@@ -1,4 +1,5 @@
-// The version-folder rule, the text the launcher builds from its folder and its list of names.
+// The version-folder rule, the order the versions are tried in, the text the launcher builds from
+// its folder and its list of names.
 #include <memory>
 #include <regex>
 #include <string>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "remover/launch_paths.h"
+#include "remover/module_folder.h"
 #include "remover/path_text.h"
 #include "remover/version_list.h"
 #include "remover/version_name.h"
@@ -94,6 +96,84 @@ TEST(VersionRule, MatcherEqualsTheRegularExpression) {
   }
   // The walk really reached names the rule accepts, not only rejections.
   EXPECT_GT(accepted, 1000u);
+}
+
+struct OrderCase {
+  const wchar_t* older;
+  const wchar_t* newer;
+};
+
+TEST(VersionOrder, ComparesThePartsAsNumbers) {
+  const OrderCase cases[] = {
+      {L"9.0.0.0", L"10.0.0.0"},      // the listing puts "10" before "9"
+      {L"99.0.4844.84", L"100.0.4896.60"},
+      {L"1.2.3.4", L"1.2.3.5"},
+      {L"1.2.3.9", L"1.2.3.10"},
+      {L"1.2.9.99", L"1.2.10.0"},     // an earlier part outweighs every later one
+      {L"1.2.3.4", L"1.2.3.4.1"},     // a missing part is 0
+      {L"1.9.9.9.9", L"2.0.0.0"},
+      {L"0009.0.0.0", L"10.0.0.0"},   // leading zeros do not make a number longer
+      {L"18446744073709551615.0.0", L"18446744073709551616.0.0"},  // past 64 bits
+      {L"99999999999999999999999999.1", L"100000000000000000000000000.0"},
+  };
+  for (const OrderCase& c : cases) {
+    const std::wstring older = c.older, newer = c.newer;
+    EXPECT_LT(remover::CompareVersionNames(older, newer), 0) << "older: " << older.size() << " units";
+    EXPECT_GT(remover::CompareVersionNames(newer, older), 0) << "newer: " << newer.size() << " units";
+  }
+  for (const auto& [a, b] : {std::pair{L"1.2.3.4", L"1.2.3.4"}, std::pair{L"1.2.3.4", L"01.002.3.04"},
+                             std::pair{L"1.2.3.4", L"1.2.3.4.0.0"}, std::pair{L"0.0.0.0", L"000.0"}}) {
+    EXPECT_EQ(remover::CompareVersionNames(a, b), 0);
+    EXPECT_EQ(remover::CompareVersionNames(b, a), 0);
+  }
+}
+
+struct SortCase {
+  std::vector<std::wstring> listed;
+  std::vector<std::wstring> tried;
+};
+
+TEST(VersionOrder, TriesTheNewestFirst) {
+  const SortCase cases[] = {
+      {{}, {}},
+      {{L"1.2.3.4"}, {L"1.2.3.4"}},
+      {{L"10.0.0.0", L"9.0.0.0"}, {L"10.0.0.0", L"9.0.0.0"}},
+      {{L"9.0.0.0", L"10.0.0.0"}, {L"10.0.0.0", L"9.0.0.0"}},
+      {{L"10.0.0.1", L"9.0.0.1", L"30.1.1.1", L"1.2.3.4", L"2.0.0.0", L"9.10.0.2"},
+       {L"30.1.1.1", L"10.0.0.1", L"9.10.0.2", L"9.0.0.1", L"2.0.0.0", L"1.2.3.4"}},
+      // Two names of one version: the later listed first, as the listing walk tried them.
+      {{L"1.0.0.10", L"2.0.0.0", L"1.0.0.010", L"1.0.0.9"},
+       {L"2.0.0.0", L"1.0.0.010", L"1.0.0.10", L"1.0.0.9"}},
+  };
+  for (const SortCase& c : cases) {
+    remover::VersionList list;
+    for (const std::wstring& name : c.listed) {
+      ASSERT_TRUE(list.Add(name));
+    }
+    list.SortNewestFirst();
+    std::vector<std::wstring> tried;
+    for (size_t i = 0; i < list.Count(); ++i) {
+      tried.emplace_back(list.Name(i));
+    }
+    EXPECT_EQ(tried, c.tried) << c.listed.size() << " listed";
+  }
+}
+
+TEST(ModuleFolder, LastComponentRemoved) {
+  const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+      {L"C:\\Apps\\Browser\\remover.exe", L"C:\\Apps\\Browser"},
+      {L"C:\\Program Files\\Tessaly\\remover.exe", L"C:\\Program Files\\Tessaly"},
+      {L"C:\\remover.exe", L"C:\\"},  // a drive root keeps its backslash
+      {L"\\\\?\\C:\\remover.exe", L"\\\\?\\C:\\"},
+      {L"\\\\?\\C:\\Apps\\remover.exe", L"\\\\?\\C:\\Apps"},
+      {L"\\\\server\\share\\remover.exe", L"\\\\server\\share"},
+      {L"remover.exe", L""},   // no folder at all
+      {L"\\remover.exe", L""},
+      {L"", L""},
+  };
+  for (const auto& [path, folder] : cases) {
+    EXPECT_EQ(remover::FolderOfModulePath(path), folder) << std::wstring(path).size() << " units";
+  }
 }
 
 struct CommandCase {
