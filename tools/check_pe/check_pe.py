@@ -5,11 +5,13 @@ Always: every imported DLL (plain and delay-loaded) is a system DLL, so the C++ 
 and our own code are inside the binary. On request: the machine type, the subsystem, a
 manifest that asks for administrator rights, version strings, exported names, functions that
 must not be imported (a program that imports a function an older Windows lacks does not start
-there) and a largest file size.
+there), imports limited to the DLLs the loader never takes from the program's folder, and a
+largest file size.
 
 Usage: check_pe.py [--machine i386|amd64] [--subsystem gui|console]
                    [--require-admin] [--version KEY=VALUE]... [--translation LANG:CODEPAGE]
-                   [--exports NAME,NAME...] [--forbid-imports NAME,NAME...] [--max-size BYTES] FILE...
+                   [--exports NAME,NAME...] [--forbid-imports NAME,NAME...]
+                   [--system-folder-imports-only] [--max-size BYTES] FILE...
 Exit code 0 when every file passes, 1 when a check fails, 2 when a file cannot be read as PE.
 """
 import argparse
@@ -28,6 +30,12 @@ SYSTEM_DLLS = {
     "oleaut32.dll", "riched20.dll", "shell32.dll", "shlwapi.dll", "user32.dll", "uxtheme.dll",
     "version.dll", "winmm.dll", "ws2_32.dll",
 }
+
+# What an elevated program may import before it narrows the DLL search: the DLLs the loader
+# always takes from the system folder (known DLLs) and whose own imports are of the same kind.
+# Others, even known ones such as shlwapi or ole32, import DLLs that are loaded by the ordinary
+# search, which looks in the program's folder first: a DLL planted beside the program is loaded.
+SYSTEM_FOLDER_DLLS = {"kernel32.dll", "ntdll.dll", "msvcrt.dll"}
 
 
 class PeError(Exception):
@@ -221,6 +229,10 @@ def check(path, args):
     for dll in pe.imports():
         if dll.lower() not in SYSTEM_DLLS:
             problems.append("imports non-system DLL %s" % dll)
+    if args.system_folder_imports_only:
+        for dll in pe.imports():
+            if dll.lower() not in SYSTEM_FOLDER_DLLS:
+                problems.append("imports %s, whose imports may come from the program's folder" % dll)
     if args.forbid_imports:
         imported = set(pe.imported_functions())
         for name in args.forbid_imports.split(","):
@@ -277,6 +289,8 @@ def main(argv):
     parser.add_argument("--max-size", type=int, metavar="BYTES")
     parser.add_argument("--forbid-imports", metavar="NAME,NAME",
                         help="functions that must not be imported (older systems lack them)")
+    parser.add_argument("--system-folder-imports-only", action="store_true",
+                        help="import only DLLs the loader takes from the system folder with all they import")
     parser.add_argument("files", nargs="+")
     args = parser.parse_args(argv)
     failed = False
