@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Draws the skin's twenty-four images into res/images/ with ImageMagick and the WenQuanYi Micro Hei
+# Draws the skin's twenty-seven images into res/images/ with ImageMagick and the WenQuanYi Micro Hei
 # font, each twice: "name.png" at the skin's own size and "name@2x.png" at twice that size for
 # displays scaled above 100 %. The drawing is resolution-independent: every shape is written in
 # the 1x image's coordinates and drawn through a scaling transform, so the 2x image is the same
@@ -84,6 +84,20 @@ save -size "$(sz 492 375)" gradient:#E9F2FC-#FFFFFF \
   -draw "$(d "bezier 0,300 120,250 300,340 492,280")" \
   -stroke "rgba(39,134,228,0.06)" -draw "$(d "bezier 0,318 140,270 320,356 492,300")" \
   welcome_background.png
+
+# The uninstall window's upper part, 310x320 and drawn at its size: the same sky, its discs
+# and curves placed for a taller, narrower picture.
+save -size "$(sz 310 320)" gradient:#E9F2FC-#FFFFFF \
+  \( -size "$(sz 310 320)" xc:none \
+     -fill "rgba(39,134,228,0.07)" -draw "$(d "circle 270,20 270,150")" \
+     -fill "rgba(39,134,228,0.05)" -draw "$(d "circle 210,-50 210,80")" \
+     -fill "rgba(103,191,48,0.05)" -draw "$(d "circle 10,300 10,400")" \
+     -fill "rgba(39,134,228,0.04)" -draw "$(d "circle 80,340 80,430")" \
+     -blur "0x$(n 6)" \) -composite \
+  -fill none -stroke "rgba(39,134,228,0.10)" -strokewidth 1.5 \
+  -draw "$(d "bezier 0,280 80,245 200,305 310,265")" \
+  -stroke "rgba(39,134,228,0.06)" -draw "$(d "bezier 0,296 90,262 210,318 310,282")" \
+  bgtop.png
 
 # Tile behind a licence text: near-white with a faint diagonal grain.
 save -size "$(sz 50 50)" xc:#FAFBFC -stroke "#E8F0F9" -strokewidth 1 \
@@ -185,6 +199,19 @@ rounded_button 68 27 3 "#FFFFFF" "#F1F2F4" "#CDD0D4" "#444444" "取消" 13 "$wor
 rounded_button 68 27 3 "#FFFFFF" "#F7F9FC" "#A9C9EE" "$blue" "取消" 13 "$work/n1.png"
 rounded_button 68 27 3 "#E6E8EB" "#DCDFE3" "#B9BDC3" "#333333" "取消" 13 "$work/n2.png"
 stack cancel.png "$work/n0.png" "$work/n1.png" "$work/n2.png"
+
+# --- Uninstall window buttons ---------------------------------------------------------------
+# uninstall.png: 68x27 slices normal, hot, pushed in the install button's blue.
+rounded_button 68 27 3 "#3A97EE" "$blue" "$blue_dark" white "卸载" 13 "$work/x0.png"
+rounded_button 68 27 3 "#5FB0F7" "#3E9BEE" "#2F86DA" white "卸载" 13 "$work/x1.png"
+rounded_button 68 27 3 "#1F74CC" "#1A64B2" "#14549A" "#E8F1FB" "卸载" 13 "$work/x2.png"
+stack uninstall.png "$work/x0.png" "$work/x1.png" "$work/x2.png"
+
+# uninst_ok.png: 93x32 slices normal, hot, pushed in the finish button's green.
+rounded_button 93 32 4 "#74CC3B" "$green" "$green_dark" white "完成" 14 "$work/f0.png"
+rounded_button 93 32 4 "#86D651" "#72C63C" "#5FAE2D" white "完成" 14 "$work/f1.png"
+rounded_button 93 32 4 "#5AA72A" "#4E9324" "#437F1F" "#EEF8E8" "完成" 14 "$work/f2.png"
+stack uninst_ok.png "$work/f0.png" "$work/f1.png" "$work/f2.png"
 
 # --- Warning icon -------------------------------------------------------------------------
 save -size "$(sz 40 40)" xc:none -fill "#F5A623" -draw "$(d "circle 20,20 20,2")" \

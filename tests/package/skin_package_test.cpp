@@ -30,6 +30,7 @@ struct ImageEntry {
 const ImageEntry kImages[] = {
     {"arrow_down.png", 15, 45},
     {"arrow_up.png", 15, 45},
+    {"bgtop.png", 310, 320},
     {"btn_installation_normal.png", 180, 40},
     {"btn_installation_hovered.png", 180, 40},
     {"btn_installation_pressed.png", 180, 40},
@@ -52,18 +53,19 @@ const ImageEntry kImages[] = {
     {"uninst_process_bottom.png", 420, 3},
     {"uninst_process_top.png", 420, 3},
     {"welcome_background.png", 492, 375},
+    {"uninstall.png", 68, 81},
+    {"uninst_ok.png", 93, 96},
 };
 
 const char* const kLayouts[] = {
     "install.xml",       "default.xml",      "configpage.xml",       "installingpage.xml",      "finishpage.xml",
-    "uninstallpage.xml", "uninstallingpage.xml", "uninstallfinishpage.xml", "msgBox.xml",
+    "uninstallpage.xml", "uninstallingpage.xml", "uninstallfinishpage.xml", "msgBox.xml", "uninstall.xml",
 };
 
 // Images the layouts name on purpose without packing them: the states that use them fall back
-// to the normal image, and the rest belong to pages nobody opens.
+// to the normal image, and the rest belong to parts nobody opens.
 const std::set<std::wstring> kNamedButAbsent = {
-    L"finish@x1.png", L"finish@x2.png", L"bgtop.png",  L"uninstall.png",
-    L"uninst_ok.png", L"scroll.png",    L"scroll1.png", L"close1.png",
+    L"finish@x1.png", L"finish@x2.png", L"scroll.png", L"scroll1.png", L"close1.png",
 };
 
 // Entry names and image strings are plain ASCII.
@@ -131,7 +133,7 @@ std::string TwiceName(const std::string& name) { return name.substr(0, name.size
 TEST_F(SkinPackage, HoldsExactlyTheLayoutsAndImagesWithoutFoldersOrComment) {
   std::multiset<std::string> expected(std::begin(kLayouts), std::end(kLayouts));
   for (const ImageEntry& image : kImages) expected.insert(image.name);
-  ASSERT_EQ(expected.size(), 33u);
+  ASSERT_EQ(expected.size(), 37u);
   for (const ImageEntry& image : kImages) expected.insert(TwiceName(image.name));
 
   std::multiset<std::string> actual;
@@ -194,7 +196,7 @@ TEST_F(SkinPackage, LayoutsAreUtf8WithADeclarationAndOnlyDefaultXmlLacksTheByteO
   }
 }
 
-// Walks what the window builds from install.xml: every Include is followed to its document,
+// Walks what a window builds from its root layout: every Include is followed to its document,
 // whose root children take its place. Resource elements (Font, Default, ...) at a document's
 // top are not controls.
 class LoadedLayouts {
@@ -204,8 +206,9 @@ class LoadedLayouts {
     std::string document;
   };
 
-  explicit LoadedLayouts(const std::function<kit::XmlElement(const std::string&)>& load) : load_(load) {
-    VisitDocument("install.xml");
+  LoadedLayouts(const std::function<kit::XmlElement(const std::string&)>& load, const std::string& root)
+      : load_(load) {
+    VisitDocument(root);
   }
 
   std::set<std::string> documents;
@@ -257,11 +260,16 @@ class LoadedLayouts {
   std::function<kit::XmlElement(const std::string&)> load_;
 };
 
-TEST_F(SkinPackage, WindowLoadsEveryLayoutButTheMessageBox) {
-  LoadedLayouts loaded(&SkinPackage::Document);
+TEST_F(SkinPackage, TheTwoWindowsLoadEveryLayoutButTheMessageBox) {
+  LoadedLayouts install(&SkinPackage::Document, "install.xml");
+  LoadedLayouts uninstall(&SkinPackage::Document, "uninstall.xml");
   std::set<std::string> expected(std::begin(kLayouts), std::end(kLayouts));
   expected.erase("msgBox.xml");
-  EXPECT_EQ(loaded.documents, expected);
+  expected.erase("uninstall.xml");
+  // The install window still holds the uninstall pages, unselected, for skins made for it.
+  EXPECT_EQ(install.documents, expected);
+  EXPECT_EQ(uninstall.documents, (std::set<std::string>{"uninstall.xml", "default.xml", "uninstallpage.xml",
+                                                        "uninstallingpage.xml", "uninstallfinishpage.xml"}));
 }
 
 TEST_F(SkinPackage, EveryControlTheCodeFindsIsNamedOnceWithItsClass) {
@@ -284,11 +292,30 @@ TEST_F(SkinPackage, EveryControlTheCodeFindsIsNamedOnceWithItsClass) {
       {L"progress_tip", L"Label"},
       {L"btn_exec", L"Button"},
   };
-  LoadedLayouts loaded(&SkinPackage::Document);
+  LoadedLayouts loaded(&SkinPackage::Document, "install.xml");
   for (const auto& [name, element] : kControls) {
     SCOPED_TRACE(Narrow(name));
     ASSERT_EQ(loaded.byName.count(name), 1u);
     EXPECT_EQ(loaded.byName.find(name)->second.element, element);
+  }
+  const std::map<std::wstring, std::wstring> kUninstallControls = {
+      {L"uninstall_tab", L"TabLayout"},
+      {L"btn_close", L"Button"},
+      {L"label_uninstall_question", L"Label"},
+      {L"checkbox_delete_user_data", L"CheckBox"},
+      {L"btn_uninstall", L"Button"},
+      {L"btn_cancel", L"Button"},
+      {L"slr_uninst_progress", L"Slider"},
+      {L"un_progress_pos", L"Label"},
+      {L"label_uninstall_tip", L"Label"},
+      {L"label_uninstalled", L"Label"},
+      {L"btn_uninstalled", L"Button"},
+  };
+  LoadedLayouts uninstall(&SkinPackage::Document, "uninstall.xml");
+  for (const auto& [name, element] : kUninstallControls) {
+    SCOPED_TRACE(Narrow(name));
+    ASSERT_EQ(uninstall.byName.count(name), 1u);
+    EXPECT_EQ(uninstall.byName.find(name)->second.element, element);
   }
   // The commented-out controls stay out of the layout.
   EXPECT_EQ(loaded.byName.count(L"btn_min"), 0u);
@@ -298,13 +325,12 @@ TEST_F(SkinPackage, EveryControlTheCodeFindsIsNamedOnceWithItsClass) {
 // Every image a layout names is packed, or is one of the known absentees; and every slice a
 // layout cuts lies inside its image, so the art and the layouts agree on the stacking.
 TEST_F(SkinPackage, ImagesNamedByLayoutsArePackedAndTheirSlicesFit) {
-  LoadedLayouts loaded(&SkinPackage::Document);
-  std::vector<std::pair<std::string, std::wstring>> imageStrings = loaded.imageStrings;
+  std::vector<std::pair<std::string, std::wstring>> imageStrings;
   // The message box is not loaded, but its images are packed for it all the same.
-  LoadedLayouts messageBox([](const std::string& name) {
-    return name == "install.xml" ? SkinPackage::Document("msgBox.xml") : SkinPackage::Document(name);
-  });
-  imageStrings.insert(imageStrings.end(), messageBox.imageStrings.begin(), messageBox.imageStrings.end());
+  for (const char* root : {"install.xml", "uninstall.xml", "msgBox.xml"}) {
+    const LoadedLayouts loaded(&SkinPackage::Document, root);
+    imageStrings.insert(imageStrings.end(), loaded.imageStrings.begin(), loaded.imageStrings.end());
+  }
   ASSERT_FALSE(imageStrings.empty());
 
   std::set<std::wstring> named;
@@ -334,7 +360,7 @@ TEST_F(SkinPackage, StateSlicesDifferFromEachOther) {
   };
   for (const Stack& stack : {Stack{"close.png", 26}, Stack{"min.png", 26}, Stack{"arrow_down.png", 15},
                              Stack{"arrow_up.png", 15}, Stack{"checkbox.png", 13}, Stack{"cancel.png", 27},
-                             Stack{"ok.png", 26}}) {
+                             Stack{"ok.png", 26}, Stack{"uninstall.png", 27}, Stack{"uninst_ok.png", 32}}) {
     SCOPED_TRACE(stack.name);
     const kit::DecodedImage image = Image(stack.name);
     ASSERT_EQ(image.height, 3 * stack.sliceHeight);

@@ -114,6 +114,11 @@ const BrokenCopy kBrokenCopies[] = {
     {"outside-parent", Severity::kWarning, "configpage.xml", "<Control height=\"128\" width=\"128\"",
      "<Control float=\"true\" pos=\"500,0,628,128\" height=\"128\" width=\"128\"", "configpage.xml", "pos=\"500,0,628,128\"",
      "outside its parent"},
+    // The uninstall window: its own bound controls, and its pages laid out at its own size.
+    {"missing-control", Severity::kError, "uninstallpage.xml", "name=\"btn_cancel\"", "name=\"btn_cancle\"",
+     "uninstall.xml", nullptr, "\"btn_cancel\""},
+    {"outside-parent", Severity::kWarning, "uninstallpage.xml", "width=\"140\" text=\"同时删除浏览数据\"",
+     "width=\"400\" text=\"同时删除浏览数据\"", "uninstallpage.xml", "width=\"400\"", "(window 312x422)"},
     {"low-contrast", Severity::kWarning, "install.xml", "textcolor=\"#FF333333\"", "textcolor=\"#FFEEEEEE\"",
      "install.xml", "#FFEEEEEE", "below 4.5:1"},
 };
@@ -144,9 +149,8 @@ TEST(SkinCheck, EachBreakIsReportedWhereItIs) {
           f.message.find(c.message) != std::string::npos) {
         found = true;
         // The message names the file as it lies in the folder.
-        EXPECT_EQ(f.file, (c.entry == std::string("install.xml") || c.entry == std::string("configpage.xml")
-                               ? copy.Root() / c.entry
-                               : copy.Root() / "images" / c.entry)
+        EXPECT_EQ(f.file, (fs::path(c.entry).extension() == ".xml" ? copy.Root() / c.entry
+                                                                   : copy.Root() / "images" / c.entry)
                               .string());
       }
     }

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "dialoglib/core/uninstall_controls.h"
 #include "dialoglib/core/wizard_controls.h"
 #include "kit/core/image.h"
 #include "kit/core/image_string.h"
@@ -43,27 +44,17 @@ class Checker : public kit::IBuildObserver {
   Checker(SkinFiles& skin, const KnownFindings& known) : skin_(skin), known_(known) {}
 
   std::vector<Finding> Run() {
-    kit::ControlTree tree;
-    tree.SetImageSource(&skin_);
-    kit::LayoutBuilder builder;
-    builder.SetObserver(this);
-    kit::Control* root = builder.Create(kRootLayout, skin_, nullptr, &tree);
-    usedEntries_.insert(LowerAscii(kRootLayout));
-    if (root != nullptr) {
-      // As the window does: the client area at the window's size, then the tree.
-      tree.SetClientSize(tree.Attributes().initSize);
-      tree.AttachRoot(root);
-      CheckBoundControls(*root);
-      CheckNames(*root);
-      CheckPlacement(tree, *root);
-      CheckContrast(*root);
-    } else if (rootRead_) {
-      Add(kRootLayout, {}, Severity::kError, "no-root", WideToUtf8(kRootLayout),
-          "the layout builds no control: the wizard shows \"加载资源文件失败\"");
-    }
+    for (const RootLayout& root : RootLayouts()) CheckRoot(root);
     CheckFonts();
     CheckImages();
     CheckUnusedEntries();
+    // The pages both windows include are met twice: a finding about the same place once.
+    std::set<std::tuple<std::wstring, int, int, std::string, std::string>> seen;
+    findings_.erase(std::remove_if(findings_.begin(), findings_.end(),
+                                   [&](const Finding& f) {
+                                     return !seen.insert({f.entry, f.line, f.column, f.kind, f.subject}).second;
+                                   }),
+                    findings_.end());
     std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
       return std::tie(a.file, a.line, a.column) < std::tie(b.file, b.line, b.column);
     });
@@ -90,7 +81,7 @@ class Checker : public kit::IBuildObserver {
 
   void DocumentParsed(const std::wstring& name, const kit::XmlElement& root) override {
     usedEntries_.insert(LowerAscii(name));
-    if (name == kRootLayout) rootRead_ = true;
+    if (name == rootFile_) rootRead_ = true;
     if (!parsed_.insert(LowerAscii(name)).second) return;  // a repeated include: checked once
     if (kit::EqualsIgnoreCase(root.name, L"Window")) CheckWindowAttributes(name, root);
     for (const kit::XmlElement& element : root.children) CheckResourceElement(name, element);
@@ -134,6 +125,30 @@ class Checker : public kit::IBuildObserver {
   }
 
  private:
+  // Builds one root layout as its window does and checks the controls it gets.
+  void CheckRoot(const RootLayout& layout) {
+    rootFile_ = layout.file;
+    rootRead_ = false;
+    kit::ControlTree tree;
+    tree.SetImageSource(&skin_);
+    kit::LayoutBuilder builder;
+    builder.SetObserver(this);
+    kit::Control* root = builder.Create(rootFile_, skin_, nullptr, &tree);
+    usedEntries_.insert(LowerAscii(rootFile_));
+    if (root != nullptr) {
+      // As the window does: the client area at the window's size, then the tree.
+      tree.SetClientSize(tree.Attributes().initSize);
+      tree.AttachRoot(root);
+      CheckBoundControls(*root, layout.boundControls());
+      CheckNames(*root);
+      CheckPlacement(tree, *root, layout);
+      CheckContrast(*root);
+    } else if (rootRead_) {
+      Add(rootFile_, {}, Severity::kError, "no-root", WideToUtf8(rootFile_),
+          "the layout builds no control: the dialog shows \"加载资源文件失败\"");
+    }
+  }
+
   // Whether element is met for the first time: a document included more than once is checked once.
   bool FirstSight(const std::wstring& document, const kit::XmlElement& element) {
     return checkedElements_.insert({LowerAscii(document), element.at.line, element.at.column}).second;
@@ -292,7 +307,7 @@ class Checker : public kit::IBuildObserver {
   void AddAt(const kit::Control& control, Severity severity, const std::string& kind, const std::string& subject,
              const std::string& message) {
     const Place* place = PlaceOf(&control);
-    Add(place ? place->entry : std::wstring(kRootLayout), place ? place->at : kit::XmlPosition{}, severity, kind,
+    Add(place ? place->entry : rootFile_, place ? place->at : kit::XmlPosition{}, severity, kind,
         subject, message);
   }
 
@@ -303,16 +318,16 @@ class Checker : public kit::IBuildObserver {
     }
   }
 
-  void CheckBoundControls(kit::Control& root) {
-    for (const dialoglib::WizardControlInfo& bound : dialoglib::WizardControls()) {
+  void CheckBoundControls(kit::Control& root, const std::vector<dialoglib::WizardControlInfo>& boundControls) {
+    for (const dialoglib::WizardControlInfo& bound : boundControls) {
       kit::Control* control = root.FindByName(bound.name);
       if (control == nullptr) {
-        Add(kRootLayout, {}, Severity::kError, "missing-control", WideToUtf8(bound.name),
+        Add(rootFile_, {}, Severity::kError, "missing-control", WideToUtf8(bound.name),
             "no control named " + Quote(bound.name) + " (a " + WideToUtf8(bound.className) +
-                "): the wizard needs it");
+                "): the dialog of " + WideToUtf8(rootFile_) + " needs it");
       } else if (!bound.fits(*control)) {
         AddAt(*control, Severity::kError, "wrong-class", WideToUtf8(bound.name),
-              Quote(bound.name) + " is a " + WideToUtf8(control->ClassName()) + "; the wizard needs a " +
+              Quote(bound.name) + " is a " + WideToUtf8(control->ClassName()) + "; the dialog needs a " +
                   WideToUtf8(bound.className));
       }
     }
@@ -328,8 +343,8 @@ class Checker : public kit::IBuildObserver {
   }
 
   // Lays the window out with each page of each tab shown in turn and reports visible controls
-  // that stick out of their parents.
-  void CheckPlacement(kit::ControlTree& tree, kit::Control& root) {
+  // that stick out of their parents. Of the dialog's page tab only the pages it selects are shown.
+  void CheckPlacement(kit::ControlTree& tree, kit::Control& root, const RootLayout& layout) {
     std::vector<kit::TabLayout*> tabs;
     ForEach(root, [&](kit::Control& c) {
       if (auto* tab = dynamic_cast<kit::TabLayout*>(&c)) tabs.push_back(tab);
@@ -355,7 +370,9 @@ class Checker : public kit::IBuildObserver {
     check();
     for (kit::TabLayout* tab : tabs) {
       const int selected = tab->SelectedIndex();
-      for (int i = 0; i < tab->Count(); ++i) {
+      const bool pageTab = tab->Name() == layout.pageTab && layout.shownPages >= 0;
+      const int pages = pageTab ? std::min(tab->Count(), layout.shownPages) : tab->Count();
+      for (int i = 0; i < pages; ++i) {
         tab->SelectPage(i, false);
         check();
       }
@@ -413,6 +430,7 @@ class Checker : public kit::IBuildObserver {
   std::set<int> fonts_;
   std::vector<std::pair<Place, int>> fontUses_;
   std::vector<ImageUse> images_;
+  std::wstring rootFile_;  // the root layout being built
   bool rootRead_ = false;
 };
 
@@ -484,6 +502,15 @@ bool KnownFindings::Matches(const Finding& finding) const {
     }
   }
   return false;
+}
+
+const std::vector<RootLayout>& RootLayouts() {
+  // The install wizard selects its first three pages only (configuration, progress, finish).
+  static const std::vector<RootLayout> kRoots = {
+      {L"install.xml", &dialoglib::WizardControls, dialoglib::controls::kSetupTab.name, 3},
+      {dialoglib::uninstall_controls::kRootLayout, &dialoglib::UninstallControls,
+       dialoglib::uninstall_controls::kPageTab.name, -1}};
+  return kRoots;
 }
 
 std::vector<Finding> CheckSkin(SkinFiles& skin, const KnownFindings& known) { return Checker(skin, known).Run(); }

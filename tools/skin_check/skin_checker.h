@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialoglib/core/wizard_controls.h"
 #include "skin_files.h"
 
 namespace skin_tools {
@@ -29,8 +30,17 @@ struct KnownFindings {
   bool Matches(const Finding& finding) const;
 };
 
-// The wizard's root layout.
-constexpr wchar_t kRootLayout[] = L"install.xml";
+// A root layout a dialog opens: the controls the dialog binds in it, and how many pages of its
+// page tab the dialog ever selects (the rest are not laid out for the checks; all when negative).
+struct RootLayout {
+  const wchar_t* file;
+  const std::vector<dialoglib::WizardControlInfo>& (*boundControls)();
+  const wchar_t* pageTab;
+  int shownPages;
+};
+// The install wizard's window, which also holds the uninstall pages unselected (skins made for
+// it may rely on them), and the uninstall window.
+const std::vector<RootLayout>& RootLayouts();
 // Contrast below this between text and a solid background is hard to read.
 constexpr double kMinimumContrast = 4.5;
 
