@@ -7,8 +7,9 @@ std::wstring_view FolderOfModulePath(std::wstring_view modulePath) {
   if (slash == std::wstring_view::npos || slash == 0) {
     return {};
   }
-  const std::wstring_view folder = modulePath.substr(0, slash);
-  return folder.back() == L':' ? modulePath.substr(0, slash + 1) : folder;
+  // Cut by length, not substr, which can throw: the launcher links no exception support.
+  const bool driveRoot = modulePath[slash - 1] == L':';
+  return std::wstring_view(modulePath.data(), driveRoot ? slash + 1 : slash);
 }
 
 }  // namespace remover

@@ -34,9 +34,12 @@ namespace {
 // The next dotted part of `rest` without its leading zeros, and `rest` moved past it and its dot;
 // empty once the name is used up, which is the value 0 like any part of zeros.
 std::wstring_view NextPart(std::wstring_view& rest) {
+  // Cut by pointer and length, not substr: substr can throw, and the launcher links no
+  // exception support.
   const size_t dot = rest.find(L'.');
-  std::wstring_view part = rest.substr(0, dot);
-  rest = dot == std::wstring_view::npos ? std::wstring_view() : rest.substr(dot + 1);
+  const size_t length = dot == std::wstring_view::npos ? rest.size() : dot;
+  std::wstring_view part(rest.data(), length);
+  rest.remove_prefix(dot == std::wstring_view::npos ? length : length + 1);
   while (!part.empty() && part.front() == L'0') {
     part.remove_prefix(1);
   }

@@ -11,6 +11,7 @@
 #include "kit/win/dpi_awareness.h"
 #include "preview_window.h"
 #include "skin_check_run.h"
+#include "uninstall_preview_window.h"
 #include "wizard_driver.h"
 
 namespace skin_preview {
@@ -37,6 +38,11 @@ void OnCancel() {}
 void OnStartInstall(const wchar_t*, int32_t) { PostToHost(kMsgStartProgress); }
 void OnStartUpdate() { PostToHost(kMsgStartProgress); }
 void OnFinish(bool) {}
+
+// The uninstall window's pages are shown from the skin's second root, without the wizard's code.
+bool IsUninstallPage(Page page) {
+  return page == Page::kUninstall || page == Page::kUninstalling || page == Page::kUninstalled;
+}
 
 void PrintReport(const std::string& text) {
   std::fputs(text.c_str(), stdout);
@@ -132,6 +138,7 @@ class Previewer {
       PrintReport(kit::WideToUtf8(options_.path) + ": error: cannot read the skin: " + error + "\n");
       return false;
     }
+    if (IsUninstallPage(page)) return ShowUninstall(page, std::move(skin));
     auto* window = new PreviewWindow(Settings(page == Page::kUpdate), std::move(skin));
     HRESULT failure = S_OK;
     HWND hwnd = dialoglib::CreateDialogWindow(window, failure);
@@ -161,6 +168,31 @@ class Previewer {
     if (progress > 0) window->SetProgress(progress);
     if (page == Page::kFinish) window->SetProgress(100);
     return true;
+  }
+
+  bool ShowUninstall(Page page, std::unique_ptr<skin_tools::SkinFiles> skin) {
+    const int index = page == Page::kUninstall ? 0 : page == Page::kUninstalling ? 1 : 2;
+    auto* window = new UninstallPreviewWindow(index, std::move(skin));
+    HWND hwnd = window->CreateHidden();
+    if (hwnd == nullptr) {
+      PrintReport("skin_preview: error: the uninstall window could not be created\n");
+      return false;
+    }
+    uninstall_ = window;
+    ApplyScale(hwnd);
+    window->CenterWindow();
+    window->ShowWindow(SW_SHOWNORMAL);
+    return true;
+  }
+
+  // A rebuild of the uninstall window: the new one shown before the old one goes.
+  void RebuildUninstall() {
+    UninstallPreviewWindow* old = uninstall_;
+    if (!Show(options_.page, 0)) return;
+    if (old != nullptr && old != uninstall_) {
+      old->Replaced();
+      ::DestroyWindow(old->Hwnd());
+    }
   }
 
   // The wizard's pages follow the display scale of its window; here the scale is the one asked
@@ -203,6 +235,11 @@ class Previewer {
       return;
     }
     const DWORD checked = ::GetTickCount();
+    if (IsUninstallPage(options_.page)) {
+      RebuildUninstall();
+      PrintReport("skin_preview: checked in " + std::to_string(checked - started) + " ms\n");
+      return;
+    }
     Page page = options_.page;
     int32_t progress = 0;
     PreviewWindow* old = Alive() ? window_ : nullptr;
@@ -256,15 +293,17 @@ class Previewer {
   }
 
   int Shot() {
-    HWND hwnd = window_->Hwnd();
+    kit::NativeWindow* shown = uninstall_ != nullptr ? static_cast<kit::NativeWindow*>(uninstall_) : window_;
+    HWND hwnd = shown->Hwnd();
     // The picture is taken from the screen: centred again, as the wizard centres itself, since
     // a page may have grown the window (the options panel) past the screen's bottom edge.
-    window_->CenterWindow();
+    shown->CenterWindow();
     ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     wizard_driver::Pause(kShotSettleMs);
     wizard_driver::Picture picture;
     const bool saved = wizard_driver::CaptureClient(hwnd, &picture) && wizard_driver::SavePng(picture, options_.shotFile);
     if (!saved) PrintReport("skin_preview: error: cannot save " + kit::WideToUtf8(options_.shotFile) + "\n");
+    if (uninstall_ != nullptr) uninstall_->Replaced();  // the picture's end posts no quit
     ::DestroyWindow(hwnd);
     DropQuit();
     return saved ? 0 : 1;
@@ -273,6 +312,7 @@ class Previewer {
   PreviewOptions options_;
   HWND host_ = nullptr;
   PreviewWindow* window_ = nullptr;
+  UninstallPreviewWindow* uninstall_ = nullptr;  // the uninstall window, when its page is shown
   std::string signature_;
   POINT place_{};
   bool hasPlace_ = false;
@@ -289,7 +329,10 @@ bool ParsePreviewArguments(int argc, wchar_t** argv, PreviewOptions& options, st
                 {L"options", Page::kOptions},
                 {L"installing", Page::kInstalling},
                 {L"finish", Page::kFinish},
-                {L"update", Page::kUpdate}};
+                {L"update", Page::kUpdate},
+                {L"uninstall", Page::kUninstall},
+                {L"uninstalling", Page::kUninstalling},
+                {L"uninstalled", Page::kUninstalled}};
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
     const bool hasValue = i + 1 < argc;

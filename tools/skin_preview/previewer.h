@@ -7,7 +7,7 @@
 
 namespace skin_preview {
 
-enum class Page { kConfig, kOptions, kInstalling, kFinish, kUpdate };
+enum class Page { kConfig, kOptions, kInstalling, kFinish, kUpdate, kUninstall, kUninstalling, kUninstalled };
 
 struct PreviewOptions {
   std::wstring path;
