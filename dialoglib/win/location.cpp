@@ -1,4 +1,4 @@
-// The options panel's install location: space labels and the folder browser.
+// What the wizard asks of the disk: free space on a drive, and the folder browser.
 #include <shlobj.h>
 
 #include <vector>
@@ -9,21 +9,11 @@
 
 namespace dialoglib {
 
-namespace {
-
-bool QueryFreeBytes(const std::wstring& drive, uint64_t* freeBytes) {
+bool InstallerWindow::FreeBytes(const std::wstring& drive, uint64_t* freeBytes) {
   ULARGE_INTEGER available{};
   if (!::GetDiskFreeSpaceExW(drive.c_str(), &available, nullptr, nullptr)) return false;
   *freeBytes = available.QuadPart;
   return true;
-}
-
-}  // namespace
-
-void InstallerWindow::RefreshSpaceLabels() {
-  SetControlText(controls::kNeedSpaceLabel.name, NeedSpaceText(neededBytes));
-  SetControlText(controls::kAvailableSpaceLabel.name,
-                 AvailableSpaceLabel(ControlText(controls::kPathBox.name), QueryFreeBytes));
 }
 
 void InstallerWindow::BrowseInstallFolder() {
@@ -51,8 +41,7 @@ void InstallerWindow::BrowseInstallFolder() {
   bool hasPath = pathOf(item, buffer.data()) != FALSE;
   ::CoTaskMemFree(item);
   if (!hasPath) return;
-  SetControlText(controls::kPathBox.name, buffer.data());
-  RefreshSpaceLabels();
+  Apply(flow_.FolderChosen(buffer.data()));
 }
 
 }  // namespace dialoglib

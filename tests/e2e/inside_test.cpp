@@ -14,7 +14,8 @@
 
 using namespace e2e;
 namespace wd = wizard_driver;
-using dialoglib::g_dialogWindow;
+using dialoglib::g_runningDialog;
+using dialoglib::WizardPage;
 using dialoglib::InstallerWindow;
 
 // Out of memory on demand: the program's operator new counts the allocations of one thread and
@@ -65,7 +66,7 @@ bool OnDialogThread(DWORD threadId, HWND wizard, const std::function<void()>& wo
 }
 
 struct Snapshot {
-  int state = -1;
+  WizardPage state = WizardPage::kConfiguration;
   int pos = -1;
   int target = -1;
   bool showFinishPage = false;
@@ -81,12 +82,12 @@ class Inside : public ::testing::Test {
   Snapshot Look(DialogRun& run, HWND wizard) {
     Snapshot s;
     bool ran = OnDialogThread(run.ThreadId(), wizard, [&] {
-      InstallerWindow* w = g_dialogWindow;
+      InstallerWindow* w = g_runningDialog.Window();
       if (!w) return;
-      s.state = w->wizardState;
-      s.pos = w->progressPos;
-      s.target = w->progressTarget;
-      s.showFinishPage = w->showFinishPage;
+      s.state = w->Flow().Page();
+      s.pos = w->Flow().ProgressPosition();
+      s.target = w->Flow().ProgressTarget();
+      s.showFinishPage = w->Flow().ShowsFinishPage();
       s.tip = w->ControlText(L"progress_tip");
       s.needSpace = w->ControlText(L"label_need_space");
       s.availableSpace = w->ControlText(L"label_available_space");
@@ -107,7 +108,7 @@ TEST_F(Inside, FirstUpdateDialogTipGainsItsFirstDotAfterOneSecond) {
   HWND wizard = run.Window();
   ASSERT_NE(wizard, nullptr);
   Snapshot start = Look(run, wizard);
-  EXPECT_EQ(start.state, dialoglib::Installing);
+  EXPECT_EQ(start.state, WizardPage::kProgress);
   EXPECT_EQ(start.tip, L"正在安装") << "the skin's text until the first tick";
   ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).tip != L"正在安装"; }, 3000));
   EXPECT_EQ(Look(run, wizard).tip, L"正在升级 .");
@@ -201,7 +202,7 @@ TEST_F(Inside, ProgressMembersFollowTheMessages) {
   wd::PressKey(wizard, VK_RETURN);
   ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
   Snapshot s = Look(run, wizard);
-  EXPECT_EQ(s.state, dialoglib::Installing);
+  EXPECT_EQ(s.state, WizardPage::kProgress);
   EXPECT_FALSE(s.showFinishPage) << "the user asked for the browser to start";
 
   api.updateProgress(30, 50);
@@ -218,7 +219,7 @@ TEST_F(Inside, ProgressMembersFollowTheMessages) {
   s = Look(run, wizard);
   EXPECT_EQ(s.pos, 60);
   EXPECT_EQ(s.target, 70);
-  EXPECT_EQ(s.state, dialoglib::Installing);
+  EXPECT_EQ(s.state, WizardPage::kProgress);
 
   api.updateProgress(250, 250);  // above 100: taken, shown full, and the end
   ASSERT_TRUE(run.WaitForReturn(10000)) << "start-browser ticked: closes by itself at 100";
@@ -287,7 +288,7 @@ TEST_F(Inside, EnterActsOnceByWhatHasTheFocus) {
     EXPECT_EQ(wd::FindDialogBox(wizard), nullptr) << "a second box: Enter acted twice";
     EXPECT_EQ(wd::FindDialogBox(nullptr, run.ThreadId()), nullptr) << "the folder browser stayed open";
     Snapshot after = Look(run, wizard);
-    EXPECT_EQ(after.state, dialoglib::Configuring);
+    EXPECT_EQ(after.state, WizardPage::kConfiguration);
     EXPECT_EQ(after.agreement, before.agreement);
     EXPECT_EQ(after.taskbar, before.taskbar);
     EXPECT_EQ(after.startBrowser, before.startBrowser);
@@ -473,37 +474,8 @@ TEST_F(Inside, WindowClosedUnderANestedLoopEndsCleanly) {
     ASSERT_TRUE(run.WaitForReturn(10000));
     EXPECT_EQ(run.Result(), 0);
     EXPECT_EQ(Log().cancels + Log().finishes, 0);
-    EXPECT_EQ(g_dialogWindow, nullptr);
-    EXPECT_EQ(dialoglib::g_dialogHwnd.load(), nullptr);
-  }
-}
-
-// Any key released refreshes the space labels, also on the installing and finish pages.
-TEST_F(Inside, KeyReleaseRefreshesTheSpaceLabelsOnEveryPage) {
-  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true, 350LL << 20));
-  HWND wizard = run.Window();
-  ASSERT_NE(wizard, nullptr);
-  wd::PressKey(wizard, VK_RETURN);
-  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
-  struct Page {
-    int state;
-    int64_t needed;
-    const wchar_t* label;
-  };
-  const Page pages[] = {{dialoglib::Installing, 1536, L"所需空间：1.50KB，"}, {dialoglib::Finished, 0, L"所需空间：0 Byte，"}};
-  for (const Page& page : pages) {
-    SCOPED_TRACE(page.state);
-    if (page.state == dialoglib::Finished) {
-      api.updateProgress(100, 100);
-      ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).state == dialoglib::Finished; }, 5000));
-    }
-    // A new needed size, which only a refresh shows.
-    ASSERT_TRUE(OnDialogThread(run.ThreadId(), wizard, [&] { g_dialogWindow->neededBytes = page.needed; }));
-    wd::Pause(300);
-    EXPECT_NE(Look(run, wizard).needSpace, page.label);
-    wd::PressKey(wizard, VK_SHIFT);
-    EXPECT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).needSpace == page.label; }, 5000));
-    EXPECT_EQ(Look(run, wizard).availableSpace.rfind(L"可用空间（C盘）：", 0), 0u);
+    EXPECT_EQ(g_runningDialog.Window(), nullptr);
+    EXPECT_EQ(g_runningDialog.Handle(), nullptr);
   }
 }
 
@@ -546,8 +518,8 @@ TEST_F(Inside, OutOfMemoryWhileTheLayoutIsBuiltFailsTheCreation) {
     EXPECT_EQ(Log().updates, 0) << "the window was initialised";
     EXPECT_FALSE(strayQuit) << "a quit message was left for the host's own loop";
     EXPECT_EQ(wd::FindWizard(), nullptr);
-    EXPECT_EQ(g_dialogWindow, nullptr);
-    EXPECT_EQ(dialoglib::g_dialogHwnd.load(), nullptr);
+    EXPECT_EQ(g_runningDialog.Window(), nullptr);
+    EXPECT_EQ(g_runningDialog.Handle(), nullptr);
   }
   EXPECT_TRUE(NextDialogStartsAnInstall(api)) << "the next dialog did not work";
 }
@@ -564,7 +536,7 @@ TEST(InsideChild, MissingSkinChild) {
   if (::GetEnvironmentVariableW(L"TESSALY_MISSING_SKIN_CHILD", nullptr, 0) == 0) GTEST_SKIP() << "child only";
   kit::ControlTree::SetInstance(::GetModuleHandleW(nullptr));
   auto* window = new MissingSkinWindow(dialoglib::DialogSettings{});
-  g_dialogWindow = window;
+  g_runningDialog.SetWindow(window);
   window->Create(nullptr, L"tessaly_installer", WS_POPUP, 0, 0, 0, 0, 0);
   ADD_FAILURE() << "the process should have ended";
 }
