@@ -1,5 +1,7 @@
 // The install wizard through the real dialoglib.dll: clicks and keys at the skin's coordinates,
-// message boxes answered as a user would, and what reaches the host's callbacks.
+// message boxes answered as a user would, and what reaches the host's callbacks. The wizard's
+// rules are the flow's tables (tests/native/wizard_flow_test.cpp); these show that real input,
+// real message boxes, timers and the host's calls reach them and come back.
 #include <objbase.h>
 
 #include <gtest/gtest.h>
@@ -13,7 +15,7 @@ namespace wd = wizard_driver;
 
 namespace {
 
-constexpr DWORD kQuiet = 700;  // how long "nothing happens" is watched for
+constexpr DWORD kQuiet = 700;  // how long "nothing happens" is watched for, where nothing can follow to show it
 
 class WizardFlow : public ::testing::Test {
  protected:
@@ -69,9 +71,7 @@ TEST_F(WizardFlow, CancelAsksAndOnlyYesCloses) {
   EXPECT_NE(::GetDlgItem(box, IDNO), nullptr);
   wd::PressDialogButton(box, IDNO);
   ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(box); }, 5000));
-  wd::Pause(kQuiet);
   EXPECT_TRUE(::IsWindow(wizard));
-  EXPECT_EQ(Log().cancels, 0);
 
   wd::Click(wizard, wd::kCloseButton);
   EXPECT_EQ(AnswerMessageBox(wizard, IDYES), L"您确定要取消安装 Tessaly 吗？");
@@ -81,56 +81,25 @@ TEST_F(WizardFlow, CancelAsksAndOnlyYesCloses) {
   EXPECT_EQ(Log().finishes, 0);
 }
 
-// Option boxes start from the host's options and follow the user's clicks; the host gets 1, 3, 5
-// or 7, and the start-browser box decides between the finish page and closing at 100.
-TEST_F(WizardFlow, OptionCombinationsReachTheHost) {
-  struct Case {
-    int32_t options;
-    bool clickTaskbar;
-    bool clickStartBrowser;
-    int32_t expected;
-  };
-  const Case cases[] = {
-      {0, false, false, 1},
-      {1, true, false, 3},            // bit 1 on input means nothing
-      {6, true, false, 5},            // both ticked from the options, the user unticks one
-      {6 | 8 | 0x100, false, false, 7},  // higher bits are ignored
-      {2, true, true, 5},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "options " << c.options);
-    Log().Reset();
-    // The host asks for the finish page exactly when the user will not get it, so the outcome
-    // shows that the start-browser box decides.
-    bool startBrowser = ((c.expected & 4) != 0);
-    DialogRun run(InstallDialog(api, L"C:\\Tessaly \t ", c.options, startBrowser));
-    HWND wizard = run.Window();
-    ASSERT_NE(wizard, nullptr);
-    if (c.clickTaskbar || c.clickStartBrowser) {
-      wd::Click(wizard, wd::kShowMoreButton);
-      ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == 462; }, 5000));
-      if (c.clickTaskbar) wd::Click(wizard, wd::kTaskbarBox);
-      if (c.clickStartBrowser) wd::Click(wizard, wd::kStartBrowserBox);
-    }
-    wd::Click(wizard, wd::kInstallButton);
-    ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
-    EXPECT_EQ(Log().lastOptions, c.expected);
-    EXPECT_EQ(Log().Path(), L"C:\\Tessaly") << "trailing blanks and tabs are trimmed";
-    EXPECT_EQ(wd::ClientSize(wizard).cy, 362) << "starting the installation closes the options panel";
-
-    EXPECT_NE(api.updateProgress(100, 100), 0);
-    if (startBrowser) {
-      ExpectClosedWithZero(run);
-      EXPECT_EQ(Log().finishes, 0);
-    } else {
-      wd::Pause(300);
-      ASSERT_TRUE(::IsWindow(wizard)) << "the finish page waits for the user";
-      wd::Click(wizard, wd::kFinishButton);
-      ExpectClosedWithZero(run);
-      EXPECT_EQ(Log().finishes, 1);
-      EXPECT_EQ(Log().lastLaunch, 1);
-    }
-  }
+// The option boxes start from the host's options and follow the user's clicks; with the
+// start-browser box ticked the window closes by itself at 100, though the host asked for a
+// finish page. (Every combination is a row of the flow's table.)
+TEST_F(WizardFlow, OptionClicksReachTheHost) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly \t ", 2, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  wd::Click(wizard, wd::kShowMoreButton);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == 462; }, 5000));
+  wd::Click(wizard, wd::kTaskbarBox);
+  wd::Click(wizard, wd::kStartBrowserBox);
+  wd::Click(wizard, wd::kInstallButton);
+  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+  EXPECT_EQ(Log().lastOptions, 5);
+  EXPECT_EQ(Log().Path(), L"C:\\Tessaly") << "trailing blanks and tabs are trimmed";
+  EXPECT_EQ(wd::ClientSize(wizard).cy, 362) << "starting the installation closes the options panel";
+  EXPECT_NE(api.updateProgress(100, 100), 0);
+  ExpectClosedWithZero(run);
+  EXPECT_EQ(Log().finishes, 0);
 }
 
 TEST_F(WizardFlow, AgreementGatesTheButtonButNotEnter) {
@@ -179,22 +148,6 @@ TEST_F(WizardFlow, AgreementGatesTheButtonButNotEnter) {
   EXPECT_EQ(Log().lastLaunch, 1);
 }
 
-TEST_F(WizardFlow, CloseButtonOnTheFinishPageDeclinesTheLaunch) {
-  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, false));
-  HWND wizard = run.Window();
-  ASSERT_NE(wizard, nullptr);
-  wd::PressKey(wizard, VK_RETURN);
-  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
-  api.updateProgress(100, 100);  // the host said no finish page, but the user did not ask for a launch
-  wd::Pause(300);
-  ASSERT_TRUE(::IsWindow(wizard));
-  wd::Click(wizard, wd::kCloseButton);
-  ExpectClosedWithZero(run);
-  EXPECT_EQ(Log().finishes, 1);
-  EXPECT_EQ(Log().lastLaunch, 0);
-  EXPECT_EQ(Log().cancels, 0);
-}
-
 TEST_F(WizardFlow, FocusedFinishButtonDoesNotAnswerTwice) {
   DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
   HWND wizard = run.Window();
@@ -202,9 +155,8 @@ TEST_F(WizardFlow, FocusedFinishButtonDoesNotAnswerTwice) {
   wd::PressKey(wizard, VK_RETURN);
   ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
   api.updateProgress(100, 100);
-  wd::Pause(300);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 5000));
   wd::FocusWithoutClick(wizard, wd::kFinishButton);
-  wd::Pause(300);
   EXPECT_EQ(Log().finishes, 0);
   wd::PressKey(wizard, VK_RETURN);  // the focused button's; the page's Enter response does not answer too
   ExpectClosedWithZero(run);
@@ -228,7 +180,6 @@ TEST_F(WizardFlow, RejectedPathChangesNothing) {
   EXPECT_EQ(::GetDlgItem(box, IDNO), nullptr);
   wd::PressDialogButton(box, IDOK);
   ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(box); }, 5000));
-  wd::Pause(kQuiet);
   EXPECT_EQ(Log().starts, 0);
   RECT after = wd::WindowRect(wizard);
   EXPECT_TRUE(::EqualRect(&before, &after)) << "the options panel stays open";
@@ -339,7 +290,7 @@ TEST_F(WizardFlow, TwoDialogsOneAfterTheOther) {
     ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
     EXPECT_EQ(Log().lastOptions, 3);
     api.updateProgress(100, 100);
-    wd::Pause(300);
+    ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 5000));
     wd::Click(wizard, wd::kFinishButton);
     ExpectClosedWithZero(run);
     EXPECT_EQ(Log().lastLaunch, 1);
@@ -358,7 +309,7 @@ TEST_F(WizardFlow, HostMessageBoxInsideACallbackLeavesTheWizardWorking) {
   wd::PressDialogButton(hostBox, IDOK);
   ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(hostBox); }, 5000));
   EXPECT_NE(api.updateProgress(100, 100), 0);
-  wd::Pause(300);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 5000));
   wd::PressKey(wizard, VK_RETURN);
   ExpectClosedWithZero(run);
   EXPECT_EQ(Log().finishes, 1);
@@ -395,13 +346,13 @@ TEST_F(WizardFlow, ConfirmedCancelIsFinalWhileTheHostPumps) {
   ASSERT_NE(hostBox, nullptr);
   ASSERT_EQ(Log().cancels, 1);
 
+  // Input handled while the host pumps reaches the flow, which asks and starts nothing more.
   wd::Click(wizard, wd::kCloseButton);
-  wd::Pause(kQuiet);
-  EXPECT_EQ(wd::FindDialogBox(wizard), nullptr) << "the cancel was asked again";
-  if (HWND again = wd::FindDialogBox(wizard)) wd::PressDialogButton(again, IDYES);
   wd::Click(wizard, wd::kInstallButton);
   wd::PressKey(wizard, VK_RETURN);
   wd::Pause(kQuiet);
+  EXPECT_EQ(wd::FindDialogBox(wizard), nullptr) << "the cancel was asked again";
+  if (HWND again = wd::FindDialogBox(wizard)) wd::PressDialogButton(again, IDYES);
   EXPECT_EQ(Log().starts, 0) << "the installation started after the cancel";
 
   wd::PressDialogButton(hostBox, IDOK);
