@@ -1,5 +1,7 @@
 #include "dialoglib/core/wizard_flow.h"
 
+#include <algorithm>
+
 #include "dialoglib/core/install_path.h"
 #include "dialoglib/core/wizard_controls.h"
 #include "dialoglib/core/wizard_texts.h"
@@ -49,12 +51,6 @@ Effect Timer(Effect::Kind kind, FlowTimer timer, int periodMs = 0) {
   Effect e = Make(kind);
   e.timer = timer;
   e.value = periodMs;
-  return e;
-}
-
-Effect Ask(Question question) {
-  Effect e = Make(Effect::kAsk);
-  e.question = question;
   return e;
 }
 
@@ -108,13 +104,9 @@ Reaction WizardFlow::Open(bool agreementTicked) {
 
 Reaction WizardFlow::Click(const std::wstring& name) {
   Reaction r;
-  if (ending_) return r;
+  if (ending_ || waiting_) return r;
   if (name == controls::kCloseButton.name) {
-    if (page_ == WizardPage::kConfiguration) {
-      r.effects.push_back(Ask(Question::kCancel));
-    } else if (page_ == WizardPage::kFinish) {
-      FinishAndClose(r, false);
-    }
+    CloseRequested(r);
   } else if (name == controls::kShowMoreButton.name || name == controls::kHideMoreButton.name) {
     if (page_ != WizardPage::kConfiguration) return r;
     optionsShown_ = name == controls::kShowMoreButton.name;
@@ -122,10 +114,11 @@ Reaction WizardFlow::Click(const std::wstring& name) {
   } else if (name == controls::kTermsLink.name) {
     r.effects.push_back(Make(Effect::kOpenTerms));
   } else if (name == controls::kSelectDirButton.name) {
+    waiting_ = true;
     r.effects.push_back(Make(Effect::kBrowseFolder));
   } else if (name == controls::kInstallButton.name) {
     StartInstall(r);
-  } else if (name == controls::kFinishButton.name) {
+  } else if (name == controls::kFinishButton.name && page_ == WizardPage::kFinish) {
     FinishAndClose(r, true);
   }
   return r;
@@ -133,16 +126,23 @@ Reaction WizardFlow::Click(const std::wstring& name) {
 
 Reaction WizardFlow::Key(FlowKey key, bool focusTakesEnter) {
   Reaction r;
-  if (key != FlowKey::kEnter) return r;  // Escape goes on to the focused control, which ignores it
+  // Once the dialog is closing, or while a question is open, keys ask and answer nothing more.
+  if (ending_ || waiting_) return r;
+  if (key == FlowKey::kEscape) {
+    // The page's close button, as a native dialog's Cancel: used up wherever it acts.
+    CloseRequested(r);
+    r.consumed = !r.effects.empty();
+    return r;
+  }
   // A focused button or link acts on Enter itself, as in native dialogs: "关闭" asks its question,
-  // the link opens the terms, the options toggle opens or closes the panel. Once the dialog is
-  // closing, Enter asks and answers nothing more.
-  if (focusTakesEnter || ending_) return r;
+  // the link opens the terms, the options toggle opens or closes the panel.
+  if (focusTakesEnter) return r;
   // One key press is one action: when Enter acted here, whatever its outcome (a rejected path, a
   // declined question), the focused control does not act on it as well.
   if (page_ == WizardPage::kConfiguration) {
     r.consumed = true;
-    StartInstall(r);  // even with the agreement unticked and the install button disabled
+    // The default button's action, which its unavailability refuses: without consent, nothing.
+    if (agreement_) StartInstall(r);
   } else if (page_ == WizardPage::kFinish) {
     r.consumed = true;
     FinishAndClose(r, true);
@@ -150,11 +150,26 @@ Reaction WizardFlow::Key(FlowKey key, bool focusTakesEnter) {
   return r;
 }
 
-Reaction WizardFlow::KeyReleased() {
-  // Typing anywhere may have changed the path; the labels follow every key release.
+Reaction WizardFlow::SystemClose() {
   Reaction r;
-  RefreshSpaceLabels(r);
+  if (!ending_ && !waiting_) CloseRequested(r);
   return r;
+}
+
+void WizardFlow::CloseRequested(Reaction& r) {
+  // What the page's close button does; while installing there is none, and nothing happens.
+  if (page_ == WizardPage::kConfiguration) {
+    Ask(r, Question::kCancel);
+  } else if (page_ == WizardPage::kFinish) {
+    FinishAndClose(r, false);
+  }
+}
+
+void WizardFlow::Ask(Reaction& r, Question question) {
+  waiting_ = true;
+  Effect e = Make(Effect::kAsk);
+  e.question = question;
+  r.effects.push_back(e);
 }
 
 Reaction WizardFlow::Ticked(const std::wstring& name, bool ticked) {
@@ -179,14 +194,26 @@ Reaction WizardFlow::PathEdited(const std::wstring& text) {
 
 Reaction WizardFlow::FolderChosen(const std::wstring& path) {
   Reaction r;
+  waiting_ = false;
+  if (path.empty()) return r;
   path_ = path;
   r.effects.push_back(Text(controls::kPathBox.name, path));
   RefreshSpaceLabels(r);
   return r;
 }
 
+Reaction WizardFlow::HostReturned(HostCall call) {
+  Reaction r;
+  if (call != HostCall::kStartInstall || kept_.reports == 0) return r;
+  // The installation has started: what the host reported before it now shows.
+  ProgressBatch kept = kept_;
+  kept_ = ProgressBatch();
+  return Reports(kept);
+}
+
 Reaction WizardFlow::Answer(Question question, bool yes) {
   Reaction r;
+  waiting_ = false;
   // Meanwhile the dialog's end may have been decided, or the page been left (100 reported while
   // the question was open): the answer is then dropped.
   if (!yes || ending_ || page_ != WizardPage::kConfiguration) return r;
@@ -194,6 +221,8 @@ Reaction WizardFlow::Answer(Question question, bool yes) {
     ending_ = true;
     r.effects.push_back(Call(HostCall::kCancel));
     r.effects.push_back(Make(Effect::kClose));
+  } else if (question == Question::kLowSpace) {
+    StartUnlessRunning(r, checkedPath_);
   } else if (question == Question::kBrowserRunning) {
     EnterInstalling(r, checkedPath_);
   }
@@ -203,22 +232,37 @@ Reaction WizardFlow::Answer(Question question, bool yes) {
 Reaction WizardFlow::Reports(const ProgressBatch& batch) {
   Reaction r;
   if (batch.reports == 0) return r;
+  if (page_ == WizardPage::kConfiguration) {
+    Keep(batch);
+    return r;
+  }
   bool glide = batch.RestartsGlide(target_);
-  TakePosition(r, batch.position);
+  if (batch.position != ProgressBatch::kNone) TakePosition(r, batch.position);  // a posted target has none
   RaiseTarget(r, batch.target, glide);
   return r;
 }
 
+// A posted report is a batch of one: a position alone, or a target to glide toward.
 Reaction WizardFlow::Position(int32_t position) {
-  Reaction r;
-  TakePosition(r, position);
-  return r;
+  ProgressBatch batch;
+  batch.reports = 1;
+  batch.position = batch.latestPosition = position;
+  return Reports(batch);
 }
 
 Reaction WizardFlow::Target(int32_t target) {
-  Reaction r;
-  RaiseTarget(r, target, true);
-  return r;
+  ProgressBatch batch;
+  batch.reports = 1;
+  batch.target = batch.latestTarget = target;
+  return Reports(batch);
+}
+
+void WizardFlow::Keep(const ProgressBatch& batch) {
+  kept_.reports += batch.reports;
+  kept_.position = std::max(kept_.position, batch.position);
+  kept_.target = std::max(kept_.target, batch.target);
+  kept_.latestPosition = batch.latestPosition;
+  kept_.latestTarget = batch.latestTarget;
 }
 
 Reaction WizardFlow::Tick(FlowTimer timer) {
@@ -233,23 +277,45 @@ Reaction WizardFlow::Tick(FlowTimer timer) {
 }
 
 void WizardFlow::RefreshSpaceLabels(Reaction& r) {
-  r.effects.push_back(Text(controls::kNeedSpaceLabel.name, NeedSpaceText(neededBytes_)));
-  r.effects.push_back(Text(controls::kAvailableSpaceLabel.name,
-                           AvailableSpaceLabel(path_, [this](const std::wstring& drive, uint64_t* freeBytes) {
-                             return environment_.FreeBytes(drive, freeBytes);
-                           })));
+  SetLabel(r, controls::kNeedSpaceLabel.name, needLabel_, NeedSpaceText(neededBytes_));
+  // A path the installation would refuse has no space to show.
+  std::wstring available = kInvalidSpaceText;
+  if (ValidateInstallPath(path_, nullptr, environment_)) {
+    available = AvailableSpaceLabel(path_, [this](const std::wstring& drive, uint64_t* freeBytes) {
+      return environment_.FreeBytes(drive, freeBytes);
+    });
+  }
+  SetLabel(r, controls::kAvailableSpaceLabel.name, availableLabel_, available);
+}
+
+void WizardFlow::SetLabel(Reaction& r, const wchar_t* control, std::wstring& shown, std::wstring text) {
+  // Each change is told to assistive technology once, not again for a text that stayed.
+  if (text == shown) return;
+  shown = text;
+  r.effects.push_back(Text(control, std::move(text)));
 }
 
 void WizardFlow::StartInstall(Reaction& r) {
   if (ending_ || page_ != WizardPage::kConfiguration) return;
   std::wstring path;
-  if (!ValidateInstallPath(path_, &path)) {
-    r.effects.push_back(Ask(Question::kInvalidPath));
+  if (!ValidateInstallPath(path_, &path, environment_)) {
+    Ask(r, Question::kInvalidPath);
     return;
   }
+  uint64_t freeBytes = 0;
+  if (environment_.FreeBytes(path.substr(0, 2), &freeBytes) && neededBytes_ > 0 &&
+      freeBytes < static_cast<uint64_t>(neededBytes_)) {
+    checkedPath_ = path;
+    Ask(r, Question::kLowSpace);
+    return;
+  }
+  StartUnlessRunning(r, path);
+}
+
+void WizardFlow::StartUnlessRunning(Reaction& r, const std::wstring& path) {
   if (environment_.IsBrowserRunning(path)) {
     checkedPath_ = path;
-    r.effects.push_back(Ask(Question::kBrowserRunning));
+    Ask(r, Question::kBrowserRunning);
     return;
   }
   EnterInstalling(r, path);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dialoglib/core/install_path.h"
 #include "dialoglib/core/progress_mailbox.h"
 
 namespace dialoglib {
@@ -18,7 +19,7 @@ enum class FlowTimer { kTip, kGlide };
 constexpr int kTipIntervalMs = 1000;
 constexpr int kGlideIntervalMs = 200;
 
-enum class Question { kCancel, kInvalidPath, kBrowserRunning };
+enum class Question { kCancel, kInvalidPath, kLowSpace, kBrowserRunning };
 enum class HostCall { kCancel, kStartInstall, kStartUpdate, kFinish };
 enum class FlowKey { kEnter, kEscape };
 
@@ -33,9 +34,10 @@ struct Effect {
     kSetProgress,        // value, on the bar
     kShowOptions,        // flag: the options panel opens (the window grows) or closes
     kAsk,                // question; the answer comes back as an Answer event
-    kCallHost,           // call: kStartInstall with text (path) and value (options), kFinish with flag (launch)
+    kCallHost,           // call: kStartInstall with text (path) and value (options), kFinish with flag
+                         // (launch); a HostReturned event follows when the window still lives
     kOpenTerms,
-    kBrowseFolder,       // the chosen folder comes back as a FolderChosen event
+    kBrowseFolder,       // the chosen folder (or none) comes back as a FolderChosen event
     kArmTimer,           // timer, value (its period in ms), replacing one already armed
     kDisarmTimer,        // timer
     kPublishAccessible,  // what assistive technology was told so far is told now
@@ -62,8 +64,8 @@ struct Reaction {
   bool consumed = false;
 };
 
-// What the flow asks of the machine it runs on.
-class WizardEnvironment {
+// What the flow asks of the machine it runs on (the path check's questions included).
+class WizardEnvironment : public PathProbe {
  public:
   virtual ~WizardEnvironment() = default;
   // Free bytes available to the user on a drive given as "X:"; false when it cannot be measured.
@@ -101,12 +103,15 @@ class WizardFlow {
   Reaction Click(const std::wstring& control);
   // Enter or Escape pressed; focusTakesEnter: the focused control acts on Enter itself.
   Reaction Key(FlowKey key, bool focusTakesEnter);
-  // Any key released: the space labels are measured again.
-  Reaction KeyReleased();
+  // The system's close (Alt+F4, the system menu's Close).
+  Reaction SystemClose();
   // An option box of that skin name was ticked or unticked.
   Reaction Ticked(const std::wstring& control, bool ticked);
   Reaction PathEdited(const std::wstring& text);
+  // The folder picker closed: the folder chosen, or empty when none was.
   Reaction FolderChosen(const std::wstring& path);
+  // A host callback of a kCallHost returned, and the window still lives.
+  Reaction HostReturned(HostCall call);
   // The answer (true: yes or OK) to a question of the last kAsk.
   Reaction Answer(Question question, bool yes);
   // Progress reports taken together, or one posted report each.
@@ -128,7 +133,12 @@ class WizardFlow {
 
  private:
   void RefreshSpaceLabels(Reaction& r);
+  void SetLabel(Reaction& r, const wchar_t* control, std::wstring& shown, std::wstring text);
+  void CloseRequested(Reaction& r);
   void StartInstall(Reaction& r);
+  void StartUnlessRunning(Reaction& r, const std::wstring& path);
+  void Ask(Reaction& r, Question question);
+  void Keep(const ProgressBatch& batch);
   void EnterInstalling(Reaction& r, const std::wstring& path);
   void FinishAndClose(Reaction& r, bool launch);
   void SetProgress(Reaction& r, int32_t value);
@@ -150,7 +160,11 @@ class WizardFlow {
   bool taskbar_ = false;
   bool startBrowser_ = false;
   bool optionsShown_ = false;
-  std::wstring checkedPath_;  // the path a browser-running question is about
+  std::wstring checkedPath_;  // the path a low-space or browser-running question is about
+  bool waiting_ = false;      // a question or the folder picker is open: nothing else acts
+  std::wstring needLabel_, availableLabel_;  // as last shown: a label changes once per change
+  // Reports that came before the installation started: kept, and applied once it has.
+  ProgressBatch kept_;
   int32_t position_ = 0;
   int32_t target_ = 0;
   bool gliding_ = false;

@@ -62,10 +62,7 @@ LRESULT InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     default:
       break;
   }
-  LRESULT result = SkinWindow::HandleMessage(message, wParam, lParam);
-  // (WM_NCDESTROY deletes this inside the base handling, so only WM_KEYUP may touch members.)
-  if (message == WM_KEYUP) Apply(flow_.KeyReleased());
-  return result;
+  return SkinWindow::HandleMessage(message, wParam, lParam);
 }
 
 void InstallerWindow::OnFinalMessage(HWND hwnd) {
@@ -92,9 +89,14 @@ LRESULT InstallerWindow::OnDefaultKey(WPARAM key, bool& handled) {
 }
 
 LRESULT InstallerWindow::OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-  // The system's own treatment: Alt+F4 closes in any state, without a question or callback.
-  ::DefWindowProcW(Hwnd(), message, wParam, lParam);
   handled = true;
+  // Alt+F4 and the system menu's Close act as the page's close button. A host's own WM_CLOSE
+  // does not come this way and closes the window as before.
+  if ((wParam & 0xFFF0) == SC_CLOSE) {
+    Apply(flow_.SystemClose());
+    return 0;
+  }
+  ::DefWindowProcW(Hwnd(), message, wParam, lParam);
   return 0;
 }
 
@@ -209,10 +211,13 @@ void InstallerWindow::AskAndAnswer(Question question) {
   int answer = IDOK;
   switch (question) {
     case Question::kCancel:
-      answer = Ask(CancelQuestionText(), MB_YESNO | MB_ICONQUESTION);
+      answer = Ask(CancelQuestionText(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
       break;
     case Question::kInvalidPath:
       answer = Ask(kInvalidPathMessage, MB_OK);
+      break;
+    case Question::kLowSpace:
+      answer = Ask(kLowSpaceQuestion, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
       break;
     case Question::kBrowserRunning:
       answer = Ask(BrowserRunningQuestionText(), MB_YESNO | MB_ICONQUESTION);
@@ -236,6 +241,7 @@ void InstallerWindow::CallHostBack(const Effect& call) {
       if (finishCallback_) CallHost([&] { finishCallback_(call.flag); });
       break;
   }
+  if (StillAlive()) Apply(flow_.HostReturned(call.call));
 }
 
 bool InstallerWindow::TakeTimer(UINT_PTR id) {

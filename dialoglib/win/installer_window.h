@@ -95,6 +95,8 @@ class InstallerWindow : public kit::SkinWindow, private WizardEnvironment {
 
  private:
   // What the flow asks of the machine.
+  DriveKind KindOfDrive(wchar_t letter) override;
+  bool IsFile(const std::wstring& path) override;
   bool FreeBytes(const std::wstring& drive, uint64_t* freeBytes) override;
   bool IsBrowserRunning(const std::wstring& path) override;
 

@@ -1,4 +1,4 @@
-// What the wizard asks of the disk: free space on a drive, and the folder browser.
+// What the wizard asks of the disk: drives, files, free space, and the folder browser.
 #include <shlobj.h>
 
 #include <vector>
@@ -8,6 +8,24 @@
 #include "kit/win/system_library.h"
 
 namespace dialoglib {
+
+DriveKind InstallerWindow::KindOfDrive(wchar_t letter) {
+  const wchar_t root[] = {letter, L':', L'\\', 0};
+  switch (::GetDriveTypeW(root)) {
+    case DRIVE_UNKNOWN:
+    case DRIVE_NO_ROOT_DIR:
+      return DriveKind::kMissing;
+    case DRIVE_CDROM:
+      return DriveKind::kCdRom;
+    default:
+      return DriveKind::kOther;
+  }
+}
+
+bool InstallerWindow::IsFile(const std::wstring& path) {
+  DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
 
 bool InstallerWindow::FreeBytes(const std::wstring& drive, uint64_t* freeBytes) {
   ULARGE_INTEGER available{};
@@ -26,7 +44,10 @@ void InstallerWindow::BrowseInstallFolder() {
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
   auto browse = kit::SystemFunction<decltype(&::SHBrowseForFolderW)>(L"shell32.dll", "SHBrowseForFolderW");
   auto pathOf = kit::SystemFunction<decltype(&::SHGetPathFromIDListW)>(L"shell32.dll", "SHGetPathFromIDListW");
-  if (browse == nullptr || pathOf == nullptr) return;
+  if (browse == nullptr || pathOf == nullptr) {
+    Apply(flow_.FolderChosen(std::wstring()));
+    return;
+  }
   // The picker has no owner, so the wizard stays enabled under it: nothing in it may act meanwhile.
   tree_.BeginModal();
   PIDLIST_ABSOLUTE item = browse(&info);
@@ -35,13 +56,11 @@ void InstallerWindow::BrowseInstallFolder() {
     ::CoTaskMemFree(item);
     return;
   }
-  if (!item) return;
   // An item without a file-system path leaves the path box as it was rather than filling it
   // with a display name that is no path.
-  bool hasPath = pathOf(item, buffer.data()) != FALSE;
-  ::CoTaskMemFree(item);
-  if (!hasPath) return;
-  Apply(flow_.FolderChosen(buffer.data()));
+  bool hasPath = item && pathOf(item, buffer.data()) != FALSE;
+  if (item) ::CoTaskMemFree(item);
+  Apply(flow_.FolderChosen(hasPath ? std::wstring(buffer.data()) : std::wstring()));
 }
 
 }  // namespace dialoglib

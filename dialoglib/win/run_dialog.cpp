@@ -79,12 +79,14 @@ int32_t RunDialog(const DialogSettings& settings) {
   if (!hwnd) return failure;
   window->CenterWindow();
   window->ShowWindow(SW_SHOWNORMAL);
-  kit::NativeWindow::MessageLoop(hwnd);
-  // A quit not of the window's making (a host's PostQuitMessage in a callback) ended the loop
-  // under the live window: it goes now, so the dialog still ends whole and the next one can run.
+  const int quitCode = kit::NativeWindow::MessageLoop(hwnd);
+  // A quit not of the window's making (a host's PostQuitMessage in a callback or meanwhile)
+  // ended the loop under the live window: the dialog ends as a close would, and the quit is
+  // posted again for the host's own loop, as modal loops do. The Show call still returns 0.
   if (kit::NativeWindow::FromHandle(hwnd) == window) {
     ::DestroyWindow(hwnd);
     DropPendingQuit();
+    ::PostQuitMessage(quitCode);
   }
   return exitCode;
 }

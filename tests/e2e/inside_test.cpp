@@ -175,13 +175,16 @@ TEST_F(Inside, SpaceLabelsFollowThePathBox) {
   EXPECT_EQ(s.needSpace, L"所需空间：350.00MB，");
 
   for (int i = 0; i < 4; ++i) wd::PressKey(wizard, VK_BACK);
-  wd::TypeText(wizard, L"C:");
+  wd::TypeText(wizard, L"C:");  // relative to a current folder: refused, so not measured
   ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).path == L"C:"; }, 5000));
+  EXPECT_EQ(Look(run, wizard).availableSpace, L"可用空间：无效路径或磁盘不可用");
+  wd::TypeText(wizard, L"\\");
+  ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).path == L"C:\\"; }, 5000));
   EXPECT_EQ(Look(run, wizard).availableSpace.rfind(L"可用空间（C盘）：", 0), 0u);
 
   wd::PressKey(wizard, VK_HOME);
   wd::TypeText(wizard, L" ");  // a leading blank is no drive letter
-  ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).path == L" C:"; }, 5000));
+  ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).path == L" C:\\"; }, 5000));
   EXPECT_EQ(Look(run, wizard).availableSpace, L"可用空间：无效路径或磁盘不可用");
 }
 
@@ -432,10 +435,10 @@ TEST_F(Inside, ChosenDriveRootFillsThePathBox) {
   EXPECT_EQ(Look(run, wizard).needSpace, L"所需空间：350.00MB，");
 }
 
-// The window closed while a nested loop runs inside one of its steps, by the host's report of 100
-// (no finish page) under the cancel question, which disables the window, or by the system
-// (Alt+F4) otherwise: the step ends without touching the gone window, no callback runs, and the
-// Show call returns 0 with both process-wide variables cleared.
+// The window closed by the host (its own WM_CLOSE) while a nested loop runs inside one of its
+// steps, the cancel question (which disables the window among them): the step ends without
+// touching the gone window, no callback runs, and the Show call returns 0 with the running
+// dialog's window and handle cleared.
 TEST_F(Inside, WindowClosedUnderANestedLoopEndsCleanly) {
   enum Loop { kCancelQuestion, kFolderBrowser, kPumpingCallback };
   for (Loop loop : {kCancelQuestion, kFolderBrowser, kPumpingCallback}) {
@@ -461,11 +464,7 @@ TEST_F(Inside, WindowClosedUnderANestedLoopEndsCleanly) {
       box = wd::WaitForDialogBox(nullptr, 5000, run.ThreadId());
     }
     ASSERT_NE(box, nullptr);
-    if (loop == kCancelQuestion) {
-      EXPECT_NE(api.updateProgress(100, 100), 0);
-    } else {
-      ::PostMessageW(wizard, WM_SYSCOMMAND, SC_CLOSE, 0);
-    }
+    ::PostMessageW(wizard, WM_CLOSE, 0, 0);
     EXPECT_TRUE(wd::WaitUntil([&] { return !::IsWindow(wizard); }, 5000)) << "the window did not close";
     // Whatever is still up is answered as a user would go on: Yes, or OK with drive C: chosen.
     if (!run.WaitForReturn(1000) && ::IsWindow(box)) {

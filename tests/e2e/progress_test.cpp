@@ -54,26 +54,33 @@ TEST_F(Progress, GlideToHundredReachesTheFinishPage) {
   EXPECT_EQ(Log().lastLaunch, 1);
 }
 
-TEST_F(Progress, HundredWhileConfiguringFinishesAsTheHostAsked) {
-  for (bool showFinishPage : {true, false}) {
-    SCOPED_TRACE(showFinishPage);
+// A host that works ahead: 100 reported on the configuration page is kept, not shown, and applies
+// once the user has started the installation (the finish page, or the window closing for a user
+// who asked for the browser to start).
+TEST_F(Progress, HundredBeforeTheStartAppliesOnceItStarts) {
+  for (bool startBrowser : {false, true}) {
+    SCOPED_TRACE(startBrowser ? "start the browser" : "finish page");
     Log().Reset();
-    DialogRun run(InstallDialog(api, L"C:\\Tessaly", 4, showFinishPage));
+    DialogRun run(InstallDialog(api, L"C:\\Tessaly", startBrowser ? 4 : 0, true));
     HWND wizard = run.Window();
     ASSERT_NE(wizard, nullptr);
-    api.updateProgress(100, 100);
-    if (showFinishPage) {
-      wd::Pause(500);
-      ASSERT_TRUE(::IsWindow(wizard));
+    EXPECT_NE(api.updateProgress(100, 100), 0);
+    wd::Pause(700);  // nothing follows that would show a page change
+    ASSERT_TRUE(::IsWindow(wizard));
+    EXPECT_FALSE(wd::ShowsFinishButton(wizard));
+    EXPECT_EQ(Log().starts, 0);
+    wd::Click(wizard, wd::kInstallButton);
+    ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+    if (startBrowser) {
+      ASSERT_TRUE(run.WaitForReturn(10000));
+      EXPECT_EQ(Log().finishes, 0);
+    } else {
+      ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 5000));
       wd::PressKey(wizard, VK_RETURN);
       ASSERT_TRUE(run.WaitForReturn(10000));
       EXPECT_EQ(Log().finishes, 1);
-    } else {
-      ASSERT_TRUE(run.WaitForReturn(10000));
-      EXPECT_EQ(Log().finishes, 0);
     }
     EXPECT_EQ(run.Result(), 0);
-    EXPECT_EQ(Log().starts, 0);
   }
 }
 
@@ -166,8 +173,8 @@ TEST_F(Progress, WindowClosingUnderAnOpenQuestionEndsCleanly) {
   wd::Click(wizard, wd::kInstallButton);
   HWND box = wd::WaitForDialogBox(wizard, 5000);
   ASSERT_NE(box, nullptr);
-  // The host reports the end while the user still ponders: the window closes under the question.
-  EXPECT_NE(api.updateProgress(100, 100), 0);
+  // The host closes the window while the user still ponders: it closes under the question.
+  ::PostMessageW(wizard, WM_CLOSE, 0, 0);
   if (!run.WaitForReturn(3000)) {
     wd::PressDialogButton(box, IDYES);  // Wine keeps the box up until it is answered
   }

@@ -102,50 +102,88 @@ TEST_F(WizardFlow, OptionClicksReachTheHost) {
   EXPECT_EQ(Log().finishes, 0);
 }
 
-TEST_F(WizardFlow, AgreementGatesTheButtonButNotEnter) {
+// Without consent neither the unavailable install button nor Enter starts anything; ticked
+// again, Enter installs.
+TEST_F(WizardFlow, AgreementGatesTheButtonAndEnter) {
   DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
   HWND wizard = run.Window();
   ASSERT_NE(wizard, nullptr);
 
-  wd::Click(wizard, wd::kAgreementBox);  // untick: the install button is disabled
-  wd::Pause(200);
+  wd::Click(wizard, wd::kAgreementBox);  // untick: the install button is unavailable
   wd::Click(wizard, wd::kInstallButton);
+  wd::PressKey(wizard, VK_RETURN);
   wd::Pause(kQuiet);
   EXPECT_EQ(Log().starts, 0);
   EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
 
-  wd::Click(wizard, wd::kAgreementBox);  // tick again: enabled
-  wd::Click(wizard, wd::kAgreementBox);  // and off once more for the Enter key
-  wd::Pause(200);
-
-  wd::PressKey(wizard, VK_ESCAPE);  // Escape does nothing on any page
-  wd::Pause(kQuiet);
-  EXPECT_TRUE(::IsWindow(wizard));
-  EXPECT_EQ(Log().starts + Log().cancels + Log().finishes, 0);
-  EXPECT_EQ(wd::ClientSize(wizard).cy, 362);
-
+  wd::Click(wizard, wd::kAgreementBox);  // tick again
   wd::PressKey(wizard, VK_RETURN);
-  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000)) << "Enter installs even without agreement";
+  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+}
 
-  // Installing: Enter and Escape change nothing; the close button is hidden.
-  wd::PressKey(wizard, VK_RETURN);
-  wd::PressKey(wizard, VK_ESCAPE);
-  wd::Click(wizard, wd::kCloseButton);
-  wd::Pause(kQuiet);
-  EXPECT_EQ(Log().starts, 1);
-  EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
-  EXPECT_TRUE(::IsWindow(wizard));
+// The system's close as the keyboard gives it: Alt+F4, through the window's default handling.
+void PressAltF4(HWND wizard) {
+  UINT scan = ::MapVirtualKeyW(VK_F4, MAPVK_VK_TO_VSC);
+  ::PostMessageW(wizard, WM_SYSKEYDOWN, VK_F4, 1 | (scan << 16) | (1u << 29));
+  ::PostMessageW(wizard, WM_SYSKEYUP, VK_F4, 1 | (scan << 16) | (1u << 29) | (1u << 30) | (1u << 31));
+}
 
-  // Finished: Escape still nothing, Enter is the finish button.
-  api.updateProgress(100, 100);
-  wd::Pause(300);
-  wd::PressKey(wizard, VK_ESCAPE);
-  wd::Pause(kQuiet);
-  EXPECT_TRUE(::IsWindow(wizard));
-  wd::PressKey(wizard, VK_RETURN);
-  ExpectClosedWithZero(run);
-  EXPECT_EQ(Log().finishes, 1);
-  EXPECT_EQ(Log().lastLaunch, 1);
+// The button of a message box drawn as its default (the one Enter presses); 0 when none is.
+int DefaultButton(HWND box) {
+  for (int id : {IDOK, IDYES, IDNO, IDCANCEL}) {
+    HWND button = ::GetDlgItem(box, id);
+    if (button && (::GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) return id;
+  }
+  return 0;
+}
+
+// Escape and Alt+F4 act as the page's close button: the cancel question on the configuration
+// page (its default "否", so Enter in it keeps the wizard), nothing while installing, and the
+// finish page declined.
+TEST_F(WizardFlow, EscapeAndAltF4ActAsThePagesCloseButton) {
+  {
+    SCOPED_TRACE("configuration page");
+    DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+    HWND wizard = run.Window();
+    ASSERT_NE(wizard, nullptr);
+    wd::PressKey(wizard, VK_ESCAPE);
+    HWND box = wd::WaitForDialogBox(wizard, 5000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(wd::MessageBoxText(box), L"您确定要取消安装 Tessaly 吗？");
+    EXPECT_EQ(DefaultButton(box), IDNO);
+    wd::PressKey(box, VK_RETURN);  // the default answer
+    ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(box); }, 5000));
+    EXPECT_TRUE(::IsWindow(wizard));
+    PressAltF4(wizard);
+    EXPECT_EQ(AnswerMessageBox(wizard, IDYES), L"您确定要取消安装 Tessaly 吗？");
+    ExpectClosedWithZero(run);
+    EXPECT_EQ(Log().cancels, 1) << "the first answer was not No";
+  }
+  for (bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "installing and finish page, Escape" : "installing and finish page, Alt+F4");
+    Log().Reset();
+    DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+    HWND wizard = run.Window();
+    ASSERT_NE(wizard, nullptr);
+    wd::PressKey(wizard, VK_RETURN);
+    ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+    wd::PressKey(wizard, VK_ESCAPE);
+    PressAltF4(wizard);
+    wd::Pause(kQuiet);
+    EXPECT_TRUE(::IsWindow(wizard)) << "closed while installing";
+    EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
+    EXPECT_NE(api.updateProgress(100, 100), 0);
+    ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 5000));
+    if (escape) {
+      wd::PressKey(wizard, VK_ESCAPE);
+    } else {
+      PressAltF4(wizard);
+    }
+    ExpectClosedWithZero(run);
+    EXPECT_EQ(Log().finishes, 1);
+    EXPECT_EQ(Log().lastLaunch, 0);
+    EXPECT_EQ(Log().cancels, 0);
+  }
 }
 
 TEST_F(WizardFlow, FocusedFinishButtonDoesNotAnswerTwice) {
@@ -164,8 +202,9 @@ TEST_F(WizardFlow, FocusedFinishButtonDoesNotAnswerTwice) {
   EXPECT_EQ(Log().lastLaunch, 1);
 }
 
+// A path the system would refuse (here an alternate data stream) is refused at the start.
 TEST_F(WizardFlow, RejectedPathChangesNothing) {
-  DialogRun run(InstallDialog(api, L"C:\\a\\\\b", 0, true));
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly:evil", 0, true));
   HWND wizard = run.Window();
   ASSERT_NE(wizard, nullptr);
   wd::Click(wizard, wd::kShowMoreButton);
@@ -194,7 +233,7 @@ TEST_F(WizardFlow, RejectedPathChangesNothing) {
 }
 
 TEST_F(WizardFlow, OptionsPanelKeepsTheTopLeftCorner) {
-  DialogRun run(InstallDialog(api, L"D:\\", 0, true));
+  DialogRun run(InstallDialog(api, L"C:\\", 0, true));
   HWND wizard = run.Window();
   ASSERT_NE(wizard, nullptr);
   ::SetWindowPos(wizard, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -216,11 +255,13 @@ TEST_F(WizardFlow, OptionsPanelKeepsTheTopLeftCorner) {
   ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == 462; }, 5000));
   wd::Click(wizard, wd::kInstallButton);
   ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
-  EXPECT_EQ(Log().Path(), L"D:\\");
+  EXPECT_EQ(Log().Path(), L"C:\\");
   EXPECT_EQ(wd::ClientSize(wizard).cy, 362);
 }
 
-TEST_F(WizardFlow, SystemCloseEndsAnyStateWithoutCallbacks) {
+// A host that closes the window itself (its own WM_CLOSE) ends any state, without a question
+// or a callback.
+TEST_F(WizardFlow, HostCloseEndsAnyStateWithoutCallbacks) {
   for (bool installing : {false, true}) {
     SCOPED_TRACE(installing ? "installing" : "configuring");
     Log().Reset();
@@ -231,12 +272,59 @@ TEST_F(WizardFlow, SystemCloseEndsAnyStateWithoutCallbacks) {
       wd::PressKey(wizard, VK_RETURN);
       ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
     }
-    ::PostMessageW(wizard, WM_SYSCOMMAND, SC_CLOSE, 0);  // what Alt+F4 sends
+    ::PostMessageW(wizard, WM_CLOSE, 0, 0);
     ExpectClosedWithZero(run);
     EXPECT_EQ(Log().cancels + Log().finishes, 0);
     EXPECT_EQ(wd::FindDialogBox(nullptr, run.ThreadId()), nullptr);
     EXPECT_EQ(api.updateProgress(10, 20), 0) << "no dialog any more";
   }
+}
+
+// A quit the host posts, in a callback or meanwhile, ends the dialog as a close would; the host's
+// own loop sees it again once Show has returned 0.
+TEST_F(WizardFlow, HostQuitEndsTheDialogAndIsSeenAgain) {
+  for (bool inCallback : {true, false}) {
+    SCOPED_TRACE(inCallback ? "in onStartInstall" : "while installing");
+    Log().Reset();
+    if (inCallback) Log().onStart = [] { ::PostQuitMessage(7); };
+    std::atomic<int> quitSeen{-1};
+    auto show = InstallDialog(api, L"C:\\Tessaly", 0, true);
+    DialogRun run([&, show] {
+      int32_t result = show();
+      MSG msg;
+      if (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) quitSeen = static_cast<int>(msg.wParam);
+      return result;
+    });
+    HWND wizard = run.Window();
+    ASSERT_NE(wizard, nullptr);
+    wd::Click(wizard, wd::kInstallButton);
+    ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+    if (!inCallback) ::PostThreadMessageW(run.ThreadId(), WM_QUIT, 7, 0);
+    ExpectClosedWithZero(run);
+    EXPECT_EQ(quitSeen, 7) << "the host's loop did not see its quit";
+    EXPECT_EQ(Log().cancels + Log().finishes, 0);
+  }
+  EXPECT_TRUE(NextDialogStartsAnInstall(api)) << "a stray quit ended the next dialog";
+}
+
+// Less free space on the drive than needed: starting asks, "否" the default; No starts nothing,
+// Yes goes on.
+TEST_F(WizardFlow, LowSpaceAsksBeforeStarting) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true, 1LL << 60));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  wd::Click(wizard, wd::kInstallButton);
+  HWND box = wd::WaitForDialogBox(wizard, 5000);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(wd::MessageBoxText(box), L"磁盘空间不足，仍要继续安装吗？");
+  EXPECT_EQ(DefaultButton(box), IDNO);
+  wd::PressDialogButton(box, IDNO);
+  ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(box); }, 5000));
+  EXPECT_EQ(Log().starts, 0);
+  wd::PressKey(wizard, VK_RETURN);
+  EXPECT_EQ(AnswerMessageBox(wizard, IDYES), L"磁盘空间不足，仍要继续安装吗？");
+  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+  EXPECT_EQ(Log().Path(), L"C:\\Tessaly");
 }
 
 TEST_F(WizardFlow, ShowOnAMultithreadedApartmentThreadFailsAtOnce) {
@@ -273,7 +361,7 @@ TEST_F(WizardFlow, UpdateProgressWakesTheWizardWithOneMessage) {
     wd::Pause(100);
     EXPECT_EQ(recorder.Seen(), (Seen{{WM_USER + 3, 0}})) << position << "," << target;
   }
-  ::PostMessageW(wizard, WM_SYSCOMMAND, SC_CLOSE, 0);
+  ::PostMessageW(wizard, WM_CLOSE, 0, 0);
   ExpectClosedWithZero(run);
   EXPECT_EQ(api.updateProgress(40, 60), 0) << "the dialog is gone";
 }

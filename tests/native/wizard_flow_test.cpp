@@ -13,13 +13,14 @@ using fakes::FlowRun;
 
 namespace {
 
-FlowSettings Install(const wchar_t* path = L"C:\\Tessaly", int32_t options = 0, bool showFinishPage = true) {
+FlowSettings Install(const wchar_t* path = L"C:\\Tessaly", int32_t options = 0, bool showFinishPage = true,
+                     int64_t neededBytes = 350LL << 20) {
   FlowSettings settings;
   settings.table = &dialoglib::kInstallFlow;
   settings.installPath = path;
   settings.options = options;
   settings.showFinishPage = showFinishPage;
-  settings.neededBytes = 350LL << 20;
+  settings.neededBytes = neededBytes;
   return settings;
 }
 
@@ -70,10 +71,18 @@ TEST(WizardFlow, ConfigurationPage) {
       {"the agreement gates the button", Install(),
        "tick:checkbox_agreement=0 | tick:checkbox_agreement=1",
        "enabled:btn_install=0 enabled:btn_install=1"},
-      {"Enter installs even without the agreement", Install(), "tick:checkbox_agreement=0 | enter",
-       "enabled:btn_install=0 options:0 page:1 start(C:\\Tessaly,1)"},
+      {"Enter starts nothing without the agreement", Install(), "tick:checkbox_agreement=0 | enter",
+       "enabled:btn_install=0"},
+      {"ticked again, Enter installs", Install(), "tick:checkbox_agreement=0 | tick:checkbox_agreement=1 | enter",
+       "enabled:btn_install=0 enabled:btn_install=1 options:0 page:1 start(C:\\Tessaly,1)"},
       {"a focused button takes Enter itself", Install(), "enter-focused", ""},
-      {"Escape does nothing", Install(), "esc", ""},
+      {"Escape is the close button", Install(), "esc | yes", "ask:cancel cancel() close"},
+      {"so is the system's close", Install(), "sysclose | no | sysclose | yes", "ask:cancel ask:cancel cancel() close"},
+      {"nothing acts while a question is open", Install(),
+       "click:btn_close | esc | sysclose | enter | click:btn_install | no | esc", "ask:cancel ask:cancel"},
+      {"nor while the folder picker is open", Install(),
+       "click:btn_select_dir | click:btn_install | esc | enter | no-folder | click:btn_install",
+       "browse options:0 page:1 start(C:\\Tessaly,1)"},
       {"a malformed path is refused", Install(L"C:\\a\\\\b"), "click:btn_install | yes | enter | yes",
        "ask:invalid-path ask:invalid-path"},
       {"the cancel question, No", Install(), "click:btn_close | no", "ask:cancel"},
@@ -82,15 +91,50 @@ TEST(WizardFlow, ConfigurationPage) {
        "C:\\Probe Test\\"},
       {"a running browser, Yes", Install(L"C:\\Probe Test\\ "), "enter | yes",
        "ask:running options:0 page:1 start(C:\\Probe Test\\,1)", "C:\\Probe Test\\"},
+      {"too little space, No", Install(L"D:\\x", 0, true, 2LL << 30), "enter | no", "ask:low-space"},
+      {"too little space, Yes", Install(L"D:\\x", 0, true, 2LL << 30), "enter | yes",
+       "ask:low-space options:0 page:1 start(D:\\x,1)"},
+      {"then a running browser", Install(L"D:\\x", 0, true, 2LL << 30), "click:btn_install | yes | yes",
+       "ask:low-space ask:running options:0 page:1 start(D:\\x,1)", "D:\\x"},
+      {"an unknown free space asks nothing", Install(L"E:\\x", 0, true, 2LL << 30), "enter",
+       "options:0 page:1 start(E:\\x,1)"},
+      {"a refused path is refused before space is asked", Install(L"Q:\\x", 0, true, 2LL << 30), "enter | yes",
+       "ask:invalid-path"},
+  });
+}
+
+// Reports that come before the user starts are kept, not shown, and apply once the installation
+// has started: nothing reaches the finish page without onStartInstall.
+TEST(WizardFlow, ProgressBeforeTheStart) {
+  ExpectRows({
+      {"100 changes no page", Install(), "report:100,100 | click:btn_exec | enter-focused", ""},
+      {"and shows once the installation starts", Install(), "pos:100 | enter",
+       "options:0 page:1 start(C:\\Tessaly,1) bar:100 page:2"},
+      {"closing at 100 for a start-browser user", Install(L"C:\\Tessaly", 4), "report:100,100 | click:btn_install",
+       "options:0 page:1 start(C:\\Tessaly,5) bar:100 close"},
+      {"a glide reported ahead glides after the start", Install(), "report:40,60 | enter | wait:400",
+       "options:0 page:1 start(C:\\Tessaly,1) bar:40 bar:41 bar:42"},
+      {"a stopped glide stays stopped", Install(), "report:40,60 | pos:45 | enter | wait:400",
+       "options:0 page:1 start(C:\\Tessaly,1) bar:45"},
+      {"100 under the cancel question is kept; Yes cancels", Install(), "click:btn_close | pos:100 | yes",
+       "ask:cancel cancel() close"},
+      {"100 under the running-browser question; Yes starts, then finishes", Install(L"C:\\Probe Test"),
+       "click:btn_install | pos:100 | yes", "ask:running options:0 page:1 start(C:\\Probe Test,1) bar:100 page:2",
+       "C:\\Probe Test"},
+      {"after a confirmed cancel nothing shows", Install(), "click:btn_close | yes | pos:100", "ask:cancel cancel() close"},
   });
 }
 
 TEST(WizardFlow, InstallingAndFinishPages) {
   ExpectRows({
-      {"nothing acts while installing", Install(), "enter | enter | esc | click:btn_close",
+      {"nothing acts while installing", Install(), "enter | enter | esc | sysclose | click:btn_close",
        "options:0 page:1 start(C:\\Tessaly,1)"},
-      {"the finish page, Enter", Install(), "enter | report:100,100 | esc | enter",
+      {"the finish page, Enter", Install(), "enter | report:100,100 | enter",
        "options:0 page:1 start(C:\\Tessaly,1) bar:100 page:2 finish(1) close"},
+      {"the finish page, Escape", Install(), "enter | report:100,100 | esc | enter",
+       "options:0 page:1 start(C:\\Tessaly,1) bar:100 page:2 finish(0) close"},
+      {"the finish page, the system's close", Install(), "enter | pos:100 | sysclose | sysclose",
+       "options:0 page:1 start(C:\\Tessaly,1) bar:100 page:2 finish(0) close"},
       {"the finish button", Install(), "enter | pos:100 | click:btn_exec",
        "options:0 page:1 start(C:\\Tessaly,1) bar:100 page:2 finish(1) close"},
       {"the close button declines the launch", Install(L"C:\\Tessaly", 0, false), "enter | pos:100 | click:btn_close",
@@ -103,7 +147,9 @@ TEST(WizardFlow, InstallingAndFinishPages) {
        "options:0 page:1 start(C:\\Tessaly,1) bar:100 page:2"},
       {"100 again changes nothing", Install(), "enter | pos:100 | report:100,100", 
        "options:0 page:1 start(C:\\Tessaly,1) bar:100 page:2"},
-      {"the update dialog", Update(), "pos:60 | report:100,100 | enter", "page:1 update() bar:60 bar:100 page:2 finish(1) close"},
+      {"the update dialog", Update(), "pos:60 | esc | sysclose | report:100,100 | enter",
+       "page:1 update() bar:60 bar:100 page:2 finish(1) close"},
+      {"the update's finish page, Escape", Update(), "pos:100 | esc", "page:1 update() bar:100 page:2 finish(0) close"},
       {"the update dialog without a finish page", Update(false), "pos:100", "page:1 update() bar:100 close"},
   });
 }
@@ -112,13 +158,9 @@ TEST(WizardFlow, InstallingAndFinishPages) {
 // called at most once and nothing follows the decided end.
 TEST(WizardFlow, EventsWhileAQuestionOrTheHostWaits) {
   ExpectRows({
-      {"100 under the cancel question wins; Yes is dropped", Install(), "click:btn_close | pos:100 | yes",
-       "ask:cancel bar:100 page:2"},
-      {"100 under the running-browser question; Yes starts nothing", Install(L"C:\\Probe Test"),
-       "click:btn_install | pos:100 | yes", "ask:running bar:100 page:2", "C:\\Probe Test"},
       {"after a confirmed cancel nothing is asked or called", Install(),
-       "click:btn_close | yes | click:btn_close | click:btn_install | enter | pos:100",
-       "ask:cancel cancel() close bar:100"},
+       "click:btn_close | yes | click:btn_close | click:btn_install | enter | esc | sysclose",
+       "ask:cancel cancel() close"},
       {"after the finish answer nothing is called", Install(),
        "enter | pos:100 | enter | click:btn_exec | click:btn_close",
        "options:0 page:1 start(C:\\Tessaly,1) bar:100 page:2 finish(1) close"},
@@ -179,10 +221,19 @@ TEST(WizardFlow, SpaceLabelsFollowThePath) {
   run.Step("folder:Q:\\x");
   EXPECT_EQ(run.TextOf(L"richedit_install_path"), L"Q:\\x");
   EXPECT_EQ(run.TextOf(L"label_available_space"), L"可用空间：无效路径或磁盘不可用");
-  // The drive's free space changed meanwhile: any key released measures it again.
-  run.machine.freeBytes[L'Q'] = 1536;
-  run.Step("keyup");
-  EXPECT_EQ(run.TextOf(L"label_available_space"), L"可用空间（Q盘）：1.50KB");
+  run.Step("no-folder");
+  EXPECT_EQ(run.TextOf(L"richedit_install_path"), L"Q:\\x") << "a picker closed without a folder changes nothing";
+  // A path the installation would refuse is told as invalid, though its drive can be measured.
+  for (const char* refused : {"path:C:\\a|b?", "path:C:", "path:C:\\CON\\x", "path:C:\\file"}) {
+    run.Step("path:D:\\ok");
+    run.Step(refused);
+    EXPECT_EQ(run.TextOf(L"label_available_space"), L"可用空间：无效路径或磁盘不可用") << refused;
+  }
+  // Each label is set once per change: an edit that leaves the texts as they were sets none.
+  run.Step("path:D:\\one");
+  const size_t before = run.Effects().size();
+  run.Step("path:D:\\two");
+  EXPECT_EQ(run.Effects().size(), before);
 }
 
 TEST(WizardFlow, OpeningSetsTheBoxesAndFocusesTheDefault) {
@@ -216,8 +267,10 @@ TEST(WizardFlow, EnterIsConsumedOnlyWhenThePageActs) {
   const Case cases[] = {
       {"configuration", "", "enter", true},
       {"a focused button", "", "enter-focused", false},
-      {"escape", "", "esc", false},
+      {"escape asks", "", "esc", true},
+      {"without consent", "tick:checkbox_agreement=0", "enter", true},
       {"installing", "enter", "enter", false},
+      {"escape while installing", "enter", "esc", false},
       {"finish", "enter | pos:100", "enter", true},
       {"after the end", "enter | pos:100 | click:btn_exec", "enter", false},
   };

@@ -12,9 +12,22 @@
 
 namespace fakes {
 
+// Drives C: and D: (with free space), E: without a measure, R: a CD drive; a file at C:\file.
 struct FakeMachine : dialoglib::WizardEnvironment {
   std::map<wchar_t, uint64_t> freeBytes{{L'C', 70ull << 30}, {L'D', 1ull << 30}};
+  std::wstring drives = L"CDER";
+  std::vector<std::wstring> files{L"C:\\file"};
   std::vector<std::wstring> runningBrowsers;
+
+  dialoglib::DriveKind KindOfDrive(wchar_t letter) override {
+    if (drives.find(letter) == std::wstring::npos) return dialoglib::DriveKind::kMissing;
+    return letter == L'R' ? dialoglib::DriveKind::kCdRom : dialoglib::DriveKind::kOther;
+  }
+  bool IsFile(const std::wstring& path) override {
+    for (const std::wstring& file : files)
+      if (file == path) return true;
+    return false;
+  }
 
   bool FreeBytes(const std::wstring& drive, uint64_t* bytes) override {
     auto found = freeBytes.find(static_cast<wchar_t>(towupper(drive[0])));
@@ -48,9 +61,9 @@ class FlowRun {
   int64_t Now() const { return now_; }
 
   // One step of a script; returns the trace of what it did. Steps:
-  //   click:<skin name>   enter   enter-focused (the focused control takes Enter)   esc   keyup
+  //   click:<skin name>   enter   enter-focused (the focused control takes Enter)   esc   sysclose
   //   yes   no            (the answer to the question asked last)
-  //   tick:<box>=0|1      path:<text>   folder:<path>
+  //   tick:<box>=0|1      path:<text>   folder:<path>   no-folder (the picker closed without one)
   //   report:P,T (a batch of one report)   pos:P   target:T (posted one by one)
   //   wait:MS             fail
   std::string Step(const std::string& step);
@@ -105,7 +118,10 @@ inline std::string FlowRun::Describe(const dialoglib::Effect& e) {
       break;
     case Effect::kAsk:
       out << "ask:"
-          << (e.question == Question::kCancel ? "cancel" : e.question == Question::kInvalidPath ? "invalid-path" : "running");
+          << (e.question == Question::kCancel        ? "cancel"
+              : e.question == Question::kInvalidPath ? "invalid-path"
+              : e.question == Question::kLowSpace    ? "low-space"
+                                                     : "running");
       break;
     case Effect::kCallHost:
       switch (e.call) {
@@ -139,6 +155,11 @@ inline std::string FlowRun::Take(const dialoglib::Reaction& reaction) {
     if (e.kind == dialoglib::Effect::kAsk) lastQuestion_ = e.question;
     std::string said = Describe(e);
     if (!said.empty()) trace += (trace.empty() ? "" : " ") + said;
+    // The window tells the flow that a host callback returned, as it does unless the window went.
+    if (e.kind == dialoglib::Effect::kCallHost) {
+      said = Take(flow_.HostReturned(e.call));
+      if (!said.empty()) trace += " " + said;
+    }
   }
   return trace;
 }
@@ -156,7 +177,7 @@ inline std::string FlowRun::Step(const std::string& step) {
     consumed = r.consumed;
     return Take(r);
   }
-  if (verb == "keyup") return Take(flow_.KeyReleased());
+  if (verb == "sysclose") return Take(flow_.SystemClose());
   if (verb == "yes" || verb == "no") return Take(flow_.Answer(lastQuestion_, verb == "yes"));
   if (verb == "tick") {
     const size_t eq = warg.find(L'=');
@@ -164,6 +185,7 @@ inline std::string FlowRun::Step(const std::string& step) {
   }
   if (verb == "path") return Take(flow_.PathEdited(warg));
   if (verb == "folder") return Take(flow_.FolderChosen(warg));
+  if (verb == "no-folder") return Take(flow_.FolderChosen(std::wstring()));
   if (verb == "report") {
     dialoglib::ProgressMailbox mailbox;
     mailbox.Put(number(0), number(arg.find(',') + 1));
