@@ -181,6 +181,12 @@ TEST(WizardFlow, GlideOnTheClock) {
       {"a higher one does, from the bar", Update(), "report:20,90 | pos:10 | report:5,95 | wait:400",
        "page:1 update() bar:20 bar:21 bar:22"},
       {"a posted target glides", Update(), "target:2 | wait:1000", "page:1 update() bar:1 bar:2"},
+      // The platform's timer decides when a tick is due: one that fires early still steps, and a
+      // stray one of a stopped glide or tip does nothing.
+      {"an early tick steps", Update(), "report:30,33 | wait:199 | fire:glide | wait:199 | fire:glide",
+       "page:1 update() bar:30 bar:31 bar:32"},
+      {"a stray tick of a stopped glide", Update(), "report:30,33 | pos:31 | fire:glide", "page:1 update() bar:30 bar:31"},
+      {"a stray glide tick on the configuration page", Install(), "report:10,20 | fire:glide", ""},
       {"a glide to 100 reaches the finish page", Update(), "report:98,100 | wait:400 | wait:1000",
        "page:1 update() bar:98 bar:99 bar:100 page:2"},
       {"positions take effect at once", Install(), "enter | pos:40 | pos:30 | pos:41",
@@ -203,6 +209,7 @@ TEST(WizardFlow, TipCyclesEverySecondWhileInstalling) {
   }
   run.Step("pos:100");
   run.Step("wait:5000");
+  run.Step("fire:tip");  // a tick still on its way
   EXPECT_EQ(run.TextOf(L"progress_tip"), L"正在安装 .") << "the tip stops on the finish page";
 
   // A later dialog continues the cycle, in its own words.
