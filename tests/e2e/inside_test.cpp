@@ -1,5 +1,5 @@
 // The wizard linked into the test program with its skin resource, so the test can read the
-// window's members and control texts on the dialog thread while driving it with real input.
+// flow's page and bar, and the control texts, on the dialog thread while driving it with real input.
 // Tests run in file order: the first one relies on being the first dialog of the process.
 #include <gtest/gtest.h>
 
