@@ -198,7 +198,7 @@ TEST_F(Inside, NoNeededSpaceAndNoPath) {
   EXPECT_EQ(s.availableSpace, L"可用空间：无效路径或磁盘不可用");
 }
 
-TEST_F(Inside, ProgressMembersFollowTheMessages) {
+TEST_F(Inside, ProgressFollowsTheReports) {
   DialogRun run(InstallDialog(api, L"C:\\Tessaly", 4, true));
   HWND wizard = run.Window();
   ASSERT_NE(wizard, nullptr);
@@ -208,20 +208,12 @@ TEST_F(Inside, ProgressMembersFollowTheMessages) {
   EXPECT_EQ(s.state, WizardPage::kProgress);
   EXPECT_FALSE(s.showFinishPage) << "the user asked for the browser to start";
 
-  api.updateProgress(30, 50);
-  ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).pos == 50; }, 10000));
-  wd::Pause(1000);
+  // The report reaches the flow, and the window's timer glides the bar to the target. (Where a
+  // glide stops and what restarts it are rows of the flow's table.)
+  api.updateProgress(30, 32);
+  ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).pos == 32; }, 10000));
   s = Look(run, wizard);
-  EXPECT_EQ(s.pos, 50);
-  EXPECT_EQ(s.target, 50);
-
-  api.updateProgress(45, 70);  // the position is ignored, the raised target glides on from 50
-  ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).pos >= 52; }, 5000));
-  api.updateProgress(60, 60);  // a jump, which stops the glide
-  wd::Pause(800);
-  s = Look(run, wizard);
-  EXPECT_EQ(s.pos, 60);
-  EXPECT_EQ(s.target, 70);
+  EXPECT_EQ(s.target, 32);
   EXPECT_EQ(s.state, WizardPage::kProgress);
 
   api.updateProgress(250, 250);  // above 100: taken, shown full, and the end
