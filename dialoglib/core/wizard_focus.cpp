@@ -1,3 +1,4 @@
+// Where the focus goes as pages and the options panel show.
 #include "dialoglib/core/wizard_focus.h"
 
 #include "dialoglib/core/wizard_controls.h"
@@ -32,6 +33,19 @@ void FocusPageTarget(kit::ControlTree& tree, int index) {
 void ShowWizardPage(kit::ControlTree& tree, int index) {
   if (auto* tab = dynamic_cast<kit::TabLayout*>(tree.FindControl(controls::kSetupTab.name))) tab->SelectPage(index);
   FocusPageTarget(tree, index);
+}
+
+void ShowOptionsPanel(kit::ControlTree& tree, bool show) {
+  kit::Control* hidden = tree.FindControl(show ? controls::kShowMoreButton.name : controls::kHideMoreButton.name);
+  kit::Control* shown = tree.FindControl(show ? controls::kHideMoreButton.name : controls::kShowMoreButton.name);
+  kit::Control* panel = tree.FindControl(controls::kOptionsPanel.name);
+  bool hadFocus = false;
+  for (kit::Control* c = tree.Focus(); c != nullptr && !hadFocus; c = c->Parent())
+    hadFocus = c == hidden || (!show && c == panel);
+  if (panel) panel->SetVisible(show);
+  if (hidden) hidden->SetVisible(false);
+  if (shown) shown->SetVisible(true);
+  if (hadFocus && shown) tree.SetFocus(shown);
 }
 
 }  // namespace dialoglib

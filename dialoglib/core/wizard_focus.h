@@ -1,7 +1,8 @@
 #pragma once
 // Where the keyboard focus goes when a page of the wizard shows, so that a screen reader, told of
 // the focus, says what the page is for: the default button of the configuration page, the
-// progress bar while installing or updating, the finish button.
+// progress bar while installing or updating, the finish button; and where it goes when the
+// options panel opens or closes.
 #include "kit/core/ui/control_tree.h"
 
 namespace dialoglib {
@@ -16,5 +17,11 @@ void ShowWizardPage(kit::ControlTree& tree, int index);
 
 // Puts the focus on the target of the page already shown.
 void FocusPageTarget(kit::ControlTree& tree, int index);
+
+// Opens or closes the configuration page's options panel, the toggle showing as "btn_show_more"
+// or "btn_hide_more". A keyboard user who pressed the toggle keeps the focus on the one that
+// takes its place; one whose focus was in the panel that closes finds it there too. The window's
+// size is the caller's.
+void ShowOptionsPanel(kit::ControlTree& tree, bool show);
 
 }  // namespace dialoglib

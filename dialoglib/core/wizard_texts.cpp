@@ -14,6 +14,7 @@ const wchar_t kAgreementUrl[] = L"https://www.tessaly.com/agreement.html";
 const wchar_t kInvalidPathMessage[] = L"请输入有效的安装路径！";
 const wchar_t kBrowseFolderTitle[] = L"请选择安装目录";
 const wchar_t kInvalidSpaceText[] = L"可用空间：无效路径或磁盘不可用";
+const wchar_t kLowSpaceQuestion[] = L"磁盘空间不足，仍要继续安装吗？";
 
 std::wstring CancelQuestionText() {
   return std::wstring(L"您确定要取消安装 ") + kProductName + L" 吗？";

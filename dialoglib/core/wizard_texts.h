@@ -10,7 +10,8 @@ extern const wchar_t kProductName[];          // caption of every message box
 extern const wchar_t kAgreementUrl[];         // the terms of service
 extern const wchar_t kInvalidPathMessage[];
 extern const wchar_t kBrowseFolderTitle[];
-extern const wchar_t kInvalidSpaceText[];     // available-space label when no drive can be measured
+extern const wchar_t kInvalidSpaceText[];     // available-space label for a refused path or an unmeasured drive
+extern const wchar_t kLowSpaceQuestion[];
 
 std::wstring CancelQuestionText();            // "您确定要取消安装 Tessaly 吗？"
 std::wstring BrowserRunningQuestionText();    // "Tessaly 正在运行！\n是否关闭并继续安装？"

@@ -43,12 +43,13 @@ int32_t ShowUpdateDialog(StartUpdateCallback onStartUpdate, FinishCallback onFin
 }
 
 int32_t UpdateProgress(int32_t position, int32_t target) {
-  HWND hwnd = dialoglib::g_dialogHwnd;
+  dialoglib::RunningDialog& dialog = dialoglib::g_runningDialog;
+  HWND hwnd = dialog.Handle();
   if (!::IsWindow(hwnd)) return 0;
   // Kept, not queued: however fast the host reports, at most one wake-up waits in the queue.
-  if (!dialoglib::g_progressMailbox.Put(position, target)) return 1;  // the pending wake-up takes it
+  if (!dialog.Mailbox().Put(position, target)) return 1;  // the pending wake-up takes it
   if (::PostMessageW(hwnd, dialoglib::WM_PROGRESS_REPORTS, 0, 0)) return 1;
-  dialoglib::g_progressMailbox.WakeFailed();  // kept for the wizard's next tick or the next report
+  dialog.Mailbox().WakeFailed();  // kept for the wizard's next tick or the next report
   return 0;
 }
 

@@ -1,29 +1,41 @@
+// The wizard's window: it turns notifications, keys, timers and the host's reports into events of
+// the wizard's flow, and carries out what the flow decides.
 #include "installer_window.h"
 
-#include "dialoglib/core/install_path.h"
 #include "dialoglib/core/wizard_focus.h"
 #include "dialoglib/core/wizard_texts.h"
 #include "open_link.h"
 
 namespace dialoglib {
 
+namespace {
+
+FlowSettings FlowSettingsOf(const DialogSettings& settings) {
+  FlowSettings flow;
+  flow.table = settings.updateMode ? &kUpdateFlow : &kInstallFlow;
+  flow.installPath = settings.installPath ? settings.installPath : L"";
+  flow.options = settings.options;
+  flow.showFinishPage = settings.showFinishPage;
+  flow.neededBytes = settings.neededBytes;
+  return flow;
+}
+
+}  // namespace
+
 InstallerWindow::InstallerWindow(const DialogSettings& settings, HANDLE hostDpiAwareness, int32_t* exitCode)
-    : updateMode(settings.updateMode),
-      cancelCallback(settings.cancelCallback),
-      startInstallCallback(settings.startInstallCallback),
-      finishCallback(settings.finishCallback),
-      installPath(settings.installPath ? settings.installPath : L""),
-      options(settings.options),
-      showFinishPage(settings.showFinishPage),
-      neededBytes(settings.neededBytes),
-      startUpdateCallback(settings.startUpdateCallback),
+    : cancelCallback_(settings.cancelCallback),
+      startInstallCallback_(settings.startInstallCallback),
+      finishCallback_(settings.finishCallback),
+      startUpdateCallback_(settings.startUpdateCallback),
+      flow_(FlowSettingsOf(settings), *this, g_runningDialog.TipDots()),
       exitCodeOut_(exitCode),
+      annotator_(settings.updateMode),
       hostDpiAwareness_(hostDpiAwareness) {}
 
 InstallerWindow::~InstallerWindow() {
-  g_dialogHwnd = nullptr;
-  g_dialogWindow = nullptr;
-  g_progressMailbox.Clear();
+  g_runningDialog.SetHandle(nullptr);
+  g_runningDialog.SetWindow(nullptr);
+  g_runningDialog.Mailbox().Clear();
   // The Show call returns 0, or the failure that closed the window. The quit message ends a
   // nested loop that still runs (a message box of the wizard); the dialog's own loop ends on
   // the window's end even when a host's pump took the quit.
@@ -36,25 +48,21 @@ const wchar_t* InstallerWindow::WindowClassName() const { return L"tessaly_insta
 LRESULT InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_TIMER:
-      if (HandleTimer(wParam)) return 0;
+      if (TakeTimer(wParam)) return 0;
       break;
     case WM_PROGRESS_POS:
-      TakePosition(static_cast<int32_t>(static_cast<uint32_t>(wParam)));
+      Apply(flow_.Position(static_cast<int32_t>(static_cast<uint32_t>(wParam))));
       return 0;
     case WM_PROGRESS_TARGET:
-      RaiseTarget(static_cast<int32_t>(static_cast<uint32_t>(wParam)), true);
+      Apply(flow_.Target(static_cast<int32_t>(static_cast<uint32_t>(wParam))));
       return 0;
     case WM_PROGRESS_REPORTS:
-      TakeReports();
+      Apply(flow_.Reports(g_runningDialog.Mailbox().Take()));
       return 0;
     default:
       break;
   }
-  LRESULT result = SkinWindow::HandleMessage(message, wParam, lParam);
-  // Typing anywhere may have changed the path; the label follows every key release.
-  // (WM_NCDESTROY deletes this inside the base handling, so only WM_KEYUP may touch members.)
-  if (message == WM_KEYUP) RefreshSpaceLabels();
-  return result;
+  return SkinWindow::HandleMessage(message, wParam, lParam);
 }
 
 void InstallerWindow::OnFinalMessage(HWND hwnd) {
@@ -62,31 +70,7 @@ void InstallerWindow::OnFinalMessage(HWND hwnd) {
   delete this;
 }
 
-void InstallerWindow::OnInitialize() {
-  if (updateMode) {
-    InitializeUpdateMode();
-  } else {
-    InitializeInstallMode();
-  }
-}
-
-void InstallerWindow::InitializeUpdateMode() {
-  wizardState = Installing;
-  SetControlVisible(controls::kCloseButton.name, false);
-  SelectPage(1);
-  ::SetTimer(Hwnd(), TIMER_TIP, TIMER_TIP_INTERVAL_MS, nullptr);
-  if (startUpdateCallback) CallHost([&] { startUpdateCallback(); });
-}
-
-void InstallerWindow::InitializeInstallMode() {
-  if (auto* box = Find(controls::kTaskbarBox))
-    box->SetSelected((options & kOptionTaskbarShortcut) != 0);
-  if (auto* box = Find(controls::kStartBrowserBox))
-    box->SetSelected((options & kOptionStartBrowser) != 0);
-  SetControlText(controls::kPathBox.name, installPath);
-  RefreshSpaceLabels();
-  FocusPageTarget(tree_, 0);  // the default button, as a native dialog opens
-}
+void InstallerWindow::OnInitialize() { Apply(flow_.Open(IsChecked(controls::kAgreementBox.name))); }
 
 std::wstring InstallerWindow::SkinFolder() const { return L"res"; }
 std::wstring InstallerWindow::SkinFile() const { return L"install.xml"; }
@@ -96,31 +80,23 @@ std::wstring InstallerWindow::ZipFileName() const { return L"res.zip"; }
 int InstallerWindow::ResourceId() const { return 102; }
 
 LRESULT InstallerWindow::OnDefaultKey(WPARAM key, bool& handled) {
-  // One key press is one action: when Enter acted here, whatever its outcome (a rejected path,
-  // a declined question), the focused control does not act on it as well.
   handled = false;
-  if (key == VK_RETURN) {
-    if (tree_.FocusTakesEnter()) {
-      // A focused button or link acts on Enter itself, as in native dialogs: "关闭" asks its
-      // question, the link opens the terms, the options toggle opens or closes the panel.
-    } else if (ending_) {
-      // The dialog is closing: Enter asks and answers nothing more.
-    } else if (wizardState == Configuring) {
-      handled = true;
-      StartInstall();  // even with the agreement unticked and the install button disabled
-    } else if (wizardState == Finished) {
-      handled = true;
-      FinishAndClose(true);
-    }
-    return 1;
-  }
-  return key == VK_ESCAPE ? 1 : 0;
+  if (key != VK_RETURN && key != VK_ESCAPE) return 0;
+  Reaction reaction = flow_.Key(key == VK_RETURN ? FlowKey::kEnter : FlowKey::kEscape, tree_.FocusTakesEnter());
+  handled = reaction.consumed;
+  Apply(reaction);
+  return 1;
 }
 
 LRESULT InstallerWindow::OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-  // The system's own treatment: Alt+F4 closes in any state, without a question or callback.
-  ::DefWindowProcW(Hwnd(), message, wParam, lParam);
   handled = true;
+  // Alt+F4 and the system menu's Close act as the page's close button. A host's own WM_CLOSE
+  // does not come this way and closes the window as before.
+  if ((wParam & 0xFFF0) == SC_CLOSE) {
+    Apply(flow_.SystemClose());
+    return 0;
+  }
+  ::DefWindowProcW(Hwnd(), message, wParam, lParam);
   return 0;
 }
 
@@ -131,20 +107,18 @@ LRESULT InstallerWindow::HandleCustomMessage(UINT, WPARAM, LPARAM, bool& handled
 
 void InstallerWindow::OnException(HRESULT failure) noexcept {
   // The kit closes the window (or fails its creation); the Show call then returns failure.
-  ending_ = true;
+  flow_.Fail();
   exitCode_ = failure;
 }
 
 void InstallerWindow::Notify(kit::Notification& msg) {
   if (!msg.sender) return;
   if (msg.type == L"click") {
-    DispatchClick(msg.sender);
-  } else if (msg.type == L"selectchanged" && msg.sender->Name() == controls::kAgreementBox.name) {
-    if (auto* agreement = dynamic_cast<kit::Option*>(msg.sender)) {
-      if (auto* install = Find(controls::kInstallButton)) install->SetEnabled(agreement->IsSelected());
-    }
+    Apply(flow_.Click(msg.sender->Name()));
+  } else if (msg.type == L"selectchanged") {
+    if (auto* box = dynamic_cast<kit::Option*>(msg.sender)) Apply(flow_.Ticked(box->Name(), box->IsSelected()));
   } else if (msg.type == L"textchanged" && msg.sender->Name() == controls::kPathBox.name) {
-    RefreshSpaceLabels();
+    Apply(flow_.PathEdited(msg.sender->GetText()));
   }
 }
 
@@ -162,87 +136,132 @@ std::wstring InstallerWindow::AccessibleDescription(const kit::Control& control)
   return annotator_.AccessibleDescription(control);
 }
 
-void InstallerWindow::DispatchClick(kit::Control* sender) {
-  if (ending_) return;
-  const std::wstring& name = sender->Name();
-  if (name == controls::kCloseButton.name) {
-    if (wizardState == Configuring) {
-      if (Ask(CancelQuestionText(), MB_YESNO | MB_ICONQUESTION) == IDYES && StillConfiguring()) {
-        ending_ = true;
-        if (cancelCallback) CallHost([&] { cancelCallback(); });
-        CloseDialog();
+void InstallerWindow::ClickControl(const wchar_t* name) { Apply(flow_.Click(name)); }
+
+void InstallerWindow::ReportPosition(int32_t position) { Apply(flow_.Position(position)); }
+
+bool InstallerWindow::IsBrowserRunning(const std::wstring& path) { return dialoglib::IsBrowserRunning(path); }
+
+void InstallerWindow::Apply(const Reaction& reaction) {
+  for (const Effect& effect : reaction.effects) {
+    if (!StillAlive()) return;
+    Carry(effect);
+  }
+}
+
+void InstallerWindow::Carry(const Effect& effect) {
+  switch (effect.kind) {
+    case Effect::kShowPage:
+      if (effect.flag) {
+        FocusPageTarget(tree_, static_cast<int>(effect.page));
+      } else {
+        ShowWizardPage(tree_, static_cast<int>(effect.page));
       }
-    } else if (wizardState == Finished) {
-      FinishAndClose(false);
-    }
-  } else if (name == controls::kShowMoreButton.name) {
-    ShowMoreOptions(true);
-  } else if (name == controls::kHideMoreButton.name) {
-    ShowMoreOptions(false);
-  } else if (name == controls::kTermsLink.name) {
-    OpenLink(kAgreementUrl, ProcessElevation());
-  } else if (name == controls::kSelectDirButton.name) {
-    BrowseInstallFolder();
-  } else if (name == controls::kInstallButton.name) {
-    StartInstall();
-  } else if (name == controls::kFinishButton.name) {
-    FinishAndClose(true);
+      break;
+    case Effect::kSetVisible:
+      if (auto* control = Find<kit::Control>(effect.control)) control->SetVisible(effect.flag);
+      break;
+    case Effect::kSetEnabled:
+      if (auto* control = Find<kit::Control>(effect.control)) control->SetEnabled(effect.flag);
+      break;
+    case Effect::kSetChecked:
+      if (auto* box = Find<kit::Option>(effect.control)) box->SetSelected(effect.flag);
+      break;
+    case Effect::kSetText:
+      if (auto* control = Find<kit::Control>(effect.control)) control->SetText(effect.text);
+      break;
+    case Effect::kSetProgress:
+      if (auto* bar = Find(controls::kProgressBar)) bar->SetValue(effect.value);
+      break;
+    case Effect::kShowOptions:
+      ShowMoreOptions(effect.flag);
+      break;
+    case Effect::kAsk:
+      AskAndAnswer(effect.question);
+      break;
+    case Effect::kCallHost:
+      CallHostBack(effect);
+      break;
+    case Effect::kOpenTerms:
+      OpenLink(kAgreementUrl, ProcessElevation());
+      break;
+    case Effect::kBrowseFolder:
+      BrowseInstallFolder();
+      break;
+    case Effect::kArmTimer:
+      ::SetTimer(Hwnd(), effect.timer == FlowTimer::kTip ? TIMER_TIP : TIMER_STEP, static_cast<UINT>(effect.value),
+                 nullptr);
+      break;
+    case Effect::kDisarmTimer:
+      ::KillTimer(Hwnd(), effect.timer == FlowTimer::kTip ? TIMER_TIP : TIMER_STEP);
+      break;
+    case Effect::kPublishAccessible:
+      Host().PublishAccessibleChanges();
+      break;
+    case Effect::kRaiseWindow:
+      ::SetWindowPos(Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      break;
+    case Effect::kClose:
+      CloseDialog();
+      break;
   }
 }
 
-void InstallerWindow::FinishAndClose(bool launch) {
-  // The close is posted, not done: a click queued behind the answer, or one handled while the
-  // host's callback pumps messages, would otherwise report a second, contradicting answer.
-  if (ending_) return;
-  ending_ = true;
-  if (finishCallback) CallHost([&] { finishCallback(launch); });
-  CloseDialog();
+void InstallerWindow::AskAndAnswer(Question question) {
+  int answer = IDOK;
+  switch (question) {
+    case Question::kCancel:
+      answer = Ask(CancelQuestionText(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+      break;
+    case Question::kInvalidPath:
+      answer = Ask(kInvalidPathMessage, MB_OK);
+      break;
+    case Question::kLowSpace:
+      answer = Ask(kLowSpaceQuestion, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+      break;
+    case Question::kBrowserRunning:
+      answer = Ask(BrowserRunningQuestionText(), MB_YESNO | MB_ICONQUESTION);
+      break;
+  }
+  if (StillAlive()) Apply(flow_.Answer(question, answer == IDYES || answer == IDOK));
 }
 
-void InstallerWindow::StartInstall() {
-  std::wstring path = ControlText(controls::kPathBox.name);
-  if (!ValidateInstallPath(path, &path)) {
-    Ask(kInvalidPathMessage, MB_OK);
-    return;
+void InstallerWindow::CallHostBack(const Effect& call) {
+  switch (call.call) {
+    case HostCall::kCancel:
+      if (cancelCallback_) CallHost([&] { cancelCallback_(); });
+      break;
+    case HostCall::kStartInstall:
+      if (startInstallCallback_) CallHost([&] { startInstallCallback_(call.text.c_str(), call.value); });
+      break;
+    case HostCall::kStartUpdate:
+      if (startUpdateCallback_) CallHost([&] { startUpdateCallback_(); });
+      break;
+    case HostCall::kFinish:
+      if (finishCallback_) CallHost([&] { finishCallback_(call.flag); });
+      break;
   }
-  if (IsBrowserRunning(path)) {
-    int answer = Ask(BrowserRunningQuestionText(), MB_YESNO | MB_ICONQUESTION);
-    if (answer != IDYES || !StillConfiguring()) return;
-  }
-
-  EnterInstalling();
-  bool startBrowser = IsChecked(controls::kStartBrowserBox.name);
-  // A user who asked for the browser to start gets no finish page: the window closes at 100.
-  // Decided before the host is called, since a host that pumps messages in its callback may
-  // report 100 before it returns.
-  showFinishPage = !startBrowser;
-  if (startInstallCallback) {
-    const InstallOptions chosen = MakeInstallOptions(IsChecked(controls::kTaskbarBox.name), startBrowser);
-    CallHost([&] { startInstallCallback(path.c_str(), chosen); });
-  }
+  if (StillAlive()) Apply(flow_.HostReturned(call.call));
 }
 
-void InstallerWindow::EnterInstalling() {
-  wizardState = Installing;
-  ShowMoreOptions(false);
-  SetControlVisible(controls::kCloseButton.name, false);
-  SelectPage(1);
-  ::SetTimer(Hwnd(), TIMER_TIP, TIMER_TIP_INTERVAL_MS, nullptr);
+bool InstallerWindow::TakeTimer(UINT_PTR id) {
+  // The wake-up of the reports is a posted message, which a full queue can refuse: each tick
+  // takes whatever is still waiting.
+  Apply(flow_.Reports(g_runningDialog.Mailbox().Take()));
+  if (!StillAlive()) return true;
+  if (id == TIMER_STEP) {
+    Apply(flow_.Tick(FlowTimer::kGlide));
+    return false;  // the kit sees the tick as well
+  }
+  if (id == TIMER_TIP) {
+    Apply(flow_.Tick(FlowTimer::kTip));
+    return true;
+  }
+  return false;
 }
 
 void InstallerWindow::ShowMoreOptions(bool show) {
-  // A keyboard user who pressed the button keeps the focus on the one that takes its place; one
-  // whose focus was in the panel that closes finds it there too.
-  kit::Control* hidden = Find(show ? controls::kShowMoreButton : controls::kHideMoreButton);
-  kit::Control* shown = Find(show ? controls::kHideMoreButton : controls::kShowMoreButton);
-  auto* panel = Find(controls::kOptionsPanel);
-  bool hadFocus = false;
-  for (kit::Control* c = tree_.Focus(); c != nullptr && !hadFocus; c = c->Parent())
-    hadFocus = c == hidden || (!show && c == panel);
-  SetControlVisible(controls::kOptionsPanel.name, show);
-  if (hidden) hidden->SetVisible(false);
-  if (shown) shown->SetVisible(true);
-  if (hadFocus && shown) tree_.SetFocus(shown);
+  ShowOptionsPanel(tree_, show);
   Host().ResizeClientDesign(kit::Size{kWindowWidth, show ? kWindowHeightWithOptions : kWindowHeight});
 }
 
@@ -258,19 +277,9 @@ std::wstring InstallerWindow::ControlText(const wchar_t* name) const {
   return control ? control->GetText() : std::wstring();
 }
 
-void InstallerWindow::SetControlText(const wchar_t* name, const std::wstring& text) {
-  if (auto* control = Find<kit::Control>(name)) control->SetText(text);
-}
-
-void InstallerWindow::SetControlVisible(const wchar_t* name, bool visible) {
-  if (auto* control = Find<kit::Control>(name)) control->SetVisible(visible);
-}
-
 bool InstallerWindow::IsChecked(const wchar_t* name) const {
   auto* box = Find<kit::Option>(name);
   return box && box->IsSelected();
 }
-
-void InstallerWindow::SelectPage(int index) { ShowWizardPage(tree_, index); }
 
 }  // namespace dialoglib

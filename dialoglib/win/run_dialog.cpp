@@ -1,4 +1,4 @@
-// One dialog from the Show call to its return, and the process-wide state that names it.
+// One dialog from the Show call to its return, and the process-wide object that names it.
 #include <objbase.h>
 
 #include "installer_window.h"
@@ -6,21 +6,15 @@
 
 namespace dialoglib {
 
-InstallerWindow* g_dialogWindow = nullptr;
-std::atomic<HWND> g_dialogHwnd{nullptr};
-ProgressMailbox g_progressMailbox;
+RunningDialog g_runningDialog;
 
 namespace {
 
-// Held from the start of a Show call to its return: the process-wide state names one dialog,
-// so a second call meanwhile (another thread, or a callback of this one) is refused.
-std::atomic<bool> g_dialogRunning{false};
-
 class DialogClaim {
  public:
-  DialogClaim() : held_(!g_dialogRunning.exchange(true)) {}
+  DialogClaim() : held_(g_runningDialog.Claim()) {}
   ~DialogClaim() {
-    if (held_) g_dialogRunning = false;
+    if (held_) g_runningDialog.Release();
   }
   DialogClaim(const DialogClaim&) = delete;
   DialogClaim& operator=(const DialogClaim&) = delete;
@@ -42,7 +36,7 @@ int32_t DropPendingQuit() {
 }  // namespace
 
 HWND CreateDialogWindow(InstallerWindow* window, HRESULT& failure) {
-  g_dialogWindow = window;
+  g_runningDialog.SetWindow(window);
   // Created hidden and shown once, centred at its final size (the caller's ShowWindow gives it the
   // full style): created visible, it would be shown and activated at the screen's corner at zero
   // size while the skin is built, then resized and moved, each step a round trip to the display.
@@ -51,10 +45,10 @@ HWND CreateDialogWindow(InstallerWindow* window, HRESULT& failure) {
     DWORD error = ::GetLastError();
     // A window destroyed during creation has already deleted its object (final message);
     // otherwise nothing else ever will.
-    if (g_dialogWindow == window) delete window;
+    if (g_runningDialog.Window() == window) delete window;
     int32_t thrown = DropPendingQuit();
-    g_dialogWindow = nullptr;
-    g_dialogHwnd = nullptr;
+    g_runningDialog.SetWindow(nullptr);
+    g_runningDialog.SetHandle(nullptr);
     if (thrown < 0) {
       failure = thrown;
     } else {
@@ -63,7 +57,7 @@ HWND CreateDialogWindow(InstallerWindow* window, HRESULT& failure) {
     }
     return nullptr;
   }
-  g_dialogHwnd = hwnd;
+  g_runningDialog.SetHandle(hwnd);
   failure = S_OK;
   return hwnd;
 }
@@ -77,7 +71,7 @@ int32_t RunDialog(const DialogSettings& settings) {
   // Drawn sharp at the scale of its monitor whatever awareness the host declared; the host's
   // own awareness comes back for its callbacks and when the dialog ends.
   kit::ThreadDpiAwarenessScope dpiAwareness;
-  g_progressMailbox.Clear();  // a report that raced the end of the previous dialog
+  g_runningDialog.Mailbox().Clear();  // a report that raced the end of the previous dialog
   int32_t exitCode = 0;
   auto* window = new InstallerWindow(settings, dpiAwareness.Previous(), &exitCode);
   HRESULT failure = S_OK;
@@ -85,18 +79,20 @@ int32_t RunDialog(const DialogSettings& settings) {
   if (!hwnd) return failure;
   window->CenterWindow();
   window->ShowWindow(SW_SHOWNORMAL);
-  kit::NativeWindow::MessageLoop(hwnd);
-  // A quit not of the window's making (a host's PostQuitMessage in a callback) ended the loop
-  // under the live window: it goes now, so the dialog still ends whole and the next one can run.
+  const int quitCode = kit::NativeWindow::MessageLoop(hwnd);
+  // A quit not of the window's making (a host's PostQuitMessage in a callback or meanwhile)
+  // ended the loop under the live window: the dialog ends as a close would, and the quit is
+  // posted again for the host's own loop, as modal loops do. The Show call still returns 0.
   if (kit::NativeWindow::FromHandle(hwnd) == window) {
     ::DestroyWindow(hwnd);
     DropPendingQuit();
+    ::PostQuitMessage(quitCode);
   }
   return exitCode;
 }
 
 void CloseDialog() {
-  if (g_dialogWindow) g_dialogWindow->Close(1);
+  if (InstallerWindow* window = g_runningDialog.Window()) window->Close(1);
 }
 
 }  // namespace dialoglib

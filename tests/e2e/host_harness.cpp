@@ -83,7 +83,7 @@ DialogRun::~DialogRun() {
       wizard_driver::PressDialogButton(box, IDNO);
       wizard_driver::PressDialogButton(box, IDOK);
     }
-    if (wizard) ::PostMessageW(wizard, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (wizard) ::PostMessageW(wizard, WM_CLOSE, 0, 0);  // as a host closes it, without a question
     WaitForReturn(10000);
   }
   if (returned_) {

@@ -41,11 +41,11 @@ void HostPump(const std::function<bool()>& done, DWORD limitMs, UINT drop = WM_Q
 }
 
 // The window ends while onStartInstall pumps and takes the quit: by the progress reaching 100
-// (start-browser ticked, so no finish page) or by Alt+F4. Show returns all the same.
+// (start-browser ticked, so no finish page) or by the host closing it. Show returns all the same.
 TEST_F(HostRules, ShowReturnsWhenAHostPumpSwallowsTheQuit) {
-  enum Ending { kHundred, kSystemClose };
-  for (Ending ending : {kHundred, kSystemClose}) {
-    SCOPED_TRACE(ending == kHundred ? "progress at 100" : "system close");
+  enum Ending { kHundred, kHostClose };
+  for (Ending ending : {kHundred, kHostClose}) {
+    SCOPED_TRACE(ending == kHundred ? "progress at 100" : "host close");
     Log().Reset();
     g_dropped = 0;
     std::atomic<bool> pumping{false};
@@ -59,7 +59,7 @@ TEST_F(HostRules, ShowReturnsWhenAHostPumpSwallowsTheQuit) {
     ASSERT_NE(wizard, nullptr);
     wd::Click(wizard, wd::kInstallButton);
     ASSERT_TRUE(wd::WaitUntil([&] { return pumping.load(); }, 5000));
-    if (ending == kSystemClose) ::PostMessageW(wizard, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (ending == kHostClose) ::PostMessageW(wizard, WM_CLOSE, 0, 0);
     ASSERT_TRUE(wd::WaitUntil([] { return g_dropped > 0; }, 5000)) << "the host's pump saw no quit";
     EXPECT_TRUE(run.WaitForReturn(5000)) << "Show did not return after the host took the quit";
     EXPECT_EQ(run.Result(), 0);

@@ -1,5 +1,5 @@
 // The wizard linked into the test program with its skin resource, so the test can read the
-// window's members and control texts on the dialog thread while driving it with real input.
+// flow's page and bar, and the control texts, on the dialog thread while driving it with real input.
 // Tests run in file order: the first one relies on being the first dialog of the process.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@
 
 using namespace e2e;
 namespace wd = wizard_driver;
-using dialoglib::g_dialogWindow;
+using dialoglib::g_runningDialog;
+using dialoglib::WizardPage;
 using dialoglib::InstallerWindow;
 
 // Out of memory on demand: the program's operator new counts the allocations of one thread and
@@ -65,7 +66,7 @@ bool OnDialogThread(DWORD threadId, HWND wizard, const std::function<void()>& wo
 }
 
 struct Snapshot {
-  int state = -1;
+  WizardPage state = WizardPage::kConfiguration;
   int pos = -1;
   int target = -1;
   bool showFinishPage = false;
@@ -81,12 +82,12 @@ class Inside : public ::testing::Test {
   Snapshot Look(DialogRun& run, HWND wizard) {
     Snapshot s;
     bool ran = OnDialogThread(run.ThreadId(), wizard, [&] {
-      InstallerWindow* w = g_dialogWindow;
+      InstallerWindow* w = g_runningDialog.Window();
       if (!w) return;
-      s.state = w->wizardState;
-      s.pos = w->progressPos;
-      s.target = w->progressTarget;
-      s.showFinishPage = w->showFinishPage;
+      s.state = w->Flow().Page();
+      s.pos = w->Flow().ProgressPosition();
+      s.target = w->Flow().ProgressTarget();
+      s.showFinishPage = w->Flow().ShowsFinishPage();
       s.tip = w->ControlText(L"progress_tip");
       s.needSpace = w->ControlText(L"label_need_space");
       s.availableSpace = w->ControlText(L"label_available_space");
@@ -107,7 +108,7 @@ TEST_F(Inside, FirstUpdateDialogTipGainsItsFirstDotAfterOneSecond) {
   HWND wizard = run.Window();
   ASSERT_NE(wizard, nullptr);
   Snapshot start = Look(run, wizard);
-  EXPECT_EQ(start.state, dialoglib::Installing);
+  EXPECT_EQ(start.state, WizardPage::kProgress);
   EXPECT_EQ(start.tip, L"正在安装") << "the skin's text until the first tick";
   ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).tip != L"正在安装"; }, 3000));
   EXPECT_EQ(Look(run, wizard).tip, L"正在升级 .");
@@ -174,13 +175,16 @@ TEST_F(Inside, SpaceLabelsFollowThePathBox) {
   EXPECT_EQ(s.needSpace, L"所需空间：350.00MB，");
 
   for (int i = 0; i < 4; ++i) wd::PressKey(wizard, VK_BACK);
-  wd::TypeText(wizard, L"C:");
+  wd::TypeText(wizard, L"C:");  // relative to a current folder: refused, so not measured
   ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).path == L"C:"; }, 5000));
+  EXPECT_EQ(Look(run, wizard).availableSpace, L"可用空间：无效路径或磁盘不可用");
+  wd::TypeText(wizard, L"\\");
+  ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).path == L"C:\\"; }, 5000));
   EXPECT_EQ(Look(run, wizard).availableSpace.rfind(L"可用空间（C盘）：", 0), 0u);
 
   wd::PressKey(wizard, VK_HOME);
   wd::TypeText(wizard, L" ");  // a leading blank is no drive letter
-  ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).path == L" C:"; }, 5000));
+  ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).path == L" C:\\"; }, 5000));
   EXPECT_EQ(Look(run, wizard).availableSpace, L"可用空间：无效路径或磁盘不可用");
 }
 
@@ -194,31 +198,23 @@ TEST_F(Inside, NoNeededSpaceAndNoPath) {
   EXPECT_EQ(s.availableSpace, L"可用空间：无效路径或磁盘不可用");
 }
 
-TEST_F(Inside, ProgressMembersFollowTheMessages) {
+TEST_F(Inside, ProgressFollowsTheReports) {
   DialogRun run(InstallDialog(api, L"C:\\Tessaly", 4, true));
   HWND wizard = run.Window();
   ASSERT_NE(wizard, nullptr);
   wd::PressKey(wizard, VK_RETURN);
   ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
   Snapshot s = Look(run, wizard);
-  EXPECT_EQ(s.state, dialoglib::Installing);
+  EXPECT_EQ(s.state, WizardPage::kProgress);
   EXPECT_FALSE(s.showFinishPage) << "the user asked for the browser to start";
 
-  api.updateProgress(30, 50);
-  ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).pos == 50; }, 10000));
-  wd::Pause(1000);
+  // The report reaches the flow, and the window's timer glides the bar to the target. (Where a
+  // glide stops and what restarts it are rows of the flow's table.)
+  api.updateProgress(30, 32);
+  ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).pos == 32; }, 10000));
   s = Look(run, wizard);
-  EXPECT_EQ(s.pos, 50);
-  EXPECT_EQ(s.target, 50);
-
-  api.updateProgress(45, 70);  // the position is ignored, the raised target glides on from 50
-  ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).pos >= 52; }, 5000));
-  api.updateProgress(60, 60);  // a jump, which stops the glide
-  wd::Pause(800);
-  s = Look(run, wizard);
-  EXPECT_EQ(s.pos, 60);
-  EXPECT_EQ(s.target, 70);
-  EXPECT_EQ(s.state, dialoglib::Installing);
+  EXPECT_EQ(s.target, 32);
+  EXPECT_EQ(s.state, WizardPage::kProgress);
 
   api.updateProgress(250, 250);  // above 100: taken, shown full, and the end
   ASSERT_TRUE(run.WaitForReturn(10000)) << "start-browser ticked: closes by itself at 100";
@@ -287,7 +283,7 @@ TEST_F(Inside, EnterActsOnceByWhatHasTheFocus) {
     EXPECT_EQ(wd::FindDialogBox(wizard), nullptr) << "a second box: Enter acted twice";
     EXPECT_EQ(wd::FindDialogBox(nullptr, run.ThreadId()), nullptr) << "the folder browser stayed open";
     Snapshot after = Look(run, wizard);
-    EXPECT_EQ(after.state, dialoglib::Configuring);
+    EXPECT_EQ(after.state, WizardPage::kConfiguration);
     EXPECT_EQ(after.agreement, before.agreement);
     EXPECT_EQ(after.taskbar, before.taskbar);
     EXPECT_EQ(after.startBrowser, before.startBrowser);
@@ -431,10 +427,10 @@ TEST_F(Inside, ChosenDriveRootFillsThePathBox) {
   EXPECT_EQ(Look(run, wizard).needSpace, L"所需空间：350.00MB，");
 }
 
-// The window closed while a nested loop runs inside one of its steps, by the host's report of 100
-// (no finish page) under the cancel question, which disables the window, or by the system
-// (Alt+F4) otherwise: the step ends without touching the gone window, no callback runs, and the
-// Show call returns 0 with both process-wide variables cleared.
+// The window closed by the host (its own WM_CLOSE) while a nested loop runs inside one of its
+// steps, the cancel question (which disables the window among them): the step ends without
+// touching the gone window, no callback runs, and the Show call returns 0 with the running
+// dialog's window and handle cleared.
 TEST_F(Inside, WindowClosedUnderANestedLoopEndsCleanly) {
   enum Loop { kCancelQuestion, kFolderBrowser, kPumpingCallback };
   for (Loop loop : {kCancelQuestion, kFolderBrowser, kPumpingCallback}) {
@@ -460,11 +456,7 @@ TEST_F(Inside, WindowClosedUnderANestedLoopEndsCleanly) {
       box = wd::WaitForDialogBox(nullptr, 5000, run.ThreadId());
     }
     ASSERT_NE(box, nullptr);
-    if (loop == kCancelQuestion) {
-      EXPECT_NE(api.updateProgress(100, 100), 0);
-    } else {
-      ::PostMessageW(wizard, WM_SYSCOMMAND, SC_CLOSE, 0);
-    }
+    ::PostMessageW(wizard, WM_CLOSE, 0, 0);
     EXPECT_TRUE(wd::WaitUntil([&] { return !::IsWindow(wizard); }, 5000)) << "the window did not close";
     // Whatever is still up is answered as a user would go on: Yes, or OK with drive C: chosen.
     if (!run.WaitForReturn(1000) && ::IsWindow(box)) {
@@ -473,37 +465,8 @@ TEST_F(Inside, WindowClosedUnderANestedLoopEndsCleanly) {
     ASSERT_TRUE(run.WaitForReturn(10000));
     EXPECT_EQ(run.Result(), 0);
     EXPECT_EQ(Log().cancels + Log().finishes, 0);
-    EXPECT_EQ(g_dialogWindow, nullptr);
-    EXPECT_EQ(dialoglib::g_dialogHwnd.load(), nullptr);
-  }
-}
-
-// Any key released refreshes the space labels, also on the installing and finish pages.
-TEST_F(Inside, KeyReleaseRefreshesTheSpaceLabelsOnEveryPage) {
-  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true, 350LL << 20));
-  HWND wizard = run.Window();
-  ASSERT_NE(wizard, nullptr);
-  wd::PressKey(wizard, VK_RETURN);
-  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
-  struct Page {
-    int state;
-    int64_t needed;
-    const wchar_t* label;
-  };
-  const Page pages[] = {{dialoglib::Installing, 1536, L"所需空间：1.50KB，"}, {dialoglib::Finished, 0, L"所需空间：0 Byte，"}};
-  for (const Page& page : pages) {
-    SCOPED_TRACE(page.state);
-    if (page.state == dialoglib::Finished) {
-      api.updateProgress(100, 100);
-      ASSERT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).state == dialoglib::Finished; }, 5000));
-    }
-    // A new needed size, which only a refresh shows.
-    ASSERT_TRUE(OnDialogThread(run.ThreadId(), wizard, [&] { g_dialogWindow->neededBytes = page.needed; }));
-    wd::Pause(300);
-    EXPECT_NE(Look(run, wizard).needSpace, page.label);
-    wd::PressKey(wizard, VK_SHIFT);
-    EXPECT_TRUE(wd::WaitUntil([&] { return Look(run, wizard).needSpace == page.label; }, 5000));
-    EXPECT_EQ(Look(run, wizard).availableSpace.rfind(L"可用空间（C盘）：", 0), 0u);
+    EXPECT_EQ(g_runningDialog.Window(), nullptr);
+    EXPECT_EQ(g_runningDialog.Handle(), nullptr);
   }
 }
 
@@ -546,8 +509,8 @@ TEST_F(Inside, OutOfMemoryWhileTheLayoutIsBuiltFailsTheCreation) {
     EXPECT_EQ(Log().updates, 0) << "the window was initialised";
     EXPECT_FALSE(strayQuit) << "a quit message was left for the host's own loop";
     EXPECT_EQ(wd::FindWizard(), nullptr);
-    EXPECT_EQ(g_dialogWindow, nullptr);
-    EXPECT_EQ(dialoglib::g_dialogHwnd.load(), nullptr);
+    EXPECT_EQ(g_runningDialog.Window(), nullptr);
+    EXPECT_EQ(g_runningDialog.Handle(), nullptr);
   }
   EXPECT_TRUE(NextDialogStartsAnInstall(api)) << "the next dialog did not work";
 }
@@ -564,7 +527,7 @@ TEST(InsideChild, MissingSkinChild) {
   if (::GetEnvironmentVariableW(L"TESSALY_MISSING_SKIN_CHILD", nullptr, 0) == 0) GTEST_SKIP() << "child only";
   kit::ControlTree::SetInstance(::GetModuleHandleW(nullptr));
   auto* window = new MissingSkinWindow(dialoglib::DialogSettings{});
-  g_dialogWindow = window;
+  g_runningDialog.SetWindow(window);
   window->Create(nullptr, L"tessaly_installer", WS_POPUP, 0, 0, 0, 0, 0);
   ADD_FAILURE() << "the process should have ended";
 }

@@ -1,5 +1,7 @@
 // Progress through the real dialoglib.dll: the bar as drawn on screen, the finish page, the
-// running-browser question, and UpdateProgress from many threads at once.
+// running-browser question, and UpdateProgress from many threads at once. The glide's rules
+// (where it stops, what restarts it) are rows of the flow's table; here the window's timer drives
+// one glide to its end.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -27,72 +29,24 @@ class Progress : public ::testing::Test {
     return wizard;
   }
 
-  // The bar's shown value, sampled until it has been stable for stableMs (bounded).
-  int SettledProgress(HWND wizard, DWORD stableMs, DWORD timeoutMs) {
-    int last = ShownProgress(wizard);
-    DWORD since = ::GetTickCount(), start = since;
-    while (::GetTickCount() - start < timeoutMs) {
-      wd::Pause(50);
-      int now = ShownProgress(wizard);
-      if (now != last) {
-        last = now;
-        since = ::GetTickCount();
-      } else if (::GetTickCount() - since >= stableMs) {
-        break;
-      }
-    }
-    return last;
-  }
-
   const Exports& api = LibraryExports();
 };
-
-TEST_F(Progress, GlideClimbsToTheTargetAndStops) {
-  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
-  HWND wizard = StartInstalling(run);
-  ASSERT_NE(wizard, nullptr);
-  EXPECT_EQ(SettledProgress(wizard, 300, 2000), 0);
-
-  api.updateProgress(30, 50);
-  std::vector<int> seen;  // values shown once the position message has been handled
-  wd::WaitUntil([&] {
-    int shown = ShownProgress(wizard);
-    if (shown > 0 && (seen.empty() || seen.back() != shown)) seen.push_back(shown);
-    return shown >= 50;
-  }, 15000, 30);
-  ASSERT_FALSE(seen.empty());
-  EXPECT_LE(seen.front(), 32) << "the position shows at once, before the glide";
-  EXPECT_GE(seen.front(), 30);
-  EXPECT_GE(seen.size(), 5u) << "the bar climbs in steps, not in one jump";
-  for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
-  EXPECT_EQ(SettledProgress(wizard, 1200, 5000), 50) << "the glide stops at its target";
-  EXPECT_TRUE(::IsWindow(wizard));
-}
-
-TEST_F(Progress, LowerPositionStopsTheGlideUntilAHigherTarget) {
-  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
-  HWND wizard = StartInstalling(run);
-  ASSERT_NE(wizard, nullptr);
-  api.updateProgress(20, 90);
-  ASSERT_TRUE(wd::WaitUntil([&] { return ShownProgress(wizard) >= 24; }, 10000));
-  api.updateProgress(10, 10);  // ignored, but it stops the glide
-  int held = SettledProgress(wizard, 1200, 5000);
-  EXPECT_GE(held, 24);
-  EXPECT_LT(held, 40);
-  api.updateProgress(10, 90);  // the same target does not restart it
-  EXPECT_EQ(SettledProgress(wizard, 1200, 5000), held);
-  api.updateProgress(5, 95);  // a higher one does, from where the bar stands
-  ASSERT_TRUE(wd::WaitUntil([&] { return ShownProgress(wizard) >= held + 3; }, 10000));
-}
 
 TEST_F(Progress, GlideToHundredReachesTheFinishPage) {
   DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, false));
   HWND wizard = StartInstalling(run);
   ASSERT_NE(wizard, nullptr);
   api.updateProgress(90, 100);
-  ASSERT_TRUE(wd::WaitUntil([&] { return ShownProgress(wizard) >= 92; }, 5000));
-  EXPECT_FALSE(wd::ShowsFinishButton(wizard)) << "still gliding";
-  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 15000));
+  std::vector<int> seen;  // values shown once the position report has been handled
+  ASSERT_TRUE(wd::WaitUntil([&] {
+    int shown = ShownProgress(wizard);
+    if (shown > 0 && (seen.empty() || seen.back() != shown)) seen.push_back(shown);
+    return wd::ShowsFinishButton(wizard);
+  }, 15000, 30));
+  ASSERT_FALSE(seen.empty());
+  EXPECT_LE(seen.front(), 92) << "the position shows at once, before the glide";
+  EXPECT_GE(seen.size(), 4u) << "the bar climbs in steps, not in one jump";
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
   wd::Click(wizard, wd::kFinishButton);
   ASSERT_TRUE(run.WaitForReturn(10000));
   EXPECT_EQ(run.Result(), 0);
@@ -100,26 +54,33 @@ TEST_F(Progress, GlideToHundredReachesTheFinishPage) {
   EXPECT_EQ(Log().lastLaunch, 1);
 }
 
-TEST_F(Progress, HundredWhileConfiguringFinishesAsTheHostAsked) {
-  for (bool showFinishPage : {true, false}) {
-    SCOPED_TRACE(showFinishPage);
+// A host that works ahead: 100 reported on the configuration page is kept, not shown, and applies
+// once the user has started the installation (the finish page, or the window closing for a user
+// who asked for the browser to start).
+TEST_F(Progress, HundredBeforeTheStartAppliesOnceItStarts) {
+  for (bool startBrowser : {false, true}) {
+    SCOPED_TRACE(startBrowser ? "start the browser" : "finish page");
     Log().Reset();
-    DialogRun run(InstallDialog(api, L"C:\\Tessaly", 4, showFinishPage));
+    DialogRun run(InstallDialog(api, L"C:\\Tessaly", startBrowser ? 4 : 0, true));
     HWND wizard = run.Window();
     ASSERT_NE(wizard, nullptr);
-    api.updateProgress(100, 100);
-    if (showFinishPage) {
-      wd::Pause(500);
-      ASSERT_TRUE(::IsWindow(wizard));
+    EXPECT_NE(api.updateProgress(100, 100), 0);
+    wd::Pause(700);  // nothing follows that would show a page change
+    ASSERT_TRUE(::IsWindow(wizard));
+    EXPECT_FALSE(wd::ShowsFinishButton(wizard));
+    EXPECT_EQ(Log().starts, 0);
+    wd::Click(wizard, wd::kInstallButton);
+    ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+    if (startBrowser) {
+      ASSERT_TRUE(run.WaitForReturn(10000));
+      EXPECT_EQ(Log().finishes, 0);
+    } else {
+      ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 5000));
       wd::PressKey(wizard, VK_RETURN);
       ASSERT_TRUE(run.WaitForReturn(10000));
       EXPECT_EQ(Log().finishes, 1);
-    } else {
-      ASSERT_TRUE(run.WaitForReturn(10000));
-      EXPECT_EQ(Log().finishes, 0);
     }
     EXPECT_EQ(run.Result(), 0);
-    EXPECT_EQ(Log().starts, 0);
   }
 }
 
@@ -131,13 +92,12 @@ TEST_F(Progress, UpdateDialogShowsProgressFromTheStart) {
   EXPECT_FALSE(Log().wizardShownAtStartUpdate) << "onStartUpdate comes before the window shows";
   EXPECT_EQ(wd::ClientSize(wizard).cy, 362);
   wd::Click(wizard, wd::kCloseButton);  // hidden from the start: nothing to click
-  wd::Pause(500);
-  EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
-  EXPECT_TRUE(::IsWindow(wizard));
   api.updateProgress(60, 60);
   EXPECT_TRUE(wd::WaitUntil([&] { return ShownProgress(wizard) == 60; }, 5000));
+  EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
+  EXPECT_TRUE(::IsWindow(wizard));
   api.updateProgress(100, 100);
-  wd::Pause(300);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 5000));
   wd::Click(wizard, wd::kFinishButton);
   ASSERT_TRUE(run.WaitForReturn(10000));
   EXPECT_EQ(run.Result(), 0);
@@ -196,9 +156,7 @@ TEST_F(Progress, RunningBrowserEventAsksBeforeInstalling) {
 
   wd::Click(wizard, wd::kInstallButton);
   EXPECT_EQ(AnswerMessageBox(wizard, IDNO), L"Tessaly 正在运行！\n是否关闭并继续安装？");
-  wd::Pause(500);
   EXPECT_EQ(Log().starts, 0);
-  EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
 
   wd::PressKey(wizard, VK_RETURN);
   EXPECT_EQ(AnswerMessageBox(wizard, IDYES), L"Tessaly 正在运行！\n是否关闭并继续安装？");
@@ -215,8 +173,8 @@ TEST_F(Progress, WindowClosingUnderAnOpenQuestionEndsCleanly) {
   wd::Click(wizard, wd::kInstallButton);
   HWND box = wd::WaitForDialogBox(wizard, 5000);
   ASSERT_NE(box, nullptr);
-  // The host reports the end while the user still ponders: the window closes under the question.
-  EXPECT_NE(api.updateProgress(100, 100), 0);
+  // The host closes the window while the user still ponders: it closes under the question.
+  ::PostMessageW(wizard, WM_CLOSE, 0, 0);
   if (!run.WaitForReturn(3000)) {
     wd::PressDialogButton(box, IDYES);  // Wine keeps the box up until it is answered
   }
@@ -251,7 +209,8 @@ TEST_F(Progress, ManyThreadsReportingWhileClicking) {
   HWND wizard = StartInstalling(run);
   ASSERT_NE(wizard, nullptr);
 
-  constexpr int kThreads = 8, kCallsEach = 12500;
+  // Two thousand reports each: the bar is watched for about ten seconds.
+  constexpr int kThreads = 8, kCallsEach = 2000;
   std::atomic<bool> go{false};
   std::atomic<int> running{kThreads};
   std::vector<std::thread> reporters;

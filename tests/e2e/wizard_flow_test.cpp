@@ -1,5 +1,7 @@
 // The install wizard through the real dialoglib.dll: clicks and keys at the skin's coordinates,
-// message boxes answered as a user would, and what reaches the host's callbacks.
+// message boxes answered as a user would, and what reaches the host's callbacks. The wizard's
+// rules are the flow's tables (tests/native/wizard_flow_test.cpp); these show that real input,
+// real message boxes, timers and the host's calls reach them and come back.
 #include <objbase.h>
 
 #include <gtest/gtest.h>
@@ -13,7 +15,7 @@ namespace wd = wizard_driver;
 
 namespace {
 
-constexpr DWORD kQuiet = 700;  // how long "nothing happens" is watched for
+constexpr DWORD kQuiet = 700;  // how long "nothing happens" is watched for, where nothing can follow to show it
 
 class WizardFlow : public ::testing::Test {
  protected:
@@ -69,9 +71,7 @@ TEST_F(WizardFlow, CancelAsksAndOnlyYesCloses) {
   EXPECT_NE(::GetDlgItem(box, IDNO), nullptr);
   wd::PressDialogButton(box, IDNO);
   ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(box); }, 5000));
-  wd::Pause(kQuiet);
   EXPECT_TRUE(::IsWindow(wizard));
-  EXPECT_EQ(Log().cancels, 0);
 
   wd::Click(wizard, wd::kCloseButton);
   EXPECT_EQ(AnswerMessageBox(wizard, IDYES), L"您确定要取消安装 Tessaly 吗？");
@@ -81,118 +81,109 @@ TEST_F(WizardFlow, CancelAsksAndOnlyYesCloses) {
   EXPECT_EQ(Log().finishes, 0);
 }
 
-// Option boxes start from the host's options and follow the user's clicks; the host gets 1, 3, 5
-// or 7, and the start-browser box decides between the finish page and closing at 100.
-TEST_F(WizardFlow, OptionCombinationsReachTheHost) {
-  struct Case {
-    int32_t options;
-    bool clickTaskbar;
-    bool clickStartBrowser;
-    int32_t expected;
-  };
-  const Case cases[] = {
-      {0, false, false, 1},
-      {1, true, false, 3},            // bit 1 on input means nothing
-      {6, true, false, 5},            // both ticked from the options, the user unticks one
-      {6 | 8 | 0x100, false, false, 7},  // higher bits are ignored
-      {2, true, true, 5},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "options " << c.options);
-    Log().Reset();
-    // The host asks for the finish page exactly when the user will not get it, so the outcome
-    // shows that the start-browser box decides.
-    bool startBrowser = ((c.expected & 4) != 0);
-    DialogRun run(InstallDialog(api, L"C:\\Tessaly \t ", c.options, startBrowser));
-    HWND wizard = run.Window();
-    ASSERT_NE(wizard, nullptr);
-    if (c.clickTaskbar || c.clickStartBrowser) {
-      wd::Click(wizard, wd::kShowMoreButton);
-      ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == 462; }, 5000));
-      if (c.clickTaskbar) wd::Click(wizard, wd::kTaskbarBox);
-      if (c.clickStartBrowser) wd::Click(wizard, wd::kStartBrowserBox);
-    }
-    wd::Click(wizard, wd::kInstallButton);
-    ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
-    EXPECT_EQ(Log().lastOptions, c.expected);
-    EXPECT_EQ(Log().Path(), L"C:\\Tessaly") << "trailing blanks and tabs are trimmed";
-    EXPECT_EQ(wd::ClientSize(wizard).cy, 362) << "starting the installation closes the options panel";
-
-    EXPECT_NE(api.updateProgress(100, 100), 0);
-    if (startBrowser) {
-      ExpectClosedWithZero(run);
-      EXPECT_EQ(Log().finishes, 0);
-    } else {
-      wd::Pause(300);
-      ASSERT_TRUE(::IsWindow(wizard)) << "the finish page waits for the user";
-      wd::Click(wizard, wd::kFinishButton);
-      ExpectClosedWithZero(run);
-      EXPECT_EQ(Log().finishes, 1);
-      EXPECT_EQ(Log().lastLaunch, 1);
-    }
-  }
+// The option boxes start from the host's options and follow the user's clicks; with the
+// start-browser box ticked the window closes by itself at 100, though the host asked for a
+// finish page. (Every combination is a row of the flow's table.)
+TEST_F(WizardFlow, OptionClicksReachTheHost) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly \t ", 2, true));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  wd::Click(wizard, wd::kShowMoreButton);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == 462; }, 5000));
+  wd::Click(wizard, wd::kTaskbarBox);
+  wd::Click(wizard, wd::kStartBrowserBox);
+  wd::Click(wizard, wd::kInstallButton);
+  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+  EXPECT_EQ(Log().lastOptions, 5);
+  EXPECT_EQ(Log().Path(), L"C:\\Tessaly") << "trailing blanks and tabs are trimmed";
+  EXPECT_EQ(wd::ClientSize(wizard).cy, 362) << "starting the installation closes the options panel";
+  EXPECT_NE(api.updateProgress(100, 100), 0);
+  ExpectClosedWithZero(run);
+  EXPECT_EQ(Log().finishes, 0);
 }
 
-TEST_F(WizardFlow, AgreementGatesTheButtonButNotEnter) {
+// Without consent neither the unavailable install button nor Enter starts anything; ticked
+// again, Enter installs.
+TEST_F(WizardFlow, AgreementGatesTheButtonAndEnter) {
   DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
   HWND wizard = run.Window();
   ASSERT_NE(wizard, nullptr);
 
-  wd::Click(wizard, wd::kAgreementBox);  // untick: the install button is disabled
-  wd::Pause(200);
+  wd::Click(wizard, wd::kAgreementBox);  // untick: the install button is unavailable
   wd::Click(wizard, wd::kInstallButton);
+  wd::PressKey(wizard, VK_RETURN);
   wd::Pause(kQuiet);
   EXPECT_EQ(Log().starts, 0);
   EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
 
-  wd::Click(wizard, wd::kAgreementBox);  // tick again: enabled
-  wd::Click(wizard, wd::kAgreementBox);  // and off once more for the Enter key
-  wd::Pause(200);
-
-  wd::PressKey(wizard, VK_ESCAPE);  // Escape does nothing on any page
-  wd::Pause(kQuiet);
-  EXPECT_TRUE(::IsWindow(wizard));
-  EXPECT_EQ(Log().starts + Log().cancels + Log().finishes, 0);
-  EXPECT_EQ(wd::ClientSize(wizard).cy, 362);
-
-  wd::PressKey(wizard, VK_RETURN);
-  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000)) << "Enter installs even without agreement";
-
-  // Installing: Enter and Escape change nothing; the close button is hidden.
-  wd::PressKey(wizard, VK_RETURN);
-  wd::PressKey(wizard, VK_ESCAPE);
-  wd::Click(wizard, wd::kCloseButton);
-  wd::Pause(kQuiet);
-  EXPECT_EQ(Log().starts, 1);
-  EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
-  EXPECT_TRUE(::IsWindow(wizard));
-
-  // Finished: Escape still nothing, Enter is the finish button.
-  api.updateProgress(100, 100);
-  wd::Pause(300);
-  wd::PressKey(wizard, VK_ESCAPE);
-  wd::Pause(kQuiet);
-  EXPECT_TRUE(::IsWindow(wizard));
-  wd::PressKey(wizard, VK_RETURN);
-  ExpectClosedWithZero(run);
-  EXPECT_EQ(Log().finishes, 1);
-  EXPECT_EQ(Log().lastLaunch, 1);
-}
-
-TEST_F(WizardFlow, CloseButtonOnTheFinishPageDeclinesTheLaunch) {
-  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, false));
-  HWND wizard = run.Window();
-  ASSERT_NE(wizard, nullptr);
+  wd::Click(wizard, wd::kAgreementBox);  // tick again
   wd::PressKey(wizard, VK_RETURN);
   ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
-  api.updateProgress(100, 100);  // the host said no finish page, but the user did not ask for a launch
-  wd::Pause(300);
-  ASSERT_TRUE(::IsWindow(wizard));
-  wd::Click(wizard, wd::kCloseButton);
-  ExpectClosedWithZero(run);
-  EXPECT_EQ(Log().finishes, 1);
-  EXPECT_EQ(Log().lastLaunch, 0);
-  EXPECT_EQ(Log().cancels, 0);
+}
+
+// The system's close as the keyboard gives it: Alt+F4, through the window's default handling.
+void PressAltF4(HWND wizard) {
+  UINT scan = ::MapVirtualKeyW(VK_F4, MAPVK_VK_TO_VSC);
+  ::PostMessageW(wizard, WM_SYSKEYDOWN, VK_F4, 1 | (scan << 16) | (1u << 29));
+  ::PostMessageW(wizard, WM_SYSKEYUP, VK_F4, 1 | (scan << 16) | (1u << 29) | (1u << 30) | (1u << 31));
+}
+
+// The button of a message box drawn as its default (the one Enter presses); 0 when none is.
+int DefaultButton(HWND box) {
+  for (int id : {IDOK, IDYES, IDNO, IDCANCEL}) {
+    HWND button = ::GetDlgItem(box, id);
+    if (button && (::GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) return id;
+  }
+  return 0;
+}
+
+// Escape and Alt+F4 act as the page's close button: the cancel question on the configuration
+// page (its default "否", so Enter in it keeps the wizard), nothing while installing, and the
+// finish page declined.
+TEST_F(WizardFlow, EscapeAndAltF4ActAsThePagesCloseButton) {
+  {
+    SCOPED_TRACE("configuration page");
+    DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+    HWND wizard = run.Window();
+    ASSERT_NE(wizard, nullptr);
+    wd::PressKey(wizard, VK_ESCAPE);
+    HWND box = wd::WaitForDialogBox(wizard, 5000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(wd::MessageBoxText(box), L"您确定要取消安装 Tessaly 吗？");
+    EXPECT_EQ(DefaultButton(box), IDNO);
+    wd::PressKey(box, VK_RETURN);  // the default answer
+    ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(box); }, 5000));
+    EXPECT_TRUE(::IsWindow(wizard));
+    PressAltF4(wizard);
+    EXPECT_EQ(AnswerMessageBox(wizard, IDYES), L"您确定要取消安装 Tessaly 吗？");
+    ExpectClosedWithZero(run);
+    EXPECT_EQ(Log().cancels, 1) << "the first answer was not No";
+  }
+  for (bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "installing and finish page, Escape" : "installing and finish page, Alt+F4");
+    Log().Reset();
+    DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
+    HWND wizard = run.Window();
+    ASSERT_NE(wizard, nullptr);
+    wd::PressKey(wizard, VK_RETURN);
+    ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+    wd::PressKey(wizard, VK_ESCAPE);
+    PressAltF4(wizard);
+    wd::Pause(kQuiet);
+    EXPECT_TRUE(::IsWindow(wizard)) << "closed while installing";
+    EXPECT_EQ(wd::FindDialogBox(wizard), nullptr);
+    EXPECT_NE(api.updateProgress(100, 100), 0);
+    ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 5000));
+    if (escape) {
+      wd::PressKey(wizard, VK_ESCAPE);
+    } else {
+      PressAltF4(wizard);
+    }
+    ExpectClosedWithZero(run);
+    EXPECT_EQ(Log().finishes, 1);
+    EXPECT_EQ(Log().lastLaunch, 0);
+    EXPECT_EQ(Log().cancels, 0);
+  }
 }
 
 TEST_F(WizardFlow, FocusedFinishButtonDoesNotAnswerTwice) {
@@ -202,9 +193,8 @@ TEST_F(WizardFlow, FocusedFinishButtonDoesNotAnswerTwice) {
   wd::PressKey(wizard, VK_RETURN);
   ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
   api.updateProgress(100, 100);
-  wd::Pause(300);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 5000));
   wd::FocusWithoutClick(wizard, wd::kFinishButton);
-  wd::Pause(300);
   EXPECT_EQ(Log().finishes, 0);
   wd::PressKey(wizard, VK_RETURN);  // the focused button's; the page's Enter response does not answer too
   ExpectClosedWithZero(run);
@@ -212,8 +202,9 @@ TEST_F(WizardFlow, FocusedFinishButtonDoesNotAnswerTwice) {
   EXPECT_EQ(Log().lastLaunch, 1);
 }
 
+// A path the system would refuse (here an alternate data stream) is refused at the start.
 TEST_F(WizardFlow, RejectedPathChangesNothing) {
-  DialogRun run(InstallDialog(api, L"C:\\a\\\\b", 0, true));
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly:evil", 0, true));
   HWND wizard = run.Window();
   ASSERT_NE(wizard, nullptr);
   wd::Click(wizard, wd::kShowMoreButton);
@@ -228,7 +219,6 @@ TEST_F(WizardFlow, RejectedPathChangesNothing) {
   EXPECT_EQ(::GetDlgItem(box, IDNO), nullptr);
   wd::PressDialogButton(box, IDOK);
   ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(box); }, 5000));
-  wd::Pause(kQuiet);
   EXPECT_EQ(Log().starts, 0);
   RECT after = wd::WindowRect(wizard);
   EXPECT_TRUE(::EqualRect(&before, &after)) << "the options panel stays open";
@@ -243,7 +233,7 @@ TEST_F(WizardFlow, RejectedPathChangesNothing) {
 }
 
 TEST_F(WizardFlow, OptionsPanelKeepsTheTopLeftCorner) {
-  DialogRun run(InstallDialog(api, L"D:\\", 0, true));
+  DialogRun run(InstallDialog(api, L"C:\\", 0, true));
   HWND wizard = run.Window();
   ASSERT_NE(wizard, nullptr);
   ::SetWindowPos(wizard, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -265,11 +255,13 @@ TEST_F(WizardFlow, OptionsPanelKeepsTheTopLeftCorner) {
   ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == 462; }, 5000));
   wd::Click(wizard, wd::kInstallButton);
   ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
-  EXPECT_EQ(Log().Path(), L"D:\\");
+  EXPECT_EQ(Log().Path(), L"C:\\");
   EXPECT_EQ(wd::ClientSize(wizard).cy, 362);
 }
 
-TEST_F(WizardFlow, SystemCloseEndsAnyStateWithoutCallbacks) {
+// A host that closes the window itself (its own WM_CLOSE) ends any state, without a question
+// or a callback.
+TEST_F(WizardFlow, HostCloseEndsAnyStateWithoutCallbacks) {
   for (bool installing : {false, true}) {
     SCOPED_TRACE(installing ? "installing" : "configuring");
     Log().Reset();
@@ -280,12 +272,59 @@ TEST_F(WizardFlow, SystemCloseEndsAnyStateWithoutCallbacks) {
       wd::PressKey(wizard, VK_RETURN);
       ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
     }
-    ::PostMessageW(wizard, WM_SYSCOMMAND, SC_CLOSE, 0);  // what Alt+F4 sends
+    ::PostMessageW(wizard, WM_CLOSE, 0, 0);
     ExpectClosedWithZero(run);
     EXPECT_EQ(Log().cancels + Log().finishes, 0);
     EXPECT_EQ(wd::FindDialogBox(nullptr, run.ThreadId()), nullptr);
     EXPECT_EQ(api.updateProgress(10, 20), 0) << "no dialog any more";
   }
+}
+
+// A quit the host posts, in a callback or meanwhile, ends the dialog as a close would; the host's
+// own loop sees it again once Show has returned 0.
+TEST_F(WizardFlow, HostQuitEndsTheDialogAndIsSeenAgain) {
+  for (bool inCallback : {true, false}) {
+    SCOPED_TRACE(inCallback ? "in onStartInstall" : "while installing");
+    Log().Reset();
+    if (inCallback) Log().onStart = [] { ::PostQuitMessage(7); };
+    std::atomic<int> quitSeen{-1};
+    auto show = InstallDialog(api, L"C:\\Tessaly", 0, true);
+    DialogRun run([&, show] {
+      int32_t result = show();
+      MSG msg;
+      if (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) quitSeen = static_cast<int>(msg.wParam);
+      return result;
+    });
+    HWND wizard = run.Window();
+    ASSERT_NE(wizard, nullptr);
+    wd::Click(wizard, wd::kInstallButton);
+    ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+    if (!inCallback) ::PostThreadMessageW(run.ThreadId(), WM_QUIT, 7, 0);
+    ExpectClosedWithZero(run);
+    EXPECT_EQ(quitSeen, 7) << "the host's loop did not see its quit";
+    EXPECT_EQ(Log().cancels + Log().finishes, 0);
+  }
+  EXPECT_TRUE(NextDialogStartsAnInstall(api)) << "a stray quit ended the next dialog";
+}
+
+// Less free space on the drive than needed: starting asks, "否" the default; No starts nothing,
+// Yes goes on.
+TEST_F(WizardFlow, LowSpaceAsksBeforeStarting) {
+  DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true, 1LL << 60));
+  HWND wizard = run.Window();
+  ASSERT_NE(wizard, nullptr);
+  wd::Click(wizard, wd::kInstallButton);
+  HWND box = wd::WaitForDialogBox(wizard, 5000);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(wd::MessageBoxText(box), L"磁盘空间不足，仍要继续安装吗？");
+  EXPECT_EQ(DefaultButton(box), IDNO);
+  wd::PressDialogButton(box, IDNO);
+  ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(box); }, 5000));
+  EXPECT_EQ(Log().starts, 0);
+  wd::PressKey(wizard, VK_RETURN);
+  EXPECT_EQ(AnswerMessageBox(wizard, IDYES), L"磁盘空间不足，仍要继续安装吗？");
+  ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+  EXPECT_EQ(Log().Path(), L"C:\\Tessaly");
 }
 
 TEST_F(WizardFlow, ShowOnAMultithreadedApartmentThreadFailsAtOnce) {
@@ -322,7 +361,7 @@ TEST_F(WizardFlow, UpdateProgressWakesTheWizardWithOneMessage) {
     wd::Pause(100);
     EXPECT_EQ(recorder.Seen(), (Seen{{WM_USER + 3, 0}})) << position << "," << target;
   }
-  ::PostMessageW(wizard, WM_SYSCOMMAND, SC_CLOSE, 0);
+  ::PostMessageW(wizard, WM_CLOSE, 0, 0);
   ExpectClosedWithZero(run);
   EXPECT_EQ(api.updateProgress(40, 60), 0) << "the dialog is gone";
 }
@@ -339,7 +378,7 @@ TEST_F(WizardFlow, TwoDialogsOneAfterTheOther) {
     ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
     EXPECT_EQ(Log().lastOptions, 3);
     api.updateProgress(100, 100);
-    wd::Pause(300);
+    ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 5000));
     wd::Click(wizard, wd::kFinishButton);
     ExpectClosedWithZero(run);
     EXPECT_EQ(Log().lastLaunch, 1);
@@ -358,7 +397,7 @@ TEST_F(WizardFlow, HostMessageBoxInsideACallbackLeavesTheWizardWorking) {
   wd::PressDialogButton(hostBox, IDOK);
   ASSERT_TRUE(wd::WaitUntil([&] { return !::IsWindow(hostBox); }, 5000));
   EXPECT_NE(api.updateProgress(100, 100), 0);
-  wd::Pause(300);
+  ASSERT_TRUE(wd::WaitUntil([&] { return wd::ShowsFinishButton(wizard); }, 5000));
   wd::PressKey(wizard, VK_RETURN);
   ExpectClosedWithZero(run);
   EXPECT_EQ(Log().finishes, 1);
@@ -395,13 +434,13 @@ TEST_F(WizardFlow, ConfirmedCancelIsFinalWhileTheHostPumps) {
   ASSERT_NE(hostBox, nullptr);
   ASSERT_EQ(Log().cancels, 1);
 
+  // Input handled while the host pumps reaches the flow, which asks and starts nothing more.
   wd::Click(wizard, wd::kCloseButton);
-  wd::Pause(kQuiet);
-  EXPECT_EQ(wd::FindDialogBox(wizard), nullptr) << "the cancel was asked again";
-  if (HWND again = wd::FindDialogBox(wizard)) wd::PressDialogButton(again, IDYES);
   wd::Click(wizard, wd::kInstallButton);
   wd::PressKey(wizard, VK_RETURN);
   wd::Pause(kQuiet);
+  EXPECT_EQ(wd::FindDialogBox(wizard), nullptr) << "the cancel was asked again";
+  if (HWND again = wd::FindDialogBox(wizard)) wd::PressDialogButton(again, IDYES);
   EXPECT_EQ(Log().starts, 0) << "the installation started after the cancel";
 
   wd::PressDialogButton(hostBox, IDOK);

@@ -56,11 +56,9 @@ struct Wizard : fakes::PackageWindow {
   Wizard() { pm.SetAnnotator(&annotator); }
   AccessibleSnapshot Snapshot() { return AccessibleSnapshot::Build(pm, &annotator, true); }
   kit::TabLayout* Tabs() { return static_cast<kit::TabLayout*>(Tab()); }
-  // What the wizard does to open the options panel.
+  // What the wizard's window does to open the options panel: the panel, then the window's size.
   void OpenOptions() {
-    Find(L"more_config_info")->SetVisible(true);
-    Find(L"btn_show_more")->SetVisible(false);
-    Find(L"btn_hide_more")->SetVisible(true);
+    dialoglib::ShowOptionsPanel(pm, true);
     pm.SetClientSize({582, 462});
   }
   int IdOf(const wchar_t* name) {

@@ -1,3 +1,4 @@
+// Progress reports coalesced on their way to the wizard, and what the wizard makes of a batch.
 #include "dialoglib/core/progress_mailbox.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,9 @@
 #include <algorithm>
 #include <thread>
 #include <vector>
+
+#include "dialoglib/core/wizard_flow.h"
+#include "fakes/flow_run.h"
 
 using namespace dialoglib;
 
@@ -34,18 +38,28 @@ BarState OneByOne(BarState s, const std::vector<Report>& reports) {
   return s;
 }
 
-// The same reports put into the mailbox and taken as one batch, as the wizard applies it.
-BarState Coalesced(BarState s, const std::vector<Report>& reports) {
+// A wizard on its progress page whose bar stands as before says.
+void Prepare(WizardFlow& flow, const BarState& before) {
+  ProgressMailbox mailbox;
+  if (before.position == 0 && before.target == 0) return;
+  mailbox.Put(before.position, before.target);
+  flow.Reports(mailbox.Take());
+  if (!before.gliding) flow.Position(before.position);
+}
+
+// The same reports put into the mailbox and taken as one batch by the wizard.
+BarState Coalesced(BarState before, const std::vector<Report>& reports) {
+  fakes::FakeMachine machine;
+  int tipDots = 0;
+  FlowSettings settings;
+  settings.table = &kUpdateFlow;
+  WizardFlow flow(settings, machine, tipDots);
+  flow.Open(true);
+  Prepare(flow, before);
   ProgressMailbox mailbox;
   for (const Report& r : reports) mailbox.Put(r.position, r.target);
-  ProgressBatch batch = mailbox.Take();
-  if (batch.reports == 0) return s;
-  s.gliding = false;
-  if (batch.position > s.position) s.position = batch.position;
-  bool glide = batch.RestartsGlide(s.target);
-  if (batch.target > s.target) s.target = batch.target;
-  s.gliding = glide;
-  return s;
+  flow.Reports(mailbox.Take());
+  return BarState{flow.ProgressPosition(), flow.ProgressTarget(), flow.GlideArmed()};
 }
 
 TEST(ProgressMailbox, ABatchEndsWhereTheReportsOneByOneWould) {
@@ -117,19 +131,24 @@ TEST(ProgressMailbox, FloodFromTwoThreadsLosesNoFinalReport) {
     --producing;
   };
   std::thread a(produce, 0), b(produce, 1);
-  int32_t highest = ProgressBatch::kNone;
+  fakes::FakeMachine machine;
+  int tipDots = 0;
+  FlowSettings settings;
+  settings.table = &kUpdateFlow;
+  WizardFlow flow(settings, machine, tipDots);
+  flow.Open(true);
   while (producing > 0 || wakes > 0) {
     if (wakes == 0) {
       std::this_thread::yield();
       continue;
     }
     --wakes;
-    ProgressBatch batch = mailbox.Take();
-    highest = std::max(highest, batch.position);
+    flow.Reports(mailbox.Take());
   }
   a.join();
   b.join();
-  EXPECT_EQ(highest, 100);
+  EXPECT_EQ(flow.ProgressPosition(), 100);
+  EXPECT_EQ(flow.Page(), WizardPage::kFinish);
   EXPECT_EQ(mailbox.Take().reports, 0u) << "a report was left without a wake-up";
 }
 

@@ -147,7 +147,7 @@ class Walkthrough {
   int Fail(const char* what) {
     std::fprintf(stderr, "demo_host --auto: %s\n", what);
     HWND wizard = wizard_driver::FindWizard();
-    if (wizard) ::PostMessageW(wizard, WM_SYSCOMMAND, SC_CLOSE, 0);  // let the dialog end
+    if (wizard) ::PostMessageW(wizard, WM_CLOSE, 0, 0);  // let the dialog end, as a host closes it
     ::SetEvent(g_resumeProgress);
     return 1;
   }

@@ -12,6 +12,13 @@ class PreviewWindow : public dialoglib::InstallerWindow {
       : InstallerWindow(settings) {
     UseSkinSource(std::move(skin));
   }
+  // The designer closes the preview with Alt+F4 or the system menu on any page, at once: the
+  // wizard's own close rules (the cancel question, nothing while installing) are not for a tool.
+  LRESULT OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
+    handled = true;
+    ::DefWindowProcW(Hwnd(), message, wParam, lParam);
+    return 0;
+  }
   // Whether the configuration page has its options panel open.
   bool OptionsShown() const {
     const kit::Control* panel = tree_.FindControl(dialoglib::controls::kOptionsPanel.name);

@@ -156,17 +156,17 @@ class Previewer {
     window->ShowWindow(SW_SHOWNORMAL);
     switch (page) {
       case Page::kOptions:
-        window->ShowMoreOptions(true);
+        window->ClickControl(dialoglib::controls::kShowMoreButton.name);
         break;
       case Page::kInstalling:
       case Page::kFinish:
-        window->StartInstall();
+        window->ClickControl(dialoglib::controls::kInstallButton.name);
         break;
       default:
         break;
     }
-    if (progress > 0) window->SetProgress(progress);
-    if (page == Page::kFinish) window->SetProgress(100);
+    if (progress > 0) window->ReportPosition(progress);
+    if (page == Page::kFinish) window->ReportPosition(100);
     return true;
   }
 
@@ -212,11 +212,12 @@ class Previewer {
 
   // The page the wizard shows now, to come back to after a rebuild.
   Page CurrentPage() const {
-    if (window_->updateMode) return window_->wizardState == dialoglib::Finished ? Page::kFinish : Page::kUpdate;
-    switch (window_->wizardState) {
-      case dialoglib::Installing:
+    const dialoglib::WizardFlow& flow = window_->Flow();
+    if (flow.UpdateMode()) return flow.Page() == dialoglib::WizardPage::kFinish ? Page::kFinish : Page::kUpdate;
+    switch (flow.Page()) {
+      case dialoglib::WizardPage::kProgress:
         return Page::kInstalling;
-      case dialoglib::Finished:
+      case dialoglib::WizardPage::kFinish:
         return Page::kFinish;
       default:
         return window_->OptionsShown() ? Page::kOptions : Page::kConfig;
@@ -245,7 +246,7 @@ class Previewer {
     PreviewWindow* old = Alive() ? window_ : nullptr;
     if (old != nullptr) {
       page = CurrentPage();
-      progress = old->progressPos;
+      progress = old->Flow().ProgressPosition();
       RECT frame;
       ::GetWindowRect(old->Hwnd(), &frame);
       place_ = POINT{frame.left, frame.top};
@@ -263,8 +264,8 @@ class Previewer {
       if (shown) ::DestroyWindow(old->Hwnd());
       // The wizard is one window per process: the old object's end cleared what names it.
       DropQuit();
-      dialoglib::g_dialogWindow = kept;
-      dialoglib::g_dialogHwnd = keep;
+      dialoglib::g_runningDialog.SetWindow(kept);
+      dialoglib::g_runningDialog.SetHandle(keep);
       window_ = kept;
     }
     if (!shown) return;
@@ -273,7 +274,7 @@ class Previewer {
                 std::to_string(painted - checked) + " ms\n");
   }
 
-  bool Alive() const { return window_ != nullptr && dialoglib::g_dialogWindow == window_; }
+  bool Alive() const { return window_ != nullptr && dialoglib::g_runningDialog.Window() == window_; }
 
   // A window object posts a quit message when it goes; a rebuild is not the end of the preview.
   static void DropQuit() {
@@ -287,7 +288,7 @@ class Previewer {
 
   void ReportProgress() {
     if (!Alive()) return;
-    progressTarget_ = std::min(100, std::max(progressTarget_, window_->progressPos) + kProgressStep);
+    progressTarget_ = std::min(100, std::max(progressTarget_, window_->Flow().ProgressPosition()) + kProgressStep);
     ::PostMessageW(window_->Hwnd(), dialoglib::WM_PROGRESS_TARGET, static_cast<WPARAM>(progressTarget_), 0);
     if (progressTarget_ >= 100) ::KillTimer(host_, kProgressTimer);
   }
