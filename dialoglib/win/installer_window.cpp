@@ -2,6 +2,7 @@
 
 #include "dialoglib/core/install_path.h"
 #include "dialoglib/core/wizard_focus.h"
+#include "dialoglib/core/window_words.h"
 #include "dialoglib/core/wizard_texts.h"
 #include "open_link.h"
 
@@ -91,6 +92,7 @@ void InstallerWindow::InitializeInstallMode() {
 std::wstring InstallerWindow::SkinFolder() const { return L"res"; }
 std::wstring InstallerWindow::SkinFile() const { return L"install.xml"; }
 std::wstring InstallerWindow::ErrorBoxCaption() const { return kProductName; }
+std::wstring InstallerWindow::ErrorBoxText() const { return kSkinLoadFailedText; }
 int InstallerWindow::ResourceKind() const { return kit::kResourceZipResource; }
 std::wstring InstallerWindow::ZipFileName() const { return L"res.zip"; }
 int InstallerWindow::ResourceId() const { return 102; }
@@ -160,6 +162,10 @@ unsigned InstallerWindow::AnnotatedStates(const kit::Control& control) const {
 
 std::wstring InstallerWindow::AccessibleDescription(const kit::Control& control) const {
   return annotator_.AccessibleDescription(control);
+}
+
+std::wstring InstallerWindow::DefaultActionName(kit::AccessibleAction action) const {
+  return annotator_.DefaultActionName(action);
 }
 
 void InstallerWindow::DispatchClick(kit::Control* sender) {

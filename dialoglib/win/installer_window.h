@@ -89,6 +89,7 @@ class InstallerWindow : public kit::SkinWindow {
   std::wstring SkinFolder() const override;
   std::wstring SkinFile() const override;
   std::wstring ErrorBoxCaption() const override;
+  std::wstring ErrorBoxText() const override;
   LRESULT OnDefaultKey(WPARAM key, bool& handled) override;
   int ResourceKind() const override;
   std::wstring ZipFileName() const override;
@@ -101,6 +102,7 @@ class InstallerWindow : public kit::SkinWindow {
   bool IsLink(const kit::Control& control) const override;
   unsigned AnnotatedStates(const kit::Control& control) const override;
   std::wstring AccessibleDescription(const kit::Control& control) const override;
+  std::wstring DefaultActionName(kit::AccessibleAction action) const override;
 
   // Page flow.
   void DispatchClick(kit::Control* sender);

@@ -47,7 +47,7 @@ struct Wizard : fakes::PackageWindow {
     std::set<std::wstring> names;
     for (const wchar_t* file : {L"welcome_background.png", L"logo.png", L"btn_installation_normal.png",
                                 L"btn_installation_disable.png", L"checkbox.png", L"arrow_down.png", L"close.png"}) {
-      const kit::DecodedImage* image = pm.Image(std::wstring(file));
+      const kit::DecodedImage* image = pm.Resources().Image(std::wstring(file));
       for (const DrawOp& op : ops) {
         if (op.kind == "image" && image != nullptr && op.image == image) names.insert(file);
       }

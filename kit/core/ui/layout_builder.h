@@ -40,9 +40,6 @@ class IBuildObserver {
   virtual void ElementSkipped(const std::wstring& document, const XmlElement& element, const char* why) = 0;
 };
 
-// Creates the control for a known element name (ignoring case), or null.
-Control* CreateControlByElementName(const std::wstring& elementName);
-
 class LayoutBuilder {
  public:
   // Nested includes deeper than this add nothing.
