@@ -1,3 +1,4 @@
+// The wizard's accessible names, links, states, descriptions and action words for its skin's controls.
 #include "dialoglib/core/accessible_names.h"
 
 #include "dialoglib/core/wizard_controls.h"

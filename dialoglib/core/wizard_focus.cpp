@@ -1,3 +1,4 @@
+// Where the keyboard focus goes as each page of the wizard shows.
 #include "dialoglib/core/wizard_focus.h"
 
 #include "dialoglib/core/wizard_controls.h"

@@ -1,3 +1,4 @@
+// The wizard window: its pages, its controls' events and its calls to the host.
 #include "installer_window.h"
 
 #include "dialoglib/core/install_path.h"

@@ -1,3 +1,4 @@
+// The skin checker: building a skin with the kit and reporting what it finds.
 #include "skin_checker.h"
 
 #include <algorithm>

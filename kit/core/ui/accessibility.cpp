@@ -1,3 +1,4 @@
+// The element tree assistive technology sees, built from the control tree, and its navigation.
 #include "kit/core/ui/accessibility.h"
 
 #include <algorithm>

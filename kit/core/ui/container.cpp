@@ -1,3 +1,4 @@
+// Containers, the linear layouts and the tab layout.
 #include "kit/core/ui/container.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The base control: shared properties, attributes, painting layers and requests to its window.
 #include "kit/core/ui/control.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The control tree of one window: layout, painting, hit testing, input and focus, and what its controls see of it.
 #include "kit/core/ui/control_tree.h"
 
 #include <algorithm>

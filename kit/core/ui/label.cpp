@@ -1,3 +1,4 @@
+// Labels, text blocks, buttons, options, check boxes, progress bars and sliders.
 #include "kit/core/ui/label.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Building a control tree from layout documents within the build's budget.
 #include "kit/core/ui/layout_builder.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The text box over its edit backend, and its Enter policy.
 #include "kit/core/ui/rich_edit.h"
 
 #include "kit/core/ui/control_class.h"
