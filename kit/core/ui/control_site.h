@@ -61,7 +61,7 @@ class ControlSink {
   virtual void RegisterRichEdit(RichEdit* edit) = 0;
   virtual void UnregisterRichEdit(RichEdit* edit) = 0;
   // The platform's editing services for a text box; null where the window has none.
-  virtual std::unique_ptr<EditBackend> CreateEditBackend(EditBackendClient* client) = 0;
+  virtual std::unique_ptr<EditBackend> NewEditBackend(EditBackendClient* client) = 0;
 };
 
 // Both faces, as one pointer a control keeps.

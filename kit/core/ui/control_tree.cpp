@@ -48,7 +48,7 @@ class ControlTree::Site final : public ControlSite {
   void ControlDisabled(Control* control) override { tree_.ControlDisabled(control); }
   void RegisterRichEdit(RichEdit* edit) override { tree_.RegisterRichEdit(edit); }
   void UnregisterRichEdit(RichEdit* edit) override { tree_.UnregisterRichEdit(edit); }
-  std::unique_ptr<EditBackend> CreateEditBackend(EditBackendClient* client) override {
+  std::unique_ptr<EditBackend> NewEditBackend(EditBackendClient* client) override {
     return tree_.host_ != nullptr ? tree_.host_->CreateEditBackend(client) : nullptr;
   }
 

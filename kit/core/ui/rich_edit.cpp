@@ -82,7 +82,7 @@ EditBackend* RichEdit::EnsureBackend() {
   // Setting the backend up repeats what the control already holds: no notification, and no
   // invalidation (the caller paints, or invalidates once it is done).
   settingUp_ = true;
-  backend_ = site_->CreateEditBackend(this);
+  backend_ = site_->NewEditBackend(this);
   if (backend_) {
     PushOptions();
     backend_->SetText(text_);
