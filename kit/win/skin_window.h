@@ -62,7 +62,7 @@ class SkinWindow : public NativeWindow,
 
   // Reads this window's documents and images from source instead of the place its resource kind
   // names; call before Create. For skin designer tools that show a skin from a folder
-  // (FolderSkinSource); the wizard's exports never call it.
+  // (FolderSkinSource); a shipped window reads its own resources.
   void UseSkinSource(std::unique_ptr<DocumentSource> source) { pluggedSkin_ = std::move(source); }
   // The module whose resources hold the skin (by default the one holding this code); call
   // before Create.

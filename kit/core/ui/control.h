@@ -177,7 +177,7 @@ class Control {
   // window colour where it has one, its image only where that is a picture, its state images,
   // its text in a system colour and its border in the window-text colour.
   virtual void PaintHighContrast(Canvas& canvas, const Rect& dirty, const SystemColors& colors);
-  // Whether the background image is what the control shows (a picture such as the product logo)
+  // Whether the background image is what the control shows (a picture such as a logo)
   // rather than a backdrop: so for a plain control or label without text.
   virtual bool BkImageIsContent() const { return GetText().empty(); }
   // Containers hand their own visibility down to their children.
