@@ -11,52 +11,6 @@
 
 namespace kit {
 
-// What the controls see of the tree: reads for painting and measuring, and their requests.
-class ControlTree::Site final : public ControlSite {
- public:
-  explicit Site(ControlTree& tree) : tree_(tree) {}
-
-  const Scale& GetScale() const override { return tree_.scale_; }
-  const Appearance& GetAppearance() const override { return tree_.appearance_; }
-  bool FocusCueShown() const override { return tree_.focusCueShown_; }
-  const DecodedImage* ScaledImage(const ImageString& image, int& factor) const override {
-    return tree_.resources_.ScaledImage(image, tree_.scale_.IsAboveOne(), factor);
-  }
-  FontDesc DrawingFont(int fontId) const override {
-    FontDesc font = tree_.resources_.Font(fontId);
-    font.dpi = tree_.scale_.Dpi();
-    return font;
-  }
-  bool MeasuresText() const override { return tree_.metrics_ != nullptr; }
-  int DesignLineHeight(int fontId) const override {
-    return MeasuresText() ? tree_.scale_.CeilToDesign(tree_.metrics_->LineHeight(DrawingFont(fontId))) : 0;
-  }
-  int DesignTextWidth(int fontId, const std::wstring& text) const override {
-    return MeasuresText() ? tree_.scale_.CeilToDesign(tree_.metrics_->TextWidth(DrawingFont(fontId), text)) : 0;
-  }
-  std::wstring ExpandTexts(const std::wstring& text) const override { return tree_.resources_.ExpandTexts(text); }
-  const IAccessibleAnnotator* Annotator() const override { return tree_.annotator_; }
-
-  void Invalidate(const Rect& rect) override { tree_.Invalidate(rect); }
-  void NeedLayout() override { tree_.NeedLayout(); }
-  void Notify(Control* sender, const std::wstring& type, uintptr_t wParam, intptr_t lParam) override {
-    tree_.SendNotify(sender, type, wParam, lParam);
-  }
-  void RequestFocus(Control* control) override { tree_.SetFocus(control); }
-  void ControlRemoved(Control* control) override { tree_.ControlRemoved(control); }
-  void ControlHidden(Control* control) override { tree_.ControlHidden(control); }
-  void ControlDisabled(Control* control) override { tree_.ControlDisabled(control); }
-  void RegisterRichEdit(RichEdit* edit) override { tree_.RegisterRichEdit(edit); }
-  void UnregisterRichEdit(RichEdit* edit) override { tree_.UnregisterRichEdit(edit); }
-  std::unique_ptr<EditBackend> NewEditBackend(EditBackendClient* client) override {
-    return tree_.host_ != nullptr ? tree_.host_->CreateEditBackend(client) : nullptr;
-  }
-
- private:
-  ControlTree& tree_;
-};
-
-ControlTree::ControlTree() : site_(std::make_unique<Site>(*this)) {}
 
 void ControlTree::SetHost(ControlTreeHost* host) {
   host_ = host;
@@ -64,13 +18,11 @@ void ControlTree::SetHost(ControlTreeHost* host) {
   resources_.SetFontCheck([host](const FontDesc& font) { return host == nullptr || host->RealizeFont(font); });
 }
 
-ControlTree::~ControlTree() { DetachRoot(); }
-
 void ControlTree::AttachRoot(Control* root) {
   DetachRoot();
   root_ = root;
   if (root_ == nullptr) return;
-  root_->SetSite(site_.get(), nullptr);
+  root_->SetSite(SiteOfControls(), nullptr);
   needLayout_ = true;
   UpdateLayout();
   Invalidate(Rect{0, 0, clientSize_.cx, clientSize_.cy});
@@ -386,5 +338,56 @@ void ControlTree::RegisterRichEdit(RichEdit* edit) {
 void ControlTree::UnregisterRichEdit(RichEdit* edit) {
   richEdits_.erase(std::remove(richEdits_.begin(), richEdits_.end(), edit), richEdits_.end());
 }
+
+// What the controls see of the tree: reads for painting and measuring, and their requests.
+class ControlTree::Site final : public ControlSite {
+ public:
+  explicit Site(ControlTree& tree) : tree_(tree) {}
+
+  const Scale& GetScale() const override { return tree_.scale_; }
+  const Appearance& GetAppearance() const override { return tree_.appearance_; }
+  bool FocusCueShown() const override { return tree_.focusCueShown_; }
+  const DecodedImage* ScaledImage(const ImageString& image, int& factor) const override {
+    return tree_.resources_.ScaledImage(image, tree_.scale_.IsAboveOne(), factor);
+  }
+  FontDesc DrawingFont(int fontId) const override {
+    FontDesc font = tree_.resources_.Font(fontId);
+    font.dpi = tree_.scale_.Dpi();
+    return font;
+  }
+  bool MeasuresText() const override { return tree_.metrics_ != nullptr; }
+  int DesignLineHeight(int fontId) const override {
+    return MeasuresText() ? tree_.scale_.CeilToDesign(tree_.metrics_->LineHeight(DrawingFont(fontId))) : 0;
+  }
+  int DesignTextWidth(int fontId, const std::wstring& text) const override {
+    return MeasuresText() ? tree_.scale_.CeilToDesign(tree_.metrics_->TextWidth(DrawingFont(fontId), text)) : 0;
+  }
+  std::wstring ExpandTexts(const std::wstring& text) const override { return tree_.resources_.ExpandTexts(text); }
+  const IAccessibleAnnotator* Annotator() const override { return tree_.annotator_; }
+
+  void Invalidate(const Rect& rect) override { tree_.Invalidate(rect); }
+  void NeedLayout() override { tree_.NeedLayout(); }
+  void Notify(Control* sender, const std::wstring& type, uintptr_t wParam, intptr_t lParam) override {
+    tree_.SendNotify(sender, type, wParam, lParam);
+  }
+  void RequestFocus(Control* control) override { tree_.SetFocus(control); }
+  void ControlRemoved(Control* control) override { tree_.ControlRemoved(control); }
+  void ControlHidden(Control* control) override { tree_.ControlHidden(control); }
+  void ControlDisabled(Control* control) override { tree_.ControlDisabled(control); }
+  void RegisterRichEdit(RichEdit* edit) override { tree_.RegisterRichEdit(edit); }
+  void UnregisterRichEdit(RichEdit* edit) override { tree_.UnregisterRichEdit(edit); }
+  std::unique_ptr<EditBackend> NewEditBackend(EditBackendClient* client) override {
+    return tree_.host_ != nullptr ? tree_.host_->CreateEditBackend(client) : nullptr;
+  }
+
+ private:
+  ControlTree& tree_;
+};
+
+ControlTree::ControlTree() : site_(std::make_unique<Site>(*this)) {}
+
+ControlTree::~ControlTree() { DetachRoot(); }
+
+ControlSite* ControlTree::SiteOfControls() { return site_.get(); }
 
 }  // namespace kit

@@ -150,6 +150,7 @@ class ControlTree {
 
  private:
   class Site;
+  ControlSite* SiteOfControls();
   // Bookkeeping the controls ask for. A focused control that is hidden or disabled hands the
   // focus to the nearest control that can take it.
   void ControlRemoved(Control* control);
