@@ -121,6 +121,20 @@ TEST(FocusCue, DrawnAsTwoSolidRingsWhereTheCanvasHasNoCueOfItsOwn) {
   EXPECT_TRUE(kit::MakeFocusCue(XYWH(0, 0, 3, 3), Scale(96), Appearance::Normal()).rect.IsEmpty());
 }
 
+TEST(HighContrast, AForcedAppearanceBelongsToOneWindowAndStandsInForTheSystems) {
+  const kit::Appearance contrast = kit::Appearance::HighContrast(kit::SystemColors{});
+  kit::ControlTree forced, other;
+  forced.ForceAppearance(&contrast);
+  EXPECT_EQ(forced.GetAppearance(), contrast) << "taken at once";
+  forced.SetAppearance(kit::Appearance::Normal());  // the system's settings read again
+  other.SetAppearance(kit::Appearance::Normal());
+  EXPECT_EQ(forced.GetAppearance(), contrast);
+  EXPECT_EQ(other.GetAppearance(), kit::Appearance::Normal());
+  forced.ForceAppearance(nullptr);
+  forced.SetAppearance(kit::Appearance::Normal());
+  EXPECT_EQ(forced.GetAppearance(), kit::Appearance::Normal()) << "the system's again from its next read";
+}
+
 TEST(HighContrast, PageZeroIsDrawnInTheSystemColoursWithItsMeaningfulImagesOnly) {
   const kit::SystemColors c = TestColors();
   Wizard w;

@@ -99,6 +99,23 @@ TEST(Builder, RepeatsAreCappedPerBuild) {
   EXPECT_EQ(static_cast<kit::Container*>(root)->Count(), LayoutBuilder::kMaxIncludeRepeats);
 }
 
+TEST(Builder, EachWindowKeepsTheTextsAndFontsItsSkinRegistered) {
+  // Two windows open at once with skins that number their texts and fonts alike: labels measure
+  // and show their own window's, and a shared font of one is not the other's.
+  TestWindow first, second;
+  first.Load(L"<Window><Font id=\"1\" name=\"One\" shared=\"true\"/><MultiLanguage id=\"1\" value=\"abc\"/>"
+             L"<Label name=\"l\" text=\"%{1}\" height=\"20\"/></Window>",
+             {200, 20});
+  second.Load(L"<Window><MultiLanguage id=\"1\" value=\"abcdef\"/><Label name=\"l\" text=\"%{1}\" height=\"20\"/></Window>",
+              {200, 20});
+  EXPECT_EQ(first.pm.Resources().ExpandTexts(L"%{1}"), L"abc");
+  EXPECT_EQ(second.pm.Resources().ExpandTexts(L"%{1}"), L"abcdef");
+  EXPECT_EQ(first.Find(L"l")->EstimateSize({200, 20}).cx, 7 * 3);  // the fake measures 7 per character
+  EXPECT_EQ(second.Find(L"l")->EstimateSize({200, 20}).cx, 7 * 6);
+  EXPECT_EQ(first.pm.Resources().Font(1).face, L"One");
+  EXPECT_TRUE(second.pm.Resources().Font(1).systemDefault);
+}
+
 TEST(Builder, FailedDocumentsYieldNothingWithTheReason) {
   fakes::MemorySource source;
   source.docs[L"bad.xml"] = "<Window><Control name='x'/></Window>";

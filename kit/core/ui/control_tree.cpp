@@ -344,26 +344,26 @@ class ControlTree::Site final : public ControlSite {
  public:
   explicit Site(ControlTree& tree) : tree_(tree) {}
 
-  const Scale& GetScale() const override { return tree_.scale_; }
-  const Appearance& GetAppearance() const override { return tree_.appearance_; }
-  bool FocusCueShown() const override { return tree_.focusCueShown_; }
+  const Scale& GetScale() const override { return tree_.GetScale(); }
+  const Appearance& GetAppearance() const override { return tree_.GetAppearance(); }
+  bool FocusCueShown() const override { return tree_.FocusCueShown(); }
   const DecodedImage* ScaledImage(const ImageString& image, int& factor) const override {
-    return tree_.resources_.ScaledImage(image, tree_.scale_.IsAboveOne(), factor);
+    return tree_.Resources().ScaledImage(image, tree_.GetScale().IsAboveOne(), factor);
   }
   FontDesc DrawingFont(int fontId) const override {
-    FontDesc font = tree_.resources_.Font(fontId);
-    font.dpi = tree_.scale_.Dpi();
+    FontDesc font = tree_.Resources().Font(fontId);
+    font.dpi = tree_.GetScale().Dpi();
     return font;
   }
-  bool MeasuresText() const override { return tree_.metrics_ != nullptr; }
+  bool MeasuresText() const override { return tree_.Metrics() != nullptr; }
   int DesignLineHeight(int fontId) const override {
-    return MeasuresText() ? tree_.scale_.CeilToDesign(tree_.metrics_->LineHeight(DrawingFont(fontId))) : 0;
+    return MeasuresText() ? tree_.GetScale().CeilToDesign(tree_.Metrics()->LineHeight(DrawingFont(fontId))) : 0;
   }
   int DesignTextWidth(int fontId, const std::wstring& text) const override {
-    return MeasuresText() ? tree_.scale_.CeilToDesign(tree_.metrics_->TextWidth(DrawingFont(fontId), text)) : 0;
+    return MeasuresText() ? tree_.GetScale().CeilToDesign(tree_.Metrics()->TextWidth(DrawingFont(fontId), text)) : 0;
   }
-  std::wstring ExpandTexts(const std::wstring& text) const override { return tree_.resources_.ExpandTexts(text); }
-  const IAccessibleAnnotator* Annotator() const override { return tree_.annotator_; }
+  std::wstring ExpandTexts(const std::wstring& text) const override { return tree_.Resources().ExpandTexts(text); }
+  const IAccessibleAnnotator* Annotator() const override { return tree_.Annotator(); }
 
   void Invalidate(const Rect& rect) override { tree_.Invalidate(rect); }
   void NeedLayout() override { tree_.NeedLayout(); }
@@ -377,7 +377,7 @@ class ControlTree::Site final : public ControlSite {
   void RegisterRichEdit(RichEdit* edit) override { tree_.RegisterRichEdit(edit); }
   void UnregisterRichEdit(RichEdit* edit) override { tree_.UnregisterRichEdit(edit); }
   std::unique_ptr<EditBackend> NewEditBackend(EditBackendClient* client) override {
-    return tree_.host_ != nullptr ? tree_.host_->CreateEditBackend(client) : nullptr;
+    return tree_.Host() != nullptr ? tree_.Host()->CreateEditBackend(client) : nullptr;
   }
 
  private:
