@@ -12,18 +12,15 @@ namespace kit {
 using S = ValueSyntax;
 
 // An unnamed container only arranges and is flattened; one the window names is a grouping.
-const ControlClass Container::kClass{L"Container", &Control::kClass, []() -> Control* { return new Container; },
+const ControlClass Container::kClass{L"Container", &Control::kClass, NewControl<Container>,
     {{L"inset", S::kRect}, {L"childpadding", S::kInt}, {L"childalign", S::kText}, {L"childvalign", S::kText}},
     true, AccessibleRole::kGrouping, true};
-const ControlClass VerticalLayout::kClass{L"VerticalLayout", &Container::kClass, []() -> Control* { return new VerticalLayout; },
-    {},
-    true, AccessibleRole::kGrouping, true};
-const ControlClass HorizontalLayout::kClass{L"HorizontalLayout", &Container::kClass, []() -> Control* { return new HorizontalLayout; },
-    {},
-    true, AccessibleRole::kGrouping, true};
-const ControlClass TabLayout::kClass{L"TabLayout", &Container::kClass, []() -> Control* { return new TabLayout; },
-    {},
-    true, AccessibleRole::kGrouping, true};
+const ControlClass VerticalLayout::kClass{L"VerticalLayout", &Container::kClass, NewControl<VerticalLayout>,
+    {}, true, AccessibleRole::kGrouping, true};
+const ControlClass HorizontalLayout::kClass{L"HorizontalLayout", &Container::kClass, NewControl<HorizontalLayout>,
+    {}, true, AccessibleRole::kGrouping, true};
+const ControlClass TabLayout::kClass{L"TabLayout", &Container::kClass, NewControl<TabLayout>,
+    {}, true, AccessibleRole::kGrouping, true};
 
 namespace {
 

@@ -11,7 +11,7 @@ namespace kit {
 using S = ValueSyntax;
 
 // Plain decoration (backgrounds, images, spacers): no element for assistive technology.
-const ControlClass Control::kClass{L"Control", nullptr, []() -> Control* { return new Control; },
+const ControlClass Control::kClass{L"Control", nullptr, NewControl<Control>,
     {{L"name", S::kText},       {L"text", S::kText},        {L"width", S::kInt},        {L"height", S::kInt},
      {L"minwidth", S::kInt},    {L"minheight", S::kInt},    {L"maxwidth", S::kInt},     {L"maxheight", S::kInt},
      {L"pos", S::kRect},        {L"float", S::kFloat},      {L"padding", S::kRect},     {L"visible", S::kBool},

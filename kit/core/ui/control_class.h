@@ -25,4 +25,10 @@ struct ControlClass {
   bool captionDrags;
 };
 
+// A class's factory: a new control of it.
+template <class T>
+Control* NewControl() {
+  return new T;
+}
+
 }  // namespace kit

@@ -10,30 +10,28 @@ namespace kit {
 
 using S = ValueSyntax;
 
-const ControlClass Label::kClass{L"Label", &Control::kClass, []() -> Control* { return new Label; },
+const ControlClass Label::kClass{L"Label", &Control::kClass, NewControl<Label>,
     {{L"font", S::kFontId}, {L"textcolor", S::kColor}, {L"disabledtextcolor", S::kColor}, {L"align", S::kText},
      {L"valign", S::kText}, {L"textpadding", S::kRect}, {L"showhtml", S::kBool}},
     true, AccessibleRole::kStaticText, true};
 // Text blocks, buttons and options take the mouse inside the caption band; a check box, whose
 // box is small beside its caption, lets the band drag through it.
-const ControlClass Text::kClass{L"Text", &Label::kClass, []() -> Control* { return new Text; },
-    {},
-    true, AccessibleRole::kStaticText, false};
-const ControlClass Button::kClass{L"Button", &Label::kClass, []() -> Control* { return new Button; },
+const ControlClass Text::kClass{L"Text", &Label::kClass, NewControl<Text>,
+    {}, true, AccessibleRole::kStaticText, false};
+const ControlClass Button::kClass{L"Button", &Label::kClass, NewControl<Button>,
     {{L"normalimage", S::kImage}, {L"hotimage", S::kImage}, {L"pushedimage", S::kImage},
      {L"focusedimage", S::kImage}, {L"disabledimage", S::kImage}, {L"foreimage", S::kImage}},
     true, AccessibleRole::kPushButton, false};
-const ControlClass Option::kClass{L"Option", &Button::kClass, []() -> Control* { return new Option; },
+const ControlClass Option::kClass{L"Option", &Button::kClass, NewControl<Option>,
     {{L"selected", S::kBool}, {L"selectedimage", S::kImage}, {L"selectedhotimage", S::kImage},
      {L"selectedtextcolor", S::kColor}},
     true, AccessibleRole::kRadioButton, false};
-const ControlClass CheckBox::kClass{L"CheckBox", &Option::kClass, []() -> Control* { return new CheckBox; },
-    {},
-    true, AccessibleRole::kCheckButton, true};
-const ControlClass Progress::kClass{L"Progress", &Label::kClass, []() -> Control* { return new Progress; },
+const ControlClass CheckBox::kClass{L"CheckBox", &Option::kClass, NewControl<CheckBox>,
+    {}, true, AccessibleRole::kCheckButton, true};
+const ControlClass Progress::kClass{L"Progress", &Label::kClass, NewControl<Progress>,
     {{L"foreimage", S::kImage}, {L"hor", S::kBool}, {L"min", S::kInt}, {L"max", S::kInt}, {L"value", S::kInt}},
     true, AccessibleRole::kProgressBar, true};
-const ControlClass Slider::kClass{L"Slider", &Progress::kClass, []() -> Control* { return new Slider; },
+const ControlClass Slider::kClass{L"Slider", &Progress::kClass, NewControl<Slider>,
     {{L"thumbsize", S::kSize}},
     true, AccessibleRole::kProgressBar, true};
 
@@ -119,7 +117,8 @@ void Label::DrawTextIn(Canvas& canvas, const std::wstring& text, uint32_t color)
   Rect rect{p.left + textPadding_.left, p.top + textPadding_.top, p.right - textPadding_.right,
             p.bottom - textPadding_.bottom};
   if (rect.IsEmpty()) return;
-  canvas.DrawText(ToDevice(rect), site_->ExpandTexts(text), site_->DrawingFont(font_), color, textStyle_ | kTextNoPrefix);
+  canvas.DrawText(ToDevice(rect), site_->ExpandTexts(text), site_->DrawingFont(font_), color,
+                  textStyle_ | kTextNoPrefix);
 }
 
 Text::Text() {

@@ -8,7 +8,7 @@ namespace kit {
 
 using S = ValueSyntax;
 
-const ControlClass RichEdit::kClass{L"RichEdit", &Container::kClass, []() -> Control* { return new RichEdit; },
+const ControlClass RichEdit::kClass{L"RichEdit", &Container::kClass, NewControl<RichEdit>,
     {{L"multiline", S::kBool}, {L"wantreturn", S::kBool}, {L"wantctrlreturn", S::kBool},
      {L"autohscroll", S::kBool}, {L"maxchar", S::kInt}, {L"textcolor", S::kColor}, {L"font", S::kFontId},
      {L"textpadding", S::kRect}},
