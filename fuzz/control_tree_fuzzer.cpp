@@ -80,11 +80,6 @@ void LayOutAndUse(kit::ControlTree& tree, kit::Size client) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  kit::SharedResources& shared = kit::SharedResources::Get();
-  shared.fonts.Clear();
-  shared.defaults.Clear();
-  shared.texts.clear();
-
   FuzzSource source;
   std::string_view input(reinterpret_cast<const char*>(data), size);
   for (const wchar_t* name : kNames) {

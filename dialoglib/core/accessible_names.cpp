@@ -1,9 +1,10 @@
+// The wizard's accessible names, links, states, descriptions and action words for its skin's controls.
 #include "dialoglib/core/accessible_names.h"
 
 #include "dialoglib/core/wizard_controls.h"
 #include "dialoglib/core/wizard_texts.h"
 #include "kit/core/ui/control.h"
-#include "kit/core/ui/control_tree.h"
+#include "dialoglib/core/window_words.h"
 
 namespace dialoglib {
 
@@ -49,6 +50,10 @@ std::wstring WizardAnnotator::AccessibleName(const kit::Control* control) const 
   return WizardAccessibleName(control != nullptr ? control->Name() : std::wstring(), updateMode_);
 }
 
+std::wstring WizardAnnotator::DefaultActionName(kit::AccessibleAction action) const {
+  return DefaultActionWords(action);
+}
+
 bool WizardAnnotator::IsLink(const kit::Control& control) const { return IsWizardLink(control.Name()); }
 
 unsigned WizardAnnotator::AnnotatedStates(const kit::Control& control) const {
@@ -58,10 +63,12 @@ unsigned WizardAnnotator::AnnotatedStates(const kit::Control& control) const {
 std::wstring WizardAnnotator::AccessibleDescription(const kit::Control& control) const {
   // The space labels beside the path box answer what is typed into it; a screen reader reads a
   // text box's description with it, and its changes while the focus stays there.
-  if (control.Name() != controls::kPathBox.name || control.Manager() == nullptr) return std::wstring();
+  if (control.Name() != controls::kPathBox.name) return std::wstring();
+  kit::Control* root = const_cast<kit::Control*>(&control);
+  while (root->Parent() != nullptr) root = root->Parent();
   std::wstring description;
   for (const wchar_t* label : {controls::kNeedSpaceLabel.name, controls::kAvailableSpaceLabel.name}) {
-    if (const kit::Control* c = control.Manager()->FindControl(label)) description += c->GetText();
+    if (const kit::Control* c = root->FindByName(label)) description += c->GetText();
   }
   return description;
 }

@@ -25,6 +25,8 @@ class WizardAnnotator : public kit::IAccessibleAnnotator {
   unsigned AnnotatedStates(const kit::Control& control) const override;
   // The path box's: the space labels' texts, need then available (or the invalid-path text).
   std::wstring AccessibleDescription(const kit::Control& control) const override;
+  // The wizard's words for default actions (window_words.h).
+  std::wstring DefaultActionName(kit::AccessibleAction action) const override;
 
  private:
   const bool& updateMode_;

@@ -1,3 +1,4 @@
+// Byte counts as the user reads them.
 #include "dialoglib/core/byte_size.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Textual checks of a typed install location.
 #include "dialoglib/core/install_path.h"
 
 namespace dialoglib {

@@ -1,3 +1,4 @@
+// How the terms link is opened, by the installer's elevation.
 #include "dialoglib/core/link_route.h"
 
 namespace dialoglib {

@@ -1,3 +1,4 @@
+// The running browser's event name and the reading of the probe's answer.
 #include "dialoglib/core/probe_name.h"
 
 namespace dialoglib {

@@ -1,3 +1,4 @@
+// Progress reports coalesced from any thread for the dialog thread.
 #include "dialoglib/core/progress_mailbox.h"
 
 namespace dialoglib {

@@ -1,3 +1,4 @@
+// The table of skin controls the wizard binds by name.
 #include "dialoglib/core/wizard_controls.h"
 
 namespace dialoglib {

@@ -1,3 +1,4 @@
+// The wizard's user-facing texts and the small decisions behind them.
 #include "dialoglib/core/wizard_texts.h"
 
 #include <limits>

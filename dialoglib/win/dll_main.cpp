@@ -1,7 +1,5 @@
+// The library's entry point. The kit registers the window class and finds the skin resource in
+// the module that holds its code, this one, without being told.
 #include "installer_window.h"
 
-// The kit registers the window class and finds the skin resource in this module.
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD /*reason*/, LPVOID /*reserved*/) {
-  kit::ControlTree::SetInstance(instance);
-  return TRUE;
-}
+BOOL WINAPI DllMain(HINSTANCE /*instance*/, DWORD /*reason*/, LPVOID /*reserved*/) { return TRUE; }

@@ -3,6 +3,7 @@
 #include "installer_window.h"
 
 #include "dialoglib/core/wizard_focus.h"
+#include "dialoglib/core/window_words.h"
 #include "dialoglib/core/wizard_texts.h"
 #include "open_link.h"
 
@@ -75,6 +76,7 @@ void InstallerWindow::OnInitialize() { Apply(flow_.Open(IsChecked(controls::kAgr
 std::wstring InstallerWindow::SkinFolder() const { return L"res"; }
 std::wstring InstallerWindow::SkinFile() const { return L"install.xml"; }
 std::wstring InstallerWindow::ErrorBoxCaption() const { return kProductName; }
+std::wstring InstallerWindow::ErrorBoxText() const { return kSkinLoadFailedText; }
 int InstallerWindow::ResourceKind() const { return kit::kResourceZipResource; }
 std::wstring InstallerWindow::ZipFileName() const { return L"res.zip"; }
 int InstallerWindow::ResourceId() const { return 102; }
@@ -134,6 +136,10 @@ unsigned InstallerWindow::AnnotatedStates(const kit::Control& control) const {
 
 std::wstring InstallerWindow::AccessibleDescription(const kit::Control& control) const {
   return annotator_.AccessibleDescription(control);
+}
+
+std::wstring InstallerWindow::DefaultActionName(kit::AccessibleAction action) const {
+  return annotator_.DefaultActionName(action);
 }
 
 void InstallerWindow::ClickControl(const wchar_t* name) { Apply(flow_.Click(name)); }

@@ -69,6 +69,7 @@ class InstallerWindow : public kit::SkinWindow, private WizardEnvironment {
   std::wstring SkinFolder() const override;
   std::wstring SkinFile() const override;
   std::wstring ErrorBoxCaption() const override;
+  std::wstring ErrorBoxText() const override;
   LRESULT OnDefaultKey(WPARAM key, bool& handled) override;
   int ResourceKind() const override;
   std::wstring ZipFileName() const override;
@@ -81,6 +82,7 @@ class InstallerWindow : public kit::SkinWindow, private WizardEnvironment {
   bool IsLink(const kit::Control& control) const override;
   unsigned AnnotatedStates(const kit::Control& control) const override;
   std::wstring AccessibleDescription(const kit::Control& control) const override;
+  std::wstring DefaultActionName(kit::AccessibleAction action) const override;
 
   // What the wizard has decided so far (its page, the bar), for tools and tests that look inside.
   const WizardFlow& Flow() const { return flow_; }

@@ -1,3 +1,4 @@
+// Opening the terms page in the user's browser without the installer's rights.
 #include "open_link.h"
 
 #include <windows.h>

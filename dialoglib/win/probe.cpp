@@ -1,3 +1,4 @@
+// The running-browser probe: looking for the event a running browser holds.
 #include "dialoglib/core/probe_name.h"
 #include "installer_window.h"
 

@@ -1,3 +1,4 @@
+// Normal and high-contrast appearances, and the focus cue drawn in each.
 #include "kit/core/appearance.h"
 
 #include <algorithm>

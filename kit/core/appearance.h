@@ -13,7 +13,7 @@
 //   highlight colour.
 // Which images stay is decided from the kind of control, never from a file name:
 // - images that fill a container, a button's face or a progress track are decoration: dropped;
-// - a plain control or label that shows no text is a picture (the product logo): its image stays;
+// - a plain control or label that shows no text is a picture (a logo, say): its image stays;
 // - a check box's or option's state images carry its state: they stay;
 // - an image placed in a part of a button (an arrow beside its text) is an icon: it stays;
 // - a button with neither text nor name keeps its image, its only content.

@@ -1,3 +1,4 @@
+// Picking the DPI a window is drawn at from what the system can tell.
 #include "kit/core/dpi_choice.h"
 
 #include "kit/core/scale.h"

@@ -1,3 +1,4 @@
+// Filtered resizing of image pixels for display scales.
 #include "kit/core/image_resample.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Parsing and checking image strings.
 #include "kit/core/image_string.h"
 
 #include "kit/core/utf8.h"

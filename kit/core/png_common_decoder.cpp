@@ -1,3 +1,4 @@
+// Decoding the common PNG kinds row by row straight into their final pixels.
 #include "kit/core/png_common_decoder.h"
 
 #include <zlib.h>

@@ -1,3 +1,4 @@
+// UTF-8 to wide text and back.
 #include "kit/core/utf8.h"
 
 #include <cstdint>

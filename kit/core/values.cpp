@@ -1,3 +1,4 @@
+// Parsing and checking the value syntaxes layout attributes share.
 #include "kit/core/values.h"
 
 #include <climits>

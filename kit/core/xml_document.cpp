@@ -1,3 +1,4 @@
+// The XML reader of layout files.
 #include "kit/core/xml_document.h"
 
 #include <algorithm>

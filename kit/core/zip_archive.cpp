@@ -1,3 +1,4 @@
+// Reading stored and deflated entries of a ZIP archive in memory.
 #include "kit/core/zip_archive.h"
 
 #include <zlib.h>

@@ -1,9 +1,9 @@
+// The sources of a window's skin: "xml" resources, the archive in a module resource or a file, or a folder.
 #include "kit/win/skin_source.h"
 
 #include "kit/win/native_window.h"
 
 #include "kit/core/ui/folder_skin_source.h"
-#include "kit/core/ui/resources.h"
 
 namespace kit {
 
@@ -31,7 +31,6 @@ ReadResult XmlResourceSource::Fetch(const std::wstring& name, std::string& out, 
 }
 
 bool SkinSource::Open(const SkinRequest& request) {
-  SharedResources& shared = SharedResources::Get();
   std::string error;
   switch (request.kind) {
     case kResourceZipResource: {
@@ -40,24 +39,22 @@ bool SkinSource::Open(const SkinRequest& request) {
       const void* data = handle != nullptr ? ::LockResource(handle) : nullptr;
       DWORD size = info != nullptr ? ::SizeofResource(request.module, info) : 0;
       if (data == nullptr || size == 0) return false;
-      // Opened once for the process; every later window reads from it. The resource of the module
-      // holding this code lives as long as the archive and is read in place (a copy would be
-      // private memory of the host); another module's could be unloaded first, so it is copied.
-      if (!shared.archive) {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        if (request.module != ToolkitModule()) {
-          shared.archiveBuffer.assign(static_cast<const char*>(data), size);
-          bytes = reinterpret_cast<const uint8_t*>(shared.archiveBuffer.data());
-        }
-        shared.archive = ZipArchive::Open(bytes, size, error);
-        if (!shared.archive) return false;
+      // The resource of the module holding this code lives as long as the window and is read in
+      // place (a copy would be private memory of the host); another module's could be unloaded
+      // first, so it is copied. Each window opens the archive its own request names.
+      const auto* bytes = static_cast<const uint8_t*>(data);
+      if (request.module != ToolkitModule()) {
+        zipBytes_.assign(static_cast<const char*>(data), size);
+        bytes = reinterpret_cast<const uint8_t*>(zipBytes_.data());
       }
-      documents_ = std::make_unique<ZipDocumentSource>(shared.archive.get());
+      zip_ = ZipArchive::Open(bytes, size, error);
+      if (!zip_) return false;
+      documents_ = std::make_unique<ZipDocumentSource>(zip_.get());
       images_ = documents_.get();
       return true;
     }
     case kResourceZip: {
-      if (!ReadFileBytes(shared.resourcePath + request.zipFileName, zipBytes_, error, SIZE_MAX)) return false;
+      if (!ReadFileBytes(request.resourcePath + request.zipFileName, zipBytes_, error, SIZE_MAX)) return false;
       zip_ = ZipArchive::Open(reinterpret_cast<const uint8_t*>(zipBytes_.data()), zipBytes_.size(), error);
       if (!zip_) return false;
       documents_ = std::make_unique<ZipDocumentSource>(zip_.get());
@@ -69,7 +66,7 @@ bool SkinSource::Open(const SkinRequest& request) {
       images_ = nullptr;
       return true;
     default:
-      Open(std::make_unique<FolderSkinSource>(shared.resourcePath));
+      Open(std::make_unique<FolderSkinSource>(request.resourcePath));
       return true;
   }
 }
@@ -79,9 +76,7 @@ void SkinSource::Open(std::unique_ptr<DocumentSource> source) {
   images_ = documents_.get();
 }
 
-void InitResourcePath(HMODULE module, const std::wstring& skinFolder) {
-  SharedResources& shared = SharedResources::Get();
-  if (!shared.resourcePath.empty()) return;
+std::wstring DefaultResourcePath(HMODULE module, const std::wstring& skinFolder) {
   wchar_t buffer[MAX_PATH * 4];
   DWORD length = ::GetModuleFileNameW(module, buffer, static_cast<DWORD>(std::size(buffer)));
   std::wstring path(buffer, length < std::size(buffer) ? length : 0);
@@ -89,7 +84,7 @@ void InitResourcePath(HMODULE module, const std::wstring& skinFolder) {
   path = slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
   path += skinFolder;
   if (path.empty() || (path.back() != L'\\')) path += L'\\';
-  shared.resourcePath = path;
+  return path;
 }
 
 }  // namespace kit

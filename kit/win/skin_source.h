@@ -1,7 +1,7 @@
 #pragma once
 // Where a window's layout documents and images come from, by resource kind: a ZIP archive in a
-// "ZIPRES" resource (opened once per process), a ZIP file under the resource path, "xml"
-// resources by numeric id, or plain files under the resource path.
+// "ZIPRES" resource, a ZIP file under the resource path, "xml" resources by numeric id, or plain
+// files under the resource path.
 #include <windows.h>
 
 #include <memory>
@@ -29,6 +29,7 @@ struct SkinRequest {
   int resourceId = 0;
   std::wstring zipFileName;
   HMODULE module = nullptr;  // holds the resources
+  std::wstring resourcePath;  // the folder of the file kinds, ending in "\"
 };
 
 // The sources of one window. Images come from the same place as the documents: the archive for
@@ -46,11 +47,13 @@ class SkinSource {
  private:
   std::unique_ptr<DocumentSource> documents_;
   DocumentSource* images_ = nullptr;
-  std::string zipBytes_;  // kind 2: the file's bytes, which the archive reads from
+  // The bytes the archive reads from: kind 2 the file's, kind 4 a copy of another module's
+  // resource; empty where the archive reads its own module's resource in place.
+  std::string zipBytes_;
   std::unique_ptr<ZipArchive> zip_;
 };
 
-// Module folder + skin folder + "\", when the process's resource path is still empty.
-void InitResourcePath(HMODULE module, const std::wstring& skinFolder);
+// The folder of module + skin folder + "\": where a window looks for its skin unless told.
+std::wstring DefaultResourcePath(HMODULE module, const std::wstring& skinFolder);
 
 }  // namespace kit

@@ -1,3 +1,4 @@
+// The skinned window: loading its skin, building its controls and passing messages on.
 #include "kit/win/skin_window.h"
 
 namespace kit {
@@ -5,8 +6,8 @@ namespace kit {
 namespace {
 
 // The box has no owner: the window that failed to build is not fit to own it.
-[[noreturn]] void FailToLoadSkin(const std::wstring& caption) {
-  ::MessageBoxW(nullptr, L"加载资源文件失败", caption.c_str(), MB_OK | MB_ICONERROR);
+[[noreturn]] void FailToLoadSkin(const std::wstring& text, const std::wstring& caption) {
+  ::MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
   ::ExitProcess(1);
 }
 
@@ -23,6 +24,11 @@ SkinWindow::~SkinWindow() {
 void SkinWindow::OnInitialize() {}
 std::wstring SkinWindow::SkinFolder() const { return std::wstring(); }
 std::wstring SkinWindow::ErrorBoxCaption() const { return WindowClassName(); }
+std::wstring SkinWindow::ErrorBoxText() const { return L"The window's skin could not be loaded."; }
+HMODULE SkinWindow::ResourceModule() const { return resourceModule_ != nullptr ? resourceModule_ : ToolkitModule(); }
+std::wstring SkinWindow::ResourcePath() const {
+  return resourcePath_.empty() ? DefaultResourcePath(ResourceModule(), SkinFolder()) : resourcePath_;
+}
 LRESULT SkinWindow::OnDefaultKey(WPARAM, bool& handled) {
   handled = false;
   return 0;
@@ -72,22 +78,21 @@ LRESULT SkinWindow::OnCreate() {
   ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 
-  HMODULE module = ControlTree::Instance() != nullptr ? ControlTree::Instance() : ToolkitModule();
-  InitResourcePath(module, SkinFolder());
   host_.Attach(hwnd);
 
   SkinRequest request;
   request.kind = ResourceKind();
   request.resourceId = ResourceId();
   request.zipFileName = ZipFileName();
-  request.module = module;
+  request.module = ResourceModule();
+  request.resourcePath = ResourcePath();
   if (pluggedSkin_) skin_.Open(std::move(pluggedSkin_));
-  else if (!skin_.Open(request)) FailToLoadSkin(ErrorBoxCaption());
+  else if (!skin_.Open(request)) FailToLoadSkin(ErrorBoxText(), ErrorBoxCaption());
   tree_.SetImageSource(skin_.Images());
 
   LayoutBuilder builder;
   Control* root = builder.Create(SkinFile(), skin_.Documents(), this, &tree_);
-  if (root == nullptr) FailToLoadSkin(ErrorBoxCaption());
+  if (root == nullptr) FailToLoadSkin(ErrorBoxText(), ErrorBoxCaption());
 
   RECT client;
   ::GetClientRect(hwnd, &client);

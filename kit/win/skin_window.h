@@ -39,6 +39,8 @@ class SkinWindow : public NativeWindow,
   // Caption of the box that ends the process when the skin yields no control; the window's
   // class name unless the window names its product.
   virtual std::wstring ErrorBoxCaption() const;
+  // Text of that box, in the product's words; the kit's is plain English.
+  virtual std::wstring ErrorBoxText() const;
   // Enter and Escape key-downs, offered by the message loop before they are dispatched (not the
   // repeats of a held key). Set handled when the key acted here: it then does not reach the
   // focused control, so one key press is one action. Leave it unhandled when the focused control
@@ -60,8 +62,18 @@ class SkinWindow : public NativeWindow,
 
   // Reads this window's documents and images from source instead of the place its resource kind
   // names; call before Create. For skin designer tools that show a skin from a folder
-  // (FolderSkinSource); the wizard's exports never call it.
+  // (FolderSkinSource); a shipped window reads its own resources.
   void UseSkinSource(std::unique_ptr<DocumentSource> source) { pluggedSkin_ = std::move(source); }
+  // The module whose resources hold the skin (by default the one holding this code); call
+  // before Create.
+  void SetResourceModule(HMODULE module) { resourceModule_ = module; }
+  HMODULE ResourceModule() const;
+  // The folder of the file resource kinds, ending in "\\"; by default the resource module's folder
+  // followed by SkinFolder(). Call before Create.
+  void SetResourcePath(const std::wstring& path) { resourcePath_ = path; }
+  std::wstring ResourcePath() const;
+  // For tests and demonstrations: see ControlTree::ForceAppearance.
+  void ForceAppearance(const Appearance* appearance) { tree_.ForceAppearance(appearance); }
 
   // How many times the window painted (for measuring idle behaviour).
   int PaintCount() const { return host_.PaintCount(); }
@@ -77,6 +89,8 @@ class SkinWindow : public NativeWindow,
   WindowHost host_;
   SkinSource skin_;
   std::unique_ptr<DocumentSource> pluggedSkin_;
+  HMODULE resourceModule_ = nullptr;
+  std::wstring resourcePath_;
 };
 
 }  // namespace kit

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include "kit/core/ui/control_tree.h"
-
 namespace kit {
 
 namespace {
@@ -22,7 +20,6 @@ bool SystemShowsKeyboardCues() {
 }
 
 Appearance SystemAppearance() {
-  if (const Appearance* forced = ControlTree::ForcedAppearance()) return *forced;
   HIGHCONTRASTW contrast{sizeof(contrast)};
   if (!::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) ||
       (contrast.dwFlags & HCF_HIGHCONTRASTON) == 0) {

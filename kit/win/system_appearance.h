@@ -8,8 +8,8 @@ namespace kit {
 // SPI_GETKEYBOARDCUES: focus cues show from the start rather than once the keyboard is used.
 bool SystemShowsKeyboardCues();
 
-// High contrast (SPI_GETHIGHCONTRAST) with the colours of GetSysColor, or normal. An appearance
-// forced through ControlTree::ForceAppearance takes the place of the system's.
+// High contrast (SPI_GETHIGHCONTRAST) with the colours of GetSysColor, or normal. A window's tree
+// puts an appearance forced through ControlTree::ForceAppearance in the place of this one.
 Appearance SystemAppearance();
 
 }  // namespace kit

@@ -76,7 +76,6 @@ struct Snapshot {
 
 class Inside : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { kit::ControlTree::SetInstance(::GetModuleHandleW(nullptr)); }
   void SetUp() override { Log().Reset(); }
 
   Snapshot Look(DialogRun& run, HWND wizard) {
@@ -335,16 +334,13 @@ bool SelectDriveC(HWND browser) {
   return true;
 }
 
-// High contrast under Wine comes from the kit's seam for tests (the system's setting stays off);
+// High contrast under Wine comes from the window's seam for tests (the system's setting stays off);
 // the open window takes it on a colour change and gives it up on a settings change, as it does
 // when the system's setting changes.
 TEST_F(Inside, HighContrastIsFollowedWhileTheWindowIsOpen) {
   // Window, window text, button face, button text, link, grey text, highlight.
   const kit::SystemColors colors{0xFF000000, 0xFFFFFFFF, 0xFF000080, 0xFFFFFF80, 0xFFFFFF00, 0xFF00FF00, 0xFF00FFFF};
   const kit::Appearance contrast = kit::Appearance::HighContrast(colors);
-  struct Unforce {
-    ~Unforce() { kit::ControlTree::ForceAppearance(nullptr); }
-  } unforce;
   DialogRun run(InstallDialog(api, L"C:\\Tessaly", 0, true));
   HWND wizard = run.Window();
   ASSERT_NE(wizard, nullptr);
@@ -359,7 +355,7 @@ TEST_F(Inside, HighContrastIsFollowedWhileTheWindowIsOpen) {
   const uint32_t skinBackdrop = pixel(backdrop), skinFace = pixel(face);
   ASSERT_NE(skinBackdrop, 0x000000u);
 
-  ASSERT_TRUE(OnDialogThread(run.ThreadId(), wizard, [&] { kit::ControlTree::ForceAppearance(&contrast); }));
+  ASSERT_TRUE(OnDialogThread(run.ThreadId(), wizard, [&] { g_dialogWindow->ForceAppearance(&contrast); }));
   // Sent as the system broadcasts them (WM_SETTINGCHANGE cannot be posted).
   ::SendMessageTimeoutW(wizard, WM_SYSCOLORCHANGE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
   ASSERT_TRUE(wd::WaitUntil([&] { return pixel(backdrop) == 0x000000u; }, 5000)) << std::hex << pixel(backdrop);
@@ -370,7 +366,7 @@ TEST_F(Inside, HighContrastIsFollowedWhileTheWindowIsOpen) {
   wd::PressKey(wizard, VK_TAB);
   EXPECT_TRUE(wd::WaitUntil([&] { return pixel(cue) == 0x00FFFFu; }, 5000)) << "the focus cue is highlighted";
 
-  ASSERT_TRUE(OnDialogThread(run.ThreadId(), wizard, [&] { kit::ControlTree::ForceAppearance(nullptr); }));
+  ASSERT_TRUE(OnDialogThread(run.ThreadId(), wizard, [&] { g_dialogWindow->ForceAppearance(nullptr); }));
   ::SendMessageTimeoutW(wizard, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
   EXPECT_TRUE(wd::WaitUntil([&] { return pixel(backdrop) == skinBackdrop; }, 5000)) << std::hex << pixel(backdrop);
   EXPECT_EQ(pixel(face), skinFace);
@@ -525,7 +521,6 @@ class MissingSkinWindow : public InstallerWindow {
 // Run as a child: the wizard's window fails to build and the kit's box ends the process.
 TEST(InsideChild, MissingSkinChild) {
   if (::GetEnvironmentVariableW(L"TESSALY_MISSING_SKIN_CHILD", nullptr, 0) == 0) GTEST_SKIP() << "child only";
-  kit::ControlTree::SetInstance(::GetModuleHandleW(nullptr));
   auto* window = new MissingSkinWindow(dialoglib::DialogSettings{});
   g_runningDialog.SetWindow(window);
   window->Create(nullptr, L"tessaly_installer", WS_POPUP, 0, 0, 0, 0, 0);

@@ -47,7 +47,7 @@ struct Wizard : fakes::PackageWindow {
     std::set<std::wstring> names;
     for (const wchar_t* file : {L"welcome_background.png", L"logo.png", L"btn_installation_normal.png",
                                 L"btn_installation_disable.png", L"checkbox.png", L"arrow_down.png", L"close.png"}) {
-      const kit::DecodedImage* image = pm.Image(std::wstring(file));
+      const kit::DecodedImage* image = pm.Resources().Image(std::wstring(file));
       for (const DrawOp& op : ops) {
         if (op.kind == "image" && image != nullptr && op.image == image) names.insert(file);
       }
@@ -119,6 +119,20 @@ TEST(FocusCue, DrawnAsTwoSolidRingsWhereTheCanvasHasNoCueOfItsOwn) {
   EXPECT_EQ(canvas.ops[1].color, 0xFFFFFFFFu);
   // A control too small for both rings shows none.
   EXPECT_TRUE(kit::MakeFocusCue(XYWH(0, 0, 3, 3), Scale(96), Appearance::Normal()).rect.IsEmpty());
+}
+
+TEST(HighContrast, AForcedAppearanceBelongsToOneWindowAndStandsInForTheSystems) {
+  const kit::Appearance contrast = kit::Appearance::HighContrast(kit::SystemColors{});
+  kit::ControlTree forced, other;
+  forced.ForceAppearance(&contrast);
+  EXPECT_EQ(forced.GetAppearance(), contrast) << "taken at once";
+  forced.SetAppearance(kit::Appearance::Normal());  // the system's settings read again
+  other.SetAppearance(kit::Appearance::Normal());
+  EXPECT_EQ(forced.GetAppearance(), contrast);
+  EXPECT_EQ(other.GetAppearance(), kit::Appearance::Normal());
+  forced.ForceAppearance(nullptr);
+  forced.SetAppearance(kit::Appearance::Normal());
+  EXPECT_EQ(forced.GetAppearance(), kit::Appearance::Normal()) << "the system's again from its next read";
 }
 
 TEST(HighContrast, PageZeroIsDrawnInTheSystemColoursWithItsMeaningfulImagesOnly) {

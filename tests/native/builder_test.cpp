@@ -6,6 +6,7 @@
 #include "fixtures/reader/zip_builder.h"
 #include "kit/core/ui/attribute_syntax.h"
 #include "kit/core/ui/container.h"
+#include "kit/core/ui/control_classes.h"
 #include "kit/core/ui/label.h"
 
 using fakes::TestWindow;
@@ -63,7 +64,7 @@ TEST(Builder, RepeatsReuseTheDocumentReadAndParsedOnce) {
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(CountNamed(root, L"item"), 3);
   EXPECT_EQ(w.source.reads[L"item.xml"], 1);
-  EXPECT_EQ(w.pm.Font(4).face, L"Inc");
+  EXPECT_EQ(w.pm.Resources().Font(4).face, L"Inc");
 }
 
 int TreeDepth(Control* control) {
@@ -98,6 +99,23 @@ TEST(Builder, RepeatsAreCappedPerBuild) {
   EXPECT_EQ(static_cast<kit::Container*>(root)->Count(), LayoutBuilder::kMaxIncludeRepeats);
 }
 
+TEST(Builder, EachWindowKeepsTheTextsAndFontsItsSkinRegistered) {
+  // Two windows open at once with skins that number their texts and fonts alike: labels measure
+  // and show their own window's, and a shared font of one is not the other's.
+  TestWindow first, second;
+  first.Load(L"<Window><Font id=\"1\" name=\"One\" shared=\"true\"/><MultiLanguage id=\"1\" value=\"abc\"/>"
+             L"<Label name=\"l\" text=\"%{1}\" height=\"20\"/></Window>",
+             {200, 20});
+  second.Load(L"<Window><MultiLanguage id=\"1\" value=\"abcdef\"/><Label name=\"l\" text=\"%{1}\" height=\"20\"/></Window>",
+              {200, 20});
+  EXPECT_EQ(first.pm.Resources().ExpandTexts(L"%{1}"), L"abc");
+  EXPECT_EQ(second.pm.Resources().ExpandTexts(L"%{1}"), L"abcdef");
+  EXPECT_EQ(first.Find(L"l")->EstimateSize({200, 20}).cx, 7 * 3);  // the fake measures 7 per character
+  EXPECT_EQ(second.Find(L"l")->EstimateSize({200, 20}).cx, 7 * 6);
+  EXPECT_EQ(first.pm.Resources().Font(1).face, L"One");
+  EXPECT_TRUE(second.pm.Resources().Font(1).systemDefault);
+}
+
 TEST(Builder, FailedDocumentsYieldNothingWithTheReason) {
   fakes::MemorySource source;
   source.docs[L"bad.xml"] = "<Window><Control name='x'/></Window>";
@@ -129,14 +147,14 @@ TEST(Builder, ResourcesOnlyAtTheRootBeforeControlsAndWindowAttributes) {
   ASSERT_EQ(w.pm.Attributes().recorded.size(), 1u);
   EXPECT_EQ(w.pm.Attributes().recorded[0].second, L"true");
   // The later font with the same id replaced the first.
-  EXPECT_EQ(w.pm.Font(3).face, L"Second");
-  EXPECT_EQ(w.pm.Font(3).size, 20);
-  EXPECT_FALSE(w.pm.Font(3).bold);
-  EXPECT_TRUE(w.pm.Font(9).systemDefault);  // deeper resource elements are ignored
-  EXPECT_TRUE(w.pm.Font(-1).systemDefault);
-  EXPECT_EQ(w.pm.DefaultList(L"Label"), nullptr);
-  ASSERT_NE(w.pm.DefaultList(L"Button"), nullptr);
-  EXPECT_EQ(kit::ExpandTexts(L"a%{7}b%{8}"), L"a" L"seven" L"b%{8}");
+  EXPECT_EQ(w.pm.Resources().Font(3).face, L"Second");
+  EXPECT_EQ(w.pm.Resources().Font(3).size, 20);
+  EXPECT_FALSE(w.pm.Resources().Font(3).bold);
+  EXPECT_TRUE(w.pm.Resources().Font(9).systemDefault);  // deeper resource elements are ignored
+  EXPECT_TRUE(w.pm.Resources().Font(-1).systemDefault);
+  EXPECT_EQ(w.pm.Resources().DefaultList(L"Label"), nullptr);
+  ASSERT_NE(w.pm.Resources().DefaultList(L"Button"), nullptr);
+  EXPECT_EQ(w.pm.Resources().ExpandTexts(L"a%{7}b%{8}"), L"a" L"seven" L"b%{8}");
 }
 
 TEST(Builder, FontFaceCutSizeDefaultAndDefaultFont) {
@@ -144,11 +162,11 @@ TEST(Builder, FontFaceCutSizeDefaultAndDefaultFont) {
   w.Load(L"<W><Font id=\"1\" name=\"0123456789012345678901234567890123456789\" bold=\"True\"/>"
          L"<Font id=\"2\" name=\"D\" size=\"14\" default=\"true\"/><Control/></W>",
          {10, 10});
-  EXPECT_EQ(w.pm.Font(1).face, L"0123456789012345678901234567890");
-  EXPECT_EQ(w.pm.Font(1).size, 12);
-  EXPECT_TRUE(w.pm.Font(1).bold);
-  EXPECT_EQ(w.pm.Font(42).face, L"D");
-  EXPECT_EQ(w.pm.Font(-1).face, L"D");
+  EXPECT_EQ(w.pm.Resources().Font(1).face, L"0123456789012345678901234567890");
+  EXPECT_EQ(w.pm.Resources().Font(1).size, 12);
+  EXPECT_TRUE(w.pm.Resources().Font(1).bold);
+  EXPECT_EQ(w.pm.Resources().Font(42).face, L"D");
+  EXPECT_EQ(w.pm.Resources().Font(-1).face, L"D");
 }
 
 TEST(Builder, FontsThatCannotBeCreatedAreNotRegistered) {
@@ -156,9 +174,9 @@ TEST(Builder, FontsThatCannotBeCreatedAreNotRegistered) {
   w.Load(L"<W><Font id=\"1\" name=\"Good\" default=\"true\"/><Font id=\"2\" name=\"Two\"/>"
          L"<Font id=\"2\" name=\"Unmakable\"/><Font id=\"3\" name=\"Unmakable\" default=\"true\"/><Control/></W>",
          {10, 10});
-  EXPECT_EQ(w.pm.Font(2).face, L"Two");        // the failed font did not replace the id's font
-  EXPECT_EQ(w.pm.Font(3).face, L"Good");       // nor was it registered: its id gives the default
-  EXPECT_EQ(w.pm.DefaultFont().face, L"Good");  // which it did not replace
+  EXPECT_EQ(w.pm.Resources().Font(2).face, L"Two");        // the failed font did not replace the id's font
+  EXPECT_EQ(w.pm.Resources().Font(3).face, L"Good");       // nor was it registered: its id gives the default
+  EXPECT_EQ(w.pm.Resources().DefaultFont().face, L"Good");  // which it did not replace
 }
 
 TEST(Builder, DefaultListsBeforeOwnAttributesUnknownsRecorded) {
@@ -208,9 +226,9 @@ TEST(Builder, UnknownElementInNonContainerIsSkippedAndLaterSiblingsBuilt) {
   ASSERT_NE(root, nullptr);
   w.pm.AttachRoot(root);
   EXPECT_EQ(callback.asked, (std::vector<std::wstring>{L"Gadget"}));
-  EXPECT_EQ(w.pm.Font(5).face, L"Five");      // the include after the unknown element was built
+  EXPECT_EQ(w.pm.Resources().Font(5).face, L"Five");      // the include after the unknown element was built
   EXPECT_EQ(w.pm.FindControl(L"lost"), nullptr);
-  EXPECT_TRUE(w.pm.Font(6).systemDefault);   // a known control in a non-container ended the level
+  EXPECT_TRUE(w.pm.Resources().Font(6).systemDefault);   // a known control in a non-container ended the level
 }
 
 TEST(Builder, ElementNamesIgnoreCaseAndGiveClassNames) {
@@ -299,12 +317,13 @@ TEST(Builder, AttributeTableNamesWhatEachClassTakes) {
   // The checker's table of names and the controls' SetAttribute stay in step: every name listed
   // for a class is taken (not recorded) by a control of it, a near miss is recorded, and each
   // class's element builds a control of that class.
-  for (const kit::ClassAttributes& cls : kit::ControlClassAttributes()) {
-    SCOPED_TRACE(kit::WideToUtf8(cls.className));
-    std::unique_ptr<kit::Control> control(kit::CreateControlByElementName(cls.className));
+  for (const kit::ControlClass* cls : kit::ControlClasses()) {
+    SCOPED_TRACE(kit::WideToUtf8(cls->name));
+    std::unique_ptr<kit::Control> control(kit::CreateControlByElementName(cls->name));
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(std::wstring(control->ClassName()), cls.className);
-    EXPECT_TRUE(kit::IsKindOf(*control, cls.className));
+    EXPECT_EQ(&control->Class(), cls);
+    EXPECT_EQ(std::wstring(control->ClassName()), cls->name);
+    EXPECT_TRUE(kit::IsKindOf(*control, cls->name));
     for (const kit::AttributeSyntax& a : kit::AttributesTakenBy(*control)) {
       control->SetAttribute(a.name, L"1");
       EXPECT_EQ(control->RecordedAttribute(a.name), nullptr) << kit::WideToUtf8(a.name);

@@ -143,7 +143,7 @@ TEST(Painting, ImagesDecodedOncePerWindow) {
   auto images = OfKind(w.PaintAll(), "image");
   ASSERT_EQ(images.size(), 3u);
   EXPECT_EQ(images[0].image, images[2].image);
-  EXPECT_EQ(images[0].image, w.pm.Image(L"close.png"));
+  EXPECT_EQ(images[0].image, w.pm.Resources().Image(L"close.png"));
 }
 
 TEST(Painting, SliderFillsByValue) {

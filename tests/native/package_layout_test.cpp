@@ -16,10 +16,10 @@ TEST(PackageLayout, WindowAttributesFontsAndStartingState) {
   EXPECT_EQ(a.initSize, (kit::Size{582, 362}));
   EXPECT_EQ(a.caption, (Rect{0, 0, 0, 330}));
   EXPECT_EQ(a.sizeBox, Rect{});
-  EXPECT_EQ(w.pm.DefaultFont().size, 12);
-  EXPECT_EQ(w.pm.Font(1).bold, true);
-  EXPECT_EQ(w.pm.Font(-1).face, L"微软雅黑");
-  ASSERT_NE(w.pm.DefaultList(L"VScrollBar"), nullptr);
+  EXPECT_EQ(w.pm.Resources().DefaultFont().size, 12);
+  EXPECT_EQ(w.pm.Resources().Font(1).bold, true);
+  EXPECT_EQ(w.pm.Resources().Font(-1).face, L"微软雅黑");
+  ASSERT_NE(w.pm.Resources().DefaultList(L"VScrollBar"), nullptr);
 
   EXPECT_EQ(w.Tab()->Count(), 6);
   EXPECT_EQ(static_cast<kit::TabLayout*>(w.Tab())->SelectedIndex(), 0);

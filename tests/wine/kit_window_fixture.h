@@ -13,6 +13,7 @@ namespace kitwine {
 
 // Caption the fixture windows give the kit for its error box.
 inline constexpr const wchar_t* kFixtureErrorCaption = L"kit fixture";
+inline constexpr const wchar_t* kFixtureErrorText = L"the fixture's skin did not load";
 
 inline std::wstring FixtureDir() { return L"" TESSALY_SOURCE_DIR "/tests/wine/fixtures/kit/"; }
 
@@ -21,6 +22,7 @@ class FixtureWindow : public kit::SkinWindow {
   explicit FixtureWindow(std::wstring skin) : skin_(std::move(skin)) {}
   const wchar_t* WindowClassName() const override { return L"kit_fixture_window"; }
   std::wstring ErrorBoxCaption() const override { return kFixtureErrorCaption; }
+  std::wstring ErrorBoxText() const override { return kFixtureErrorText; }
   std::wstring SkinFile() const override { return skin_; }
   void Notify(kit::Notification& msg) override {
     events.push_back(msg.type + L":" + msg.sender->Name());
@@ -65,7 +67,7 @@ inline void Pump(UINT ms) {
 
 // Creates, centres and shows the window and lets it paint.
 inline HWND Open(FixtureWindow& window) {
-  kit::ControlTree::SetResourcePath(FixtureDir());
+  window.SetResourcePath(FixtureDir());
   HWND hwnd = window.Create(nullptr, L"fixture", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 0, 0, 0);
   if (hwnd == nullptr) return nullptr;
   window.CenterWindow();

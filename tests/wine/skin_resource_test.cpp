@@ -1,8 +1,8 @@
-// Skins held in a module's "ZIPRES" resource: the real package inside dialoglib.dll, the archive
-// opened once per process, the resource path rule, and a missing resource taking the failure path.
+// Skins held in a module's "ZIPRES" resource: the real package inside dialoglib.dll, each window
+// reading the archive its own request names, the resource path rule, and a missing resource
+// taking the failure path.
 #include <gtest/gtest.h>
 
-#include "kit/core/ui/resources.h"
 #include "child_error_box.h"
 #include "kit_window_fixture.h"
 
@@ -40,40 +40,41 @@ HWND OpenPackage(PackageWindow& window) {
 
 }  // namespace
 
-TEST(SkinResource, PackageBuiltFromTheResourceArchiveOpenedOnce) {
+TEST(SkinResource, PackageBuiltFromTheResourceArchiveOfEachWindow) {
   HMODULE module = LoadPackageModule();
   ASSERT_NE(module, nullptr) << "dialoglib.dll not found beside the tests";
-  kit::ControlTree::SetInstance(reinterpret_cast<HINSTANCE>(module));
 
-  // The resource path is still empty in this process: it becomes module folder + skin folder + "\",
-  // and later windows leave a set path alone.
-  ASSERT_TRUE(kit::ControlTree::ResourcePath().empty());
-  wchar_t exe[MAX_PATH];
-  std::wstring exePath(exe, ::GetModuleFileNameW(nullptr, exe, MAX_PATH));
-  kit::InitResourcePath(::GetModuleHandleW(nullptr), L"skin");
-  EXPECT_EQ(kit::ControlTree::ResourcePath(), exePath.substr(0, exePath.find_last_of(L"\\/") + 1) + L"skin\\");
-  kit::ControlTree::SetResourcePath(L"C:\\other\\");
+  // A window's resource path is its resource module's folder + its skin folder + "\", unless set.
   PackageWindow first(102);
+  first.SetResourceModule(module);
+  wchar_t dll[MAX_PATH];
+  std::wstring dllPath(dll, ::GetModuleFileNameW(module, dll, MAX_PATH));
+  EXPECT_EQ(first.ResourcePath(), dllPath.substr(0, dllPath.find_last_of(L"\\/") + 1) + L"res\\");
+  PackageWindow second(102);
+  second.SetResourceModule(module);
+  second.SetResourcePath(L"C:\\other\\");
+  EXPECT_EQ(second.ResourcePath(), L"C:\\other\\");
+  EXPECT_NE(first.ResourcePath(), second.ResourcePath()) << "one window's path is not another's";
+
   HWND hwnd = OpenPackage(first);
   ASSERT_NE(hwnd, nullptr);
-  EXPECT_EQ(kit::ControlTree::ResourcePath(), L"C:\\other\\");
-
   RECT rc;
   ::GetClientRect(hwnd, &rc);
   EXPECT_EQ(rc.right, 582);
   EXPECT_EQ(rc.bottom, 362);
   ASSERT_NE(first.Manager().FindControl(L"btn_install"), nullptr);
   EXPECT_EQ(first.Manager().FindControl(L"btn_install")->Pos(), (kit::Rect{201, 241, 381, 281}));
-  const kit::ZipArchive* archive = kit::SharedResources::Get().archive.get();
-  ASSERT_NE(archive, nullptr);
-  EXPECT_NE(first.Manager().Image(L"LOGO.PNG"), nullptr);  // images from the archive, any letter case
+  EXPECT_NE(first.Manager().Resources().Image(L"LOGO.PNG"), nullptr);  // images from the archive, any letter case
 
-  PackageWindow second(102);
+  // A second window builds from the archive it names, while the first one stays open.
   HWND hwnd2 = OpenPackage(second);
   ASSERT_NE(hwnd2, nullptr);
-  EXPECT_EQ(kit::SharedResources::Get().archive.get(), archive);
   EXPECT_NE(second.Manager().FindControl(L"richedit_install_path"), nullptr);
+  EXPECT_NE(second.Manager().Resources().Image(L"logo.png"), nullptr);
   ::DestroyWindow(hwnd2);
+  Pump(50);
+  // The first window's images still decode from its own archive after the second has gone.
+  EXPECT_NE(first.Manager().Resources().Image(L"ARROW_UP.PNG"), nullptr);
   ::DestroyWindow(hwnd);
   Pump(50);
 }
@@ -81,18 +82,19 @@ TEST(SkinResource, PackageBuiltFromTheResourceArchiveOpenedOnce) {
 // Run as a child: a module without the resource id shows the error box and exits with 1.
 TEST(SkinResource, MissingResourceChild) {
   if (::GetEnvironmentVariableW(L"KIT_MISSING_RESOURCE_CHILD", nullptr, 0) == 0) GTEST_SKIP() << "child only";
-  kit::ControlTree::SetInstance(reinterpret_cast<HINSTANCE>(LoadPackageModule()));
   PackageWindow window(999);
+  window.SetResourceModule(LoadPackageModule());
   OpenPackage(window);
   ADD_FAILURE() << "the process should have ended";
 }
 
 TEST(SkinResource, MissingResourceEndsTheProcessAfterTheBox) {
-  // A window that names no caption of its own gives the box its class name.
+  // A window that names no caption or text of its own gives the box its class name and the
+  // kit's plain text.
   ErrorBoxRun run = RunChildExpectingErrorBox(L"SkinResource.MissingResourceChild", L"KIT_MISSING_RESOURCE_CHILD",
                                               L"kit_package_window");
   EXPECT_TRUE(run.boxShown) << "no error box";
-  EXPECT_EQ(run.boxText, L"加载资源文件失败");
+  EXPECT_EQ(run.boxText, L"The window's skin could not be loaded.");
   EXPECT_TRUE(run.ended);
   EXPECT_EQ(run.exitCode, 1u);
 }

@@ -138,7 +138,7 @@ TEST(BadSkin, Child) {
 TEST(BadSkin, ShowsTheBoxThenExitsWithOne) {
   ErrorBoxRun run = RunChildExpectingErrorBox(L"BadSkin.Child", L"KIT_BAD_SKIN_CHILD", kFixtureErrorCaption);
   ASSERT_TRUE(run.boxShown) << "no error box";
-  EXPECT_EQ(run.boxText, L"加载资源文件失败");
+  EXPECT_EQ(run.boxText, kFixtureErrorText);
   EXPECT_TRUE(run.ended);
   EXPECT_EQ(run.exitCode, 1u);
 }

@@ -86,8 +86,8 @@ void Pump(UINT ms) {
 int wmain(int argc, wchar_t** argv) {
   int runs = argc > 1 ? _wtoi(argv[1]) : 200;
   if (runs <= 0) runs = 200;
-  kit::ControlTree::SetResourcePath(L"" TESSALY_SKIN_DIR);
   BenchWindow window;
+  window.SetResourcePath(L"" TESSALY_SKIN_DIR);
   HWND hwnd = window.Create(nullptr, L"bench", WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, 0);
   if (hwnd == nullptr) {
     std::fprintf(stderr, "window not created\n");

@@ -1,3 +1,4 @@
+// Driving a running wizard as a person would, and taking its pictures.
 #include "wizard_driver.h"
 
 #include <objbase.h>

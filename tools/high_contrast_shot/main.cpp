@@ -1,6 +1,6 @@
 // The wizard's pages in high contrast, for the demo: Wine cannot switch the system's high
 // contrast on, so this program, which links the wizard and the kit, gives the kit the
-// appearance of Windows' "High Contrast Black" theme through the kit's seam for tests, moves
+// appearance of Windows' "High Contrast Black" theme through the window's seam for tests, moves
 // the keyboard focus to the install button and saves pictures of the window.
 //   high_contrast_shot DIR [SUFFIX]   saves DIR\page0_high_contrast<SUFFIX>.png, ...
 #include <windows.h>
@@ -55,6 +55,19 @@ int Pictures(const std::wstring& folder, const std::wstring& suffix) {
   return Save(wizard, folder, L"page2_finish_high_contrast" + suffix + L".png") ? 0 : 1;
 }
 
+const kit::Appearance kContrast = kit::Appearance::HighContrast(kit::SystemColors{});  // High Contrast Black
+
+// Seen on the dialog thread as it takes each message: the first one after the wizard exists
+// (before its first paint) gives the wizard the high-contrast appearance.
+LRESULT CALLBACK ForceOnWizard(int code, WPARAM removal, LPARAM lParam) {
+  static bool forced = false;
+  if (code == HC_ACTION && !forced && dialoglib::g_dialogWindow != nullptr) {
+    dialoglib::g_dialogWindow->ForceAppearance(&kContrast);
+    forced = true;
+  }
+  return ::CallNextHookEx(nullptr, code, removal, lParam);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -62,9 +75,9 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "usage: high_contrast_shot DIR [SUFFIX]\n");
     return 2;
   }
-  kit::ControlTree::SetInstance(::GetModuleHandleW(nullptr));  // the skin resource is linked in
-  const kit::Appearance contrast = kit::Appearance::HighContrast(kit::SystemColors{});  // High Contrast Black
-  kit::ControlTree::ForceAppearance(&contrast);
+  // The dialog runs on this thread; the skin resource is linked into this program.
+  HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, ForceOnWizard, nullptr, ::GetCurrentThreadId());
+  if (hook == nullptr) return 1;
   int result = 1;
   std::thread picture([&] {
     result = Pictures(argv[1], argc > 2 ? argv[2] : L"");
@@ -73,5 +86,6 @@ int wmain(int argc, wchar_t** argv) {
   ShowInstallDialog(nullptr, nullptr, nullptr, L"C:\\Program Files\\Tessaly", DIALOGLIB_OPTION_TASKBAR_SHORTCUT, true,
                     350LL * 1024 * 1024);
   picture.join();
+  ::UnhookWindowsHookEx(hook);
   return result;
 }

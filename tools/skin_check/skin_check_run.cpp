@@ -1,3 +1,4 @@
+// One run of the skin checker over paths, as its command prints it.
 #include "skin_check_run.h"
 
 #include <filesystem>

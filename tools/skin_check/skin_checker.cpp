@@ -1,3 +1,4 @@
+// The skin checker: building a skin with the kit and reporting what it finds.
 #include "skin_checker.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "kit/core/image.h"
 #include "kit/core/image_string.h"
 #include "kit/core/ui/attribute_syntax.h"
+#include "kit/core/ui/control_classes.h"
 #include "kit/core/ui/control_tree.h"
 #include "kit/core/ui/layout_builder.h"
 #include "kit/core/ui/resources.h"
@@ -115,7 +117,7 @@ class Checker : public kit::IBuildObserver {
     std::string message = Quote(element.name) + ": " + why;
     if (std::string(why).rfind("unknown element", 0) == 0) {
       std::vector<std::wstring> names = {L"Include"};
-      for (const kit::ClassAttributes& cls : kit::ControlClassAttributes()) names.push_back(cls.className);
+      for (const kit::ControlClass* cls : kit::ControlClasses()) names.push_back(cls->name);
       const std::wstring near = NearestName(element.name, names);
       if (!near.empty()) message = WideToUtf8(element.name) + ": did you mean " + WideToUtf8(near) + "? " + message;
       Add(document, element.at, Severity::kError, "unknown-element", WideToUtf8(element.name), message);

@@ -1,3 +1,4 @@
+// Finding a skin's layout files and images in a folder or package.
 #include "skin_files.h"
 
 #include <algorithm>

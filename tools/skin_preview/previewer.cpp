@@ -1,3 +1,4 @@
+// The previewer: the wizard from a skin folder, rebuilt when its files change.
 #include "previewer.h"
 
 #include <objbase.h>

@@ -1,3 +1,4 @@
+// The element tree assistive technology sees, built from the control tree, and its navigation.
 #include "kit/core/ui/accessibility.h"
 
 #include <algorithm>
@@ -5,17 +6,12 @@
 #include <cstdlib>
 
 #include "kit/core/ui/container.h"
+#include "kit/core/ui/control_class.h"
 #include "kit/core/ui/control_tree.h"
 #include "kit/core/ui/label.h"
-#include "kit/core/ui/resources.h"
 #include "kit/core/ui/rich_edit.h"
 
 namespace kit {
-
-const wchar_t kActionPress[] = L"按下";
-const wchar_t kActionJump[] = L"跳转";
-const wchar_t kActionCheck[] = L"选中";
-const wchar_t kActionUncheck[] = L"取消选中";
 
 namespace {
 
@@ -62,7 +58,7 @@ class Builder {
   // The name the window gives a control (shown text may lack its context), else the text it shows.
   std::wstring GivenOrShownName(const Control* control) const {
     std::wstring given = WindowName(control);
-    return given.empty() ? ExpandTexts(control->GetText()) : given;
+    return given.empty() ? tree_.Resources().ExpandTexts(control->GetText()) : given;
   }
 
   // The value as native progress bars read it: the filled share of the range, in per cent.
@@ -73,41 +69,57 @@ class Builder {
     return std::to_wstring(percent) + L"%";
   }
 
+  std::wstring ActionName(AccessibleAction action) const {
+    return annotator_ != nullptr ? annotator_->DefaultActionName(action) : std::wstring();
+  }
+
   bool Describe(Control* control, AccessibleElement& e) const {
     const bool enabled = control->IsEnabled();
-    if (auto* edit = dynamic_cast<RichEdit*>(control)) {
-      e.role = AccessibleRole::kEditableText;
-      e.name = WindowName(control);
-      e.value = edit->GetText();
-      if (!enabled) e.state |= kAccReadOnly;
-    } else if (auto* progress = dynamic_cast<Progress*>(control)) {
-      e.role = AccessibleRole::kProgressBar;
-      e.name = WindowName(control);
-      e.value = PercentValue(*progress);
-      e.state |= kAccReadOnly;
-    } else if (auto* option = dynamic_cast<Option*>(control)) {
-      e.role = dynamic_cast<CheckBox*>(control) != nullptr ? AccessibleRole::kCheckButton : AccessibleRole::kRadioButton;
-      e.name = GivenOrShownName(control);
-      if (option->IsSelected()) e.state |= kAccChecked;
-      e.defaultAction = option->IsSelected() && e.role == AccessibleRole::kCheckButton ? kActionUncheck : kActionCheck;
-    } else if (dynamic_cast<Button*>(control) != nullptr) {
-      bool link = annotator_ != nullptr && annotator_->IsLink(*control);
-      e.role = link ? AccessibleRole::kLink : AccessibleRole::kPushButton;
-      e.name = GivenOrShownName(control);
-      e.defaultAction = link ? kActionJump : kActionPress;
-      if (link) e.state |= kAccLinked;
-    } else if (dynamic_cast<Label*>(control) != nullptr) {
-      e.role = AccessibleRole::kStaticText;
-      e.name = GivenOrShownName(control);
-      // An empty label says nothing; a title that repeats the window's name was heard with it.
-      if (e.name.empty() || e.name == windowName_) return false;
-      e.state |= kAccReadOnly;
-    } else if (dynamic_cast<Container*>(control) != nullptr) {
-      e.role = AccessibleRole::kGrouping;
-      e.name = WindowName(control);
-      if (e.name.empty()) return false;  // an unnamed container only arranges: flattened
-    } else {
-      return false;  // decoration: backgrounds, images, spacers
+    const ControlClass& cls = control->Class();
+    if (!cls.accessible) return false;  // decoration: backgrounds, images, spacers
+    e.role = cls.role;
+    switch (cls.role) {
+      case AccessibleRole::kEditableText:
+        e.name = WindowName(control);
+        e.value = control->GetText();
+        if (!enabled) e.state |= kAccReadOnly;
+        break;
+      case AccessibleRole::kProgressBar:
+        e.name = WindowName(control);
+        if (auto* progress = dynamic_cast<Progress*>(control)) e.value = PercentValue(*progress);
+        e.state |= kAccReadOnly;
+        break;
+      case AccessibleRole::kCheckButton:
+      case AccessibleRole::kRadioButton: {
+        auto* option = dynamic_cast<Option*>(control);
+        const bool selected = option != nullptr && option->IsSelected();
+        e.name = GivenOrShownName(control);
+        if (selected) e.state |= kAccChecked;
+        e.defaultAction = ActionName(selected && e.role == AccessibleRole::kCheckButton ? AccessibleAction::kUncheck
+                                                                                         : AccessibleAction::kCheck);
+        break;
+      }
+      case AccessibleRole::kPushButton:
+      case AccessibleRole::kLink: {
+        bool link = annotator_ != nullptr && annotator_->IsLink(*control);
+        e.role = link ? AccessibleRole::kLink : AccessibleRole::kPushButton;
+        e.name = GivenOrShownName(control);
+        e.defaultAction = ActionName(link ? AccessibleAction::kJump : AccessibleAction::kPress);
+        if (link) e.state |= kAccLinked;
+        break;
+      }
+      case AccessibleRole::kStaticText:
+        e.name = GivenOrShownName(control);
+        // An empty label says nothing; a title that repeats the window's name was heard with it.
+        if (e.name.empty() || e.name == windowName_) return false;
+        e.state |= kAccReadOnly;
+        break;
+      case AccessibleRole::kGrouping:
+      case AccessibleRole::kDialog:
+        e.role = AccessibleRole::kGrouping;
+        e.name = WindowName(control);
+        if (e.name.empty()) return false;  // an unnamed container only arranges: flattened
+        break;
     }
     if (!enabled) e.state |= kAccUnavailable;
     if (annotator_ != nullptr) {

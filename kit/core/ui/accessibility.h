@@ -8,67 +8,12 @@
 #include <vector>
 
 #include "kit/core/geometry.h"
+#include "kit/core/ui/accessible_annotator.h"
 
 namespace kit {
 
 class Control;
 class ControlTree;
-
-enum class AccessibleRole {
-  kDialog,
-  kGrouping,
-  kPushButton,
-  kLink,
-  kCheckButton,
-  kRadioButton,
-  kStaticText,
-  kEditableText,
-  kProgressBar,
-};
-
-enum AccessibleState : unsigned {
-  kAccUnavailable = 1,
-  kAccFocused = 2,
-  kAccFocusable = 4,
-  kAccChecked = 8,
-  kAccReadOnly = 16,
-  kAccLinked = 32,
-  kAccDefault = 64,     // the button Enter presses where the focus does not take Enter itself
-  kAccExpanded = 128,   // a toggle whose panel is open
-  kAccCollapsed = 256,  // a toggle whose panel is closed
-};
-
-// What the window code knows and the kit cannot: names of controls that show no text (image-only
-// buttons, the progress bar, the path box), of groupings and of the window, or whose shown text
-// lacks its context; which buttons only open a web page; which are default buttons or toggles;
-// what a control's neighbours say about it.
-class IAccessibleAnnotator {
- public:
-  virtual ~IAccessibleAnnotator() = default;
-  // The name for control, or for the window itself when control is null; empty for none. A name
-  // given here wins over the text the control shows.
-  virtual std::wstring AccessibleName(const Control* control) const = 0;
-  virtual bool IsLink(const Control& control) const {
-    (void)control;
-    return false;
-  }
-  // States only the window knows: kAccDefault, kAccExpanded, kAccCollapsed.
-  virtual unsigned AnnotatedStates(const Control& control) const {
-    (void)control;
-    return 0;
-  }
-  // Feedback that belongs to control but is shown elsewhere (beside a text box, say); empty for none.
-  virtual std::wstring AccessibleDescription(const Control& control) const {
-    (void)control;
-    return std::wstring();
-  }
-};
-
-// Default actions, as a screen reader announces them.
-extern const wchar_t kActionPress[];    // buttons
-extern const wchar_t kActionJump[];     // links
-extern const wchar_t kActionCheck[];    // unticked check boxes
-extern const wchar_t kActionUncheck[];  // ticked check boxes
 
 struct AccessibleElement {
   // Stable while the control tree keeps its shape: 0 is the window, a control's id is its

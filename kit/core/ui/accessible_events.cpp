@@ -1,3 +1,4 @@
+// The events between two element snapshots.
 #include "kit/core/ui/accessible_events.h"
 
 namespace kit {

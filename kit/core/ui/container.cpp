@@ -1,12 +1,26 @@
+// Containers, the linear layouts and the tab layout.
 #include "kit/core/ui/container.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "kit/core/ui/control_tree.h"
+#include "kit/core/ui/control_class.h"
 #include "kit/core/values.h"
 
 namespace kit {
+
+using S = ValueSyntax;
+
+// An unnamed container only arranges and is flattened; one the window names is a grouping.
+const ControlClass Container::kClass{L"Container", &Control::kClass, NewControl<Container>,
+    {{L"inset", S::kRect}, {L"childpadding", S::kInt}, {L"childalign", S::kText}, {L"childvalign", S::kText}},
+    true, AccessibleRole::kGrouping, true};
+const ControlClass VerticalLayout::kClass{L"VerticalLayout", &Container::kClass, NewControl<VerticalLayout>,
+    {}, true, AccessibleRole::kGrouping, true};
+const ControlClass HorizontalLayout::kClass{L"HorizontalLayout", &Container::kClass, NewControl<HorizontalLayout>,
+    {}, true, AccessibleRole::kGrouping, true};
+const ControlClass TabLayout::kClass{L"TabLayout", &Container::kClass, NewControl<TabLayout>,
+    {}, true, AccessibleRole::kGrouping, true};
 
 namespace {
 
@@ -138,7 +152,7 @@ bool Container::Add(Control* control) {
   std::unique_ptr<Control> owned(control);  // freed when the list cannot grow
   items_.push_back(control);
   owned.release();
-  control->SetManager(manager_, this);
+  control->SetSite(site_, this);
   if (!IsVisible()) control->SetInternVisible(false);
   NeedUpdate();
   return true;
@@ -229,9 +243,9 @@ void Container::PassVisibilityToChildren() {
   for (Control* child : items_) child->SetInternVisible(IsVisible());
 }
 
-void Container::SetManager(ControlTree* manager, Control* parent) {
-  Control::SetManager(manager, parent);
-  for (Control* child : items_) child->SetManager(manager, this);
+void Container::SetSite(ControlSite* site, Control* parent) {
+  Control::SetSite(site, parent);
+  for (Control* child : items_) child->SetSite(site, this);
 }
 
 Control* Container::FindByName(const std::wstring& name) {
@@ -317,10 +331,10 @@ bool TabLayout::SelectPage(int index, bool notify) {
   int old = selected_;
   selected_ = index;
   for (int i = 0; i < Count(); ++i) items_[static_cast<size_t>(i)]->SetVisible(i == index);
-  if (manager_ != nullptr) {
-    manager_->SetFocus(items_[static_cast<size_t>(index)]);
-    manager_->NeedLayout();
-    if (notify) manager_->SendNotify(this, L"tabselect", static_cast<uintptr_t>(index), old);
+  if (site_ != nullptr) {
+    site_->RequestFocus(items_[static_cast<size_t>(index)]);
+    site_->NeedLayout();
+    if (notify) site_->Notify(this, L"tabselect", static_cast<uintptr_t>(index), old);
   }
   return true;
 }

@@ -12,7 +12,8 @@ enum class ChildAlign { kStart, kCenter, kEnd };
 class Container : public Control {
  public:
   ~Container() override;
-  const wchar_t* ClassName() const override { return L"Container"; }
+  static const ControlClass kClass;
+  const ControlClass& Class() const override { return kClass; }
 
   // Takes ownership; appends at the end.
   virtual bool Add(Control* control);
@@ -24,7 +25,7 @@ class Container : public Control {
 
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
   void SetPos(const Rect& rect) override;
-  void SetManager(ControlTree* manager, Control* parent) override;
+  void SetSite(ControlSite* site, Control* parent) override;
   Control* FindByName(const std::wstring& name) override;
   Control* HitTest(Point p) override;
   void Paint(Canvas& canvas, const Rect& dirty) override;
@@ -51,7 +52,8 @@ class Container : public Control {
 
 class VerticalLayout : public Container {
  public:
-  const wchar_t* ClassName() const override { return L"VerticalLayout"; }
+  static const ControlClass kClass;
+  const ControlClass& Class() const override { return kClass; }
 
  protected:
   void LayoutChildren(const Rect& inner) override;
@@ -59,7 +61,8 @@ class VerticalLayout : public Container {
 
 class HorizontalLayout : public Container {
  public:
-  const wchar_t* ClassName() const override { return L"HorizontalLayout"; }
+  static const ControlClass kClass;
+  const ControlClass& Class() const override { return kClass; }
 
  protected:
   void LayoutChildren(const Rect& inner) override;
@@ -67,7 +70,8 @@ class HorizontalLayout : public Container {
 
 class TabLayout : public Container {
  public:
-  const wchar_t* ClassName() const override { return L"TabLayout"; }
+  static const ControlClass kClass;
+  const ControlClass& Class() const override { return kClass; }
   // The first visible child added becomes the selected page; later ones are hidden.
   bool Add(Control* control) override;
   // Out of range or already selected: nothing happens and false is returned.

@@ -1,16 +1,30 @@
+// The base control: shared properties, attributes, painting layers and requests to its window.
 #include "kit/core/ui/control.h"
 
 #include <algorithm>
 
-#include "kit/core/ui/control_tree.h"
+#include "kit/core/ui/control_class.h"
 #include "kit/core/values.h"
 
 namespace kit {
 
+using S = ValueSyntax;
+
+// Plain decoration (backgrounds, images, spacers): no element for assistive technology.
+const ControlClass Control::kClass{L"Control", nullptr, NewControl<Control>,
+    {{L"name", S::kText},       {L"text", S::kText},        {L"width", S::kInt},        {L"height", S::kInt},
+     {L"minwidth", S::kInt},    {L"minheight", S::kInt},    {L"maxwidth", S::kInt},     {L"maxheight", S::kInt},
+     {L"pos", S::kRect},        {L"float", S::kFloat},      {L"padding", S::kRect},     {L"visible", S::kBool},
+     {L"enabled", S::kBool},    {L"mouse", S::kBool},       {L"bkcolor", S::kColor},    {L"bkimage", S::kImage},
+     {L"bordersize", S::kBorderSize}, {L"bordercolor", S::kColor}, {L"borderround", S::kSize}},
+    false, AccessibleRole::kGrouping, true};
+
 Control::Control() = default;
 
+const wchar_t* Control::ClassName() const { return Class().name; }
+
 Control::~Control() {
-  if (manager_ != nullptr) manager_->ControlRemoved(this);
+  if (site_ != nullptr) site_->ControlRemoved(this);
 }
 
 void Control::SetText(const std::wstring& text) {
@@ -26,7 +40,7 @@ void Control::SetVisible(bool visible) {
   visible_ = visible;
   // The content learns first, so that the layout below places a shown container's children.
   PassVisibilityToChildren();
-  if (wasVisible && !IsVisible() && manager_ != nullptr) manager_->ControlHidden(this);
+  if (wasVisible && !IsVisible() && site_ != nullptr) site_->ControlHidden(this);
   NeedParentUpdate();
   Invalidate();
 }
@@ -35,7 +49,7 @@ void Control::SetInternVisible(bool visible) {
   bool wasVisible = IsVisible();
   internVisible_ = visible;
   PassVisibilityToChildren();
-  if (wasVisible && !IsVisible() && manager_ != nullptr) manager_->ControlHidden(this);
+  if (wasVisible && !IsVisible() && site_ != nullptr) site_->ControlHidden(this);
 }
 
 void Control::PassVisibilityToChildren() {}
@@ -44,7 +58,7 @@ void Control::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   Invalidate();
-  if (!enabled && manager_ != nullptr) manager_->ControlDisabled(this);
+  if (!enabled && site_ != nullptr) site_->ControlDisabled(this);
 }
 
 void Control::SetPos(const Rect& rect) {
@@ -57,17 +71,17 @@ void Control::SetPos(const Rect& rect) {
   Rect old = pos_;
   designPos_ = normalized;
   pos_ = device;
-  if (manager_ != nullptr) {
-    manager_->Invalidate(old);
-    manager_->Invalidate(pos_);
+  if (site_ != nullptr) {
+    site_->Invalidate(old);
+    site_->Invalidate(pos_);
   }
 }
 
-Scale Control::CurrentScale() const { return manager_ != nullptr ? manager_->GetScale() : Scale(); }
+Scale Control::CurrentScale() const { return site_ != nullptr ? site_->GetScale() : Scale(); }
 
 const Appearance& Control::CurrentAppearance() const {
   static const Appearance normal;
-  return manager_ != nullptr ? manager_->GetAppearance() : normal;
+  return site_ != nullptr ? site_->GetAppearance() : normal;
 }
 
 Size Control::EstimateSize(Size) { return Size{fixedWidth_, fixedHeight_}; }
@@ -175,8 +189,8 @@ const std::wstring* Control::RecordedAttribute(const std::wstring& name) const {
   return nullptr;
 }
 
-void Control::SetManager(ControlTree* manager, Control* parent) {
-  manager_ = manager;
+void Control::SetSite(ControlSite* site, Control* parent) {
+  site_ = site;
   parent_ = parent;
 }
 
@@ -224,7 +238,7 @@ void Control::PaintHighContrast(Canvas& canvas, const Rect& dirty, const SystemC
 }
 
 void Control::PaintFocusCue(Canvas& canvas) {
-  if (!focused_ || manager_ == nullptr || !manager_->FocusCueShown() || !AcceptsFocus() || DrawsOwnFocusCue()) return;
+  if (!focused_ || site_ == nullptr || !site_->FocusCueShown() || !AcceptsFocus() || DrawsOwnFocusCue()) return;
   const FocusCue cue = MakeFocusCue(designPos_, CurrentScale(), CurrentAppearance());
   if (!cue.rect.IsEmpty()) canvas.DrawFocusCue(cue);
 }
@@ -262,9 +276,9 @@ bool Control::DrawImage(Canvas& canvas, const ImageAttr& image, const Rect& dirt
 }
 
 bool Control::DrawImagePart(Canvas& canvas, const ImageString& image, const Rect& designDest, const Rect& dirty) {
-  if (manager_ == nullptr || image.file.empty()) return false;
+  if (site_ == nullptr || image.file.empty()) return false;
   int factor = 1;  // image pixels per skin pixel of the picked file
-  const DecodedImage* decoded = manager_->ScaledImage(image, factor);
+  const DecodedImage* decoded = site_->ScaledImage(image, factor);
   if (decoded == nullptr || decoded->width <= 0 || decoded->height <= 0) return false;
   const Scale scale = CurrentScale();
   const Rect dest = scale.Edges(designDest);
@@ -286,19 +300,19 @@ bool Control::DrawImagePart(Canvas& canvas, const ImageString& image, const Rect
 }
 
 void Control::SendNotify(const std::wstring& type, uintptr_t wParam, intptr_t lParam) {
-  if (manager_ != nullptr) manager_->SendNotify(this, type, wParam, lParam);
+  if (site_ != nullptr) site_->Notify(this, type, wParam, lParam);
 }
 
 void Control::Invalidate() {
-  if (manager_ != nullptr && IsVisible()) manager_->Invalidate(pos_);
+  if (site_ != nullptr && IsVisible()) site_->Invalidate(pos_);
 }
 
 void Control::NeedParentUpdate() {
-  if (manager_ != nullptr) manager_->NeedLayout();
+  if (site_ != nullptr) site_->NeedLayout();
 }
 
 void Control::NeedUpdate() {
-  if (manager_ != nullptr) manager_->NeedLayout();
+  if (site_ != nullptr) site_->NeedLayout();
 }
 
 }  // namespace kit

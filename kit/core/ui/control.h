@@ -11,11 +11,13 @@
 #include "kit/core/geometry.h"
 #include "kit/core/image_string.h"
 #include "kit/core/scale.h"
+#include "kit/core/ui/control_site.h"
 
 namespace kit {
 
 class Control;
-class ControlTree;
+class ControlSite;
+struct ControlClass;
 
 struct Notification {
   std::wstring type;
@@ -80,7 +82,11 @@ class Control {
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
-  virtual const wchar_t* ClassName() const { return L"Control"; }
+  // The description of the control's class (see control_class.h).
+  static const ControlClass kClass;
+  virtual const ControlClass& Class() const { return kClass; }
+  // The element name of the class, as layouts write it.
+  const wchar_t* ClassName() const;
 
   const std::wstring& Name() const { return name_; }
   void SetName(const std::wstring& name) { name_ = name; }
@@ -131,8 +137,8 @@ class Control {
   const std::wstring* RecordedAttribute(const std::wstring& name) const;
 
   Control* Parent() const { return parent_; }
-  ControlTree* Manager() const { return manager_; }
-  virtual void SetManager(ControlTree* manager, Control* parent);
+  ControlSite* Site() const { return site_; }
+  virtual void SetSite(ControlSite* site, Control* parent);
 
   virtual Control* FindByName(const std::wstring& name);
   // Topmost visible control taking the mouse at p (this one or a descendant), enabled or not.
@@ -171,7 +177,7 @@ class Control {
   // window colour where it has one, its image only where that is a picture, its state images,
   // its text in a system colour and its border in the window-text colour.
   virtual void PaintHighContrast(Canvas& canvas, const Rect& dirty, const SystemColors& colors);
-  // Whether the background image is what the control shows (a picture such as the product logo)
+  // Whether the background image is what the control shows (a picture such as a logo)
   // rather than a backdrop: so for a plain control or label without text.
   virtual bool BkImageIsContent() const { return GetText().empty(); }
   // Containers hand their own visibility down to their children.
@@ -227,7 +233,7 @@ class Control {
   Size borderRound_;
   std::vector<std::pair<std::wstring, std::wstring>> recorded_;
   Control* parent_ = nullptr;
-  ControlTree* manager_ = nullptr;
+  ControlSite* site_ = nullptr;
 };
 
 }  // namespace kit

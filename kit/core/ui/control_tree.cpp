@@ -1,7 +1,9 @@
+// The control tree of one window: layout, painting, hit testing, input and focus, and what its controls see of it.
 #include "kit/core/ui/control_tree.h"
 
 #include <algorithm>
 
+#include "kit/core/ui/control_class.h"
 #include "kit/core/ui/label.h"
 #include "kit/core/ui/rich_edit.h"
 #include "kit/core/ui/tab_order.h"
@@ -9,24 +11,18 @@
 
 namespace kit {
 
-namespace {
 
-const FontDesc& SystemFont() {
-  static const FontDesc font;  // systemDefault: the platform's GUI font
-  return font;
+void ControlTree::SetHost(ControlTreeHost* host) {
+  host_ = host;
+  resources_.SetPixelAllocator([host](DecodedImage& image) { return host ? host->ImagePixels(image) : nullptr; });
+  resources_.SetFontCheck([host](const FontDesc& font) { return host == nullptr || host->RealizeFont(font); });
 }
-
-}  // namespace
-
-ControlTree::ControlTree() = default;
-
-ControlTree::~ControlTree() { DetachRoot(); }
 
 void ControlTree::AttachRoot(Control* root) {
   DetachRoot();
   root_ = root;
   if (root_ == nullptr) return;
-  root_->SetManager(this, nullptr);
+  root_->SetSite(SiteOfControls(), nullptr);
   needLayout_ = true;
   UpdateLayout();
   Invalidate(Rect{0, 0, clientSize_.cx, clientSize_.cy});
@@ -52,11 +48,21 @@ void ControlTree::SetScale(Scale scale) {
   NeedLayout();
 }
 
-void ControlTree::SetAppearance(const Appearance& appearance) {
+void ControlTree::SetAppearance(const Appearance& system) {
+  const Appearance& appearance = forcedAppearance_ ? *forcedAppearance_ : system;
   if (appearance == appearance_) return;
   appearance_ = appearance;
   for (RichEdit* edit : richEdits_) edit->AppearanceChanged();
   Invalidate(Rect{0, 0, clientSize_.cx, clientSize_.cy});
+}
+
+void ControlTree::ForceAppearance(const Appearance* appearance) {
+  if (appearance == nullptr) {
+    forcedAppearance_.reset();
+    return;
+  }
+  forcedAppearance_ = *appearance;
+  SetAppearance(*appearance);
 }
 
 Size ControlTree::Rescale(Scale scale) {
@@ -110,87 +116,9 @@ void ControlTree::Paint(Canvas& canvas, const Rect& dirty) {
   canvas.PopClip();
 }
 
-void ControlTree::AddFont(int id, const FontDesc& font, bool isDefault, bool shared) {
-  // A font that cannot be created is not registered: its id, and the default, stay as they were.
-  if (host_ != nullptr && !host_->RealizeFont(font)) return;
-  FontTable& table = shared ? SharedResources::Get().fonts : fonts_;
-  table.Add(id, font);
-  if (isDefault) table.SetDefault(font);
-}
-
-const FontDesc& ControlTree::DefaultFont() const {
-  if (const FontDesc* font = fonts_.Default()) return *font;
-  if (const FontDesc* font = SharedResources::Get().fonts.Default()) return *font;
-  return SystemFont();
-}
-
-const FontDesc& ControlTree::Font(int id) const {
-  if (id >= 0) {
-    if (const FontDesc* font = fonts_.Find(id)) return *font;
-    if (const FontDesc* font = SharedResources::Get().fonts.Find(id)) return *font;
-  }
-  return DefaultFont();
-}
-
-FontDesc ControlTree::DrawingFont(int id) const {
-  FontDesc font = Font(id);
-  font.dpi = scale_.Dpi();
-  return font;
-}
-
-int ControlTree::DesignLineHeight(int fontId) const {
-  return metrics_ != nullptr ? scale_.CeilToDesign(metrics_->LineHeight(DrawingFont(fontId))) : 0;
-}
-
-int ControlTree::DesignTextWidth(int fontId, const std::wstring& text) const {
-  return metrics_ != nullptr ? scale_.CeilToDesign(metrics_->TextWidth(DrawingFont(fontId), text)) : 0;
-}
-
-const DecodedImage* ControlTree::ScaledImage(const ImageString& image, int& factor) {
-  factor = 1;
-  const std::wstring& name = image.file;
-  if (scale_.IsAboveOne()) {
-    const size_t dot = name.rfind(L'.');
-    const size_t slash = name.find_last_of(L"\\/");
-    if (dot != std::wstring::npos && dot > 0 && (slash == std::wstring::npos || dot > slash + 1)) {
-      ImageString twice = image;
-      twice.file = name.substr(0, dot) + L"@2x" + name.substr(dot);
-      if (const DecodedImage* found = Image(twice)) {
-        factor = 2;
-        return found;
-      }
-    }
-  }
-  return Image(image);
-}
-
-void ControlTree::AddDefaultList(const std::wstring& name, const std::wstring& list, bool shared) {
-  (shared ? SharedResources::Get().defaults : defaults_).Add(name, list);
-}
-
-const std::wstring* ControlTree::DefaultList(const std::wstring& name) const {
-  if (const std::wstring* list = defaults_.Find(name)) return list;
-  return SharedResources::Get().defaults.Find(name);
-}
-
 void ControlTree::SetWindowAttribute(const std::wstring& name, const std::wstring& value) {
-  if (EqualsIgnoreCase(name, L"size")) {
-    attributes_.initSize = ParseSize(value);
-    if (root_ == nullptr && host_ != nullptr) host_->ResizeClient(scale_.Sizes(attributes_.initSize));
-  } else if (EqualsIgnoreCase(name, L"sizebox")) {
-    attributes_.sizeBox = ParseRect(value);
-  } else if (EqualsIgnoreCase(name, L"caption")) {
-    attributes_.caption = ParseRect(value);
-  } else if (EqualsIgnoreCase(name, L"mininfo")) {
-    attributes_.minInfo = ParseSize(value);
-  } else if (EqualsIgnoreCase(name, L"maxinfo")) {
-    attributes_.maxInfo = ParseSize(value);
-  } else if (!name.empty() && !value.empty()) {
-    for (const auto& entry : attributes_.recorded) {
-      if (EqualsIgnoreCase(entry.first, name)) return;  // the first value stays
-    }
-    attributes_.recorded.emplace_back(name, value);
-  }
+  const bool size = frame_.Set(name, value);
+  if (size && root_ == nullptr && host_ != nullptr) host_->ResizeClient(scale_.Sizes(frame_.Attributes().initSize));
 }
 
 Control* ControlTree::ControlAt(Point p) const {
@@ -199,22 +127,10 @@ Control* ControlTree::ControlAt(Point p) const {
 }
 
 bool ControlTree::IsCaptionAt(Point p) const {
-  const Rect band = scale_.Edges(attributes_.caption);
-  if (!(p.x >= band.left && p.x < clientSize_.cx - band.right && p.y >= band.top && p.y < band.bottom)) return false;
+  if (!frame_.InCaptionBand(p, scale_, clientSize_)) return false;
   Control* control = ControlAt(p);
   if (control == nullptr) return false;  // no control: ordinary client area
-  const wchar_t* cls = control->ClassName();
-  return !EqualsIgnoreCase(cls, L"Button") && !EqualsIgnoreCase(cls, L"Option") && !EqualsIgnoreCase(cls, L"Text");
-}
-
-unsigned ControlTree::SizeBoxAt(Point p) const {
-  const Rect box = scale_.Edges(attributes_.sizeBox);
-  unsigned sides = 0;
-  if (p.x < box.left) sides |= 1;
-  if (p.y < box.top) sides |= 2;
-  if (p.x >= clientSize_.cx - box.right) sides |= 4;
-  if (p.y >= clientSize_.cy - box.bottom) sides |= 8;
-  return sides;
+  return control->Class().captionDrags;
 }
 
 void ControlTree::AddNotifier(INotifyListener* notifier) {
@@ -423,23 +339,55 @@ void ControlTree::UnregisterRichEdit(RichEdit* edit) {
   richEdits_.erase(std::remove(richEdits_.begin(), richEdits_.end(), edit), richEdits_.end());
 }
 
-#ifdef _WIN32
-void ControlTree::SetInstance(HINSTANCE instance) { SharedResources::Get().instance = instance; }
-HINSTANCE ControlTree::Instance() { return static_cast<HINSTANCE>(SharedResources::Get().instance); }
-#endif
+// What the controls see of the tree: reads for painting and measuring, and their requests.
+class ControlTree::Site final : public ControlSite {
+ public:
+  explicit Site(ControlTree& tree) : tree_(tree) {}
 
-void ControlTree::SetResourcePath(const std::wstring& path) { SharedResources::Get().resourcePath = path; }
-const std::wstring& ControlTree::ResourcePath() { return SharedResources::Get().resourcePath; }
+  const Scale& GetScale() const override { return tree_.GetScale(); }
+  const Appearance& GetAppearance() const override { return tree_.GetAppearance(); }
+  bool FocusCueShown() const override { return tree_.FocusCueShown(); }
+  const DecodedImage* ScaledImage(const ImageString& image, int& factor) const override {
+    return tree_.Resources().ScaledImage(image, tree_.GetScale().IsAboveOne(), factor);
+  }
+  FontDesc DrawingFont(int fontId) const override {
+    FontDesc font = tree_.Resources().Font(fontId);
+    font.dpi = tree_.GetScale().Dpi();
+    return font;
+  }
+  bool MeasuresText() const override { return tree_.Metrics() != nullptr; }
+  int DesignLineHeight(int fontId) const override {
+    return MeasuresText() ? tree_.GetScale().CeilToDesign(tree_.Metrics()->LineHeight(DrawingFont(fontId))) : 0;
+  }
+  int DesignTextWidth(int fontId, const std::wstring& text) const override {
+    return MeasuresText() ? tree_.GetScale().CeilToDesign(tree_.Metrics()->TextWidth(DrawingFont(fontId), text)) : 0;
+  }
+  std::wstring ExpandTexts(const std::wstring& text) const override { return tree_.Resources().ExpandTexts(text); }
+  const IAccessibleAnnotator* Annotator() const override { return tree_.Annotator(); }
 
-void ControlTree::ForceAppearance(const Appearance* appearance) {
-  std::optional<Appearance>& forced = SharedResources::Get().forcedAppearance;
-  if (appearance != nullptr) forced = *appearance;
-  else forced.reset();
-}
+  void Invalidate(const Rect& rect) override { tree_.Invalidate(rect); }
+  void NeedLayout() override { tree_.NeedLayout(); }
+  void Notify(Control* sender, const std::wstring& type, uintptr_t wParam, intptr_t lParam) override {
+    tree_.SendNotify(sender, type, wParam, lParam);
+  }
+  void RequestFocus(Control* control) override { tree_.SetFocus(control); }
+  void ControlRemoved(Control* control) override { tree_.ControlRemoved(control); }
+  void ControlHidden(Control* control) override { tree_.ControlHidden(control); }
+  void ControlDisabled(Control* control) override { tree_.ControlDisabled(control); }
+  void RegisterRichEdit(RichEdit* edit) override { tree_.RegisterRichEdit(edit); }
+  void UnregisterRichEdit(RichEdit* edit) override { tree_.UnregisterRichEdit(edit); }
+  std::unique_ptr<EditBackend> NewEditBackend(EditBackendClient* client) override {
+    return tree_.Host() != nullptr ? tree_.Host()->CreateEditBackend(client) : nullptr;
+  }
 
-const Appearance* ControlTree::ForcedAppearance() {
-  const std::optional<Appearance>& forced = SharedResources::Get().forcedAppearance;
-  return forced ? &*forced : nullptr;
-}
+ private:
+  ControlTree& tree_;
+};
+
+ControlTree::ControlTree() : site_(std::make_unique<Site>(*this)) {}
+
+ControlTree::~ControlTree() { DetachRoot(); }
+
+ControlSite* ControlTree::SiteOfControls() { return site_.get(); }
 
 }  // namespace kit

@@ -1,26 +1,22 @@
 #pragma once
-// The window-independent half of the control tree: the control tree of one window, its
-// resources (fonts, default lists, images), window attributes, layout, painting, hit testing,
-// and the input state machine (hot, pushed, capture, focus) that turns mouse and key events
-// into notifications. The Windows half feeds it messages and carries out its requests.
+// The control tree of one window: the facade the window code uses over its controls, its
+// resources (WindowResources) and frame (WindowFrame); layout, painting, hit testing, and the
+// input state machine (hot, pushed, capture, focus) that turns mouse and key events into
+// notifications. The Windows half feeds it messages and carries out its requests.
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#ifdef _WIN32
-// Declared as <windows.h> does, without pulling its macros into portable code.
-struct HINSTANCE__;
-typedef HINSTANCE__* HINSTANCE;
-#endif
-
 #include "kit/core/canvas.h"
 #include "kit/core/scale.h"
 #include "kit/core/text_metrics.h"
-#include "kit/core/ui/accessibility.h"
+#include "kit/core/ui/accessible_annotator.h"
 #include "kit/core/ui/control.h"
 #include "kit/core/ui/control_tree_host.h"
 #include "kit/core/ui/resources.h"
+#include "kit/core/ui/window_frame.h"
 
 namespace kit {
 
@@ -33,16 +29,6 @@ class IMessageFilter {
   virtual intptr_t MessageHandler(unsigned message, uintptr_t wParam, intptr_t lParam, bool& handled) = 0;
 };
 
-// Window attributes from a Window root element.
-struct WindowAttributes {
-  Size initSize;
-  Rect sizeBox;
-  Rect caption;
-  Size minInfo;
-  Size maxInfo;
-  std::vector<std::pair<std::wstring, std::wstring>> recorded;  // names the window does not know
-};
-
 class ControlTree {
  public:
   ControlTree();
@@ -50,15 +36,12 @@ class ControlTree {
   ControlTree(const ControlTree&) = delete;
   ControlTree& operator=(const ControlTree&) = delete;
 
-  void SetHost(ControlTreeHost* host) {
-    host_ = host;
-    images_.SetPixelAllocator([host](DecodedImage& image) { return host ? host->ImagePixels(image) : nullptr; });
-  }
+  void SetHost(ControlTreeHost* host);
   ControlTreeHost* Host() const { return host_; }
   void SetTextMetrics(TextMetrics* metrics) { metrics_ = metrics; }
   TextMetrics* Metrics() const { return metrics_; }
   // Where images are looked up first (the skin archive, or the resource folder).
-  void SetImageSource(DocumentSource* source) { images_.SetSource(source); }
+  void SetImageSource(DocumentSource* source) { resources_.SetImageSource(source); }
 
   // Takes ownership of the tree and lays it out in the client area.
   void AttachRoot(Control* root);
@@ -74,6 +57,10 @@ class ControlTree {
   // Normal or high contrast, as the system asks; a change repaints everything.
   void SetAppearance(const Appearance& appearance);
   const Appearance& GetAppearance() const { return appearance_; }
+  // For tests and demonstrations only, where the system cannot be switched (Wine keeps high
+  // contrast off): this window takes appearance now and in place of the system's whenever it
+  // reads the settings; null follows the system again from its next read of them.
+  void ForceAppearance(const Appearance* appearance);
   // The client size that shows the same design size at another scale.
   Size ClientSizeAt(Scale scale) const { return scale.Sizes(scale_.ToDesign(clientSize_)); }
   // The window moves to a display of another scale: the scale and the client size (the same
@@ -93,34 +80,18 @@ class ControlTree {
   // Paints everything that overlaps dirty (laying out first when needed).
   void Paint(Canvas& canvas, const Rect& dirty);
 
-  // Resources.
-  void AddFont(int id, const FontDesc& font, bool isDefault, bool shared);
-  const FontDesc& Font(int id) const;  // -1 and unknown ids: the default font
-  const FontDesc& DefaultFont() const;
-  // The font to draw with at the window's scale.
-  FontDesc DrawingFont(int id) const;
-  // Text measures of a font in design units (measured at the window's scale, rounded up).
-  int DesignLineHeight(int fontId) const;
-  int DesignTextWidth(int fontId, const std::wstring& text) const;
-  void AddDefaultList(const std::wstring& name, const std::wstring& list, bool shared);
-  const std::wstring* DefaultList(const std::wstring& name) const;
-  // The decoded image an image string names, with its mask colour applied (the colour alone:
-  // masks that differ only in alpha are one image).
-  const DecodedImage* Image(const ImageString& image) {
-    return images_.Find(ImageKey{image.file, image.hasMask, image.hasMask ? image.mask & 0xFFFFFFu : 0u});
-  }
-  const DecodedImage* Image(const std::wstring& file) { return images_.Find(ImageKey{file}); }
-  // The image to draw at the window's scale: above 1 the 2x file ("name@2x.png" beside
-  // "name.png") when the skin has it, so only the set in use is decoded. factor receives the
-  // image pixels per design unit of the image returned (1 or 2).
-  const DecodedImage* ScaledImage(const ImageString& image, int& factor);
+  // The window's fonts, default lists, images and texts, as its skin registered them.
+  WindowResources& Resources() { return resources_; }
+  const WindowResources& Resources() const { return resources_; }
 
+  // Window attributes from the skin's root element; "size" sizes the window while no tree is attached.
   void SetWindowAttribute(const std::wstring& name, const std::wstring& value);
-  const WindowAttributes& Attributes() const { return attributes_; }
-  // The caption band test: inside the band and not over a control of class Button, Option or Text.
+  const WindowAttributes& Attributes() const { return frame_.Attributes(); }
+  // The caption band test: inside the band and not over a control whose class takes the mouse
+  // itself there (see ControlClass::captionDrags).
   bool IsCaptionAt(Point p) const;
   // The resizing border under p: 0 none, else the side bits (1 left, 2 top, 4 right, 8 bottom).
-  unsigned SizeBoxAt(Point p) const;
+  unsigned SizeBoxAt(Point p) const { return frame_.SizeBoxAt(p, scale_, clientSize_); }
 
   // Notifications.
   void AddNotifier(INotifyListener* notifier);
@@ -173,6 +144,13 @@ class ControlTree {
   }
   bool InputBlocked() const { return modalDepth_ > 0; }
 
+  const std::vector<RichEdit*>& RichEdits() const { return richEdits_; }
+  // True while controls are being built into this window: notifications are not delivered.
+  void SetBuilding(bool building) { building_ = building; }
+
+ private:
+  class Site;
+  ControlSite* SiteOfControls();
   // Bookkeeping the controls ask for. A focused control that is hidden or disabled hands the
   // focus to the nearest control that can take it.
   void ControlRemoved(Control* control);
@@ -180,24 +158,6 @@ class ControlTree {
   void ControlDisabled(Control* control);
   void RegisterRichEdit(RichEdit* edit);
   void UnregisterRichEdit(RichEdit* edit);
-  const std::vector<RichEdit*>& RichEdits() const { return richEdits_; }
-  // True while controls are being built into this window: notifications are not delivered.
-  void SetBuilding(bool building) { building_ = building; }
-
-  // Process-wide settings.
-#ifdef _WIN32
-  static void SetInstance(HINSTANCE instance);
-  static HINSTANCE Instance();
-#endif
-  static void SetResourcePath(const std::wstring& path);
-  static const std::wstring& ResourcePath();
-  // For tests and demonstrations only, where the system cannot be switched (Wine keeps high
-  // contrast off): windows take this appearance in place of the system's whenever they read
-  // the settings (when created, and on a settings or colour change); null follows the system.
-  static void ForceAppearance(const Appearance* appearance);
-  static const Appearance* ForcedAppearance();
-
- private:
   bool Contains(const Control* ancestor, const Control* control) const;
   // The focus leaves a control that can no longer hold it (see NearestInTabOrder).
   void MoveFocusToNearest();
@@ -210,10 +170,10 @@ class ControlTree {
   Size clientSize_;
   bool needLayout_ = false;
   bool building_ = false;
-  FontTable fonts_;
-  DefaultListTable defaults_;
-  ImageTable images_;
-  WindowAttributes attributes_;
+  std::optional<Appearance> forcedAppearance_;
+  WindowResources resources_;
+  WindowFrame frame_;
+  std::unique_ptr<Site> site_;  // what the controls see of this tree
   std::vector<INotifyListener*> notifiers_;
   std::vector<IMessageFilter*> filters_;
   std::vector<RichEdit*> richEdits_;

@@ -1,3 +1,4 @@
+// Reading documents by name from files and archives within the size limits.
 #include "kit/core/ui/document_source.h"
 
 #include <cstdio>

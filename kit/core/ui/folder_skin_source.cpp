@@ -1,3 +1,4 @@
+// Documents and images of a skin laid out in a folder.
 #include "kit/core/ui/folder_skin_source.h"
 
 #include "kit/core/ui/skin_file_name.h"

@@ -1,11 +1,39 @@
+// Labels, text blocks, buttons, options, check boxes, progress bars and sliders.
 #include "kit/core/ui/label.h"
 
 #include <algorithm>
 
-#include "kit/core/ui/control_tree.h"
+#include "kit/core/ui/control_class.h"
 #include "kit/core/values.h"
 
 namespace kit {
+
+using S = ValueSyntax;
+
+const ControlClass Label::kClass{L"Label", &Control::kClass, NewControl<Label>,
+    {{L"font", S::kFontId}, {L"textcolor", S::kColor}, {L"disabledtextcolor", S::kColor}, {L"align", S::kText},
+     {L"valign", S::kText}, {L"textpadding", S::kRect}, {L"showhtml", S::kBool}},
+    true, AccessibleRole::kStaticText, true};
+// Text blocks, buttons and options take the mouse inside the caption band; a check box, whose
+// box is small beside its caption, lets the band drag through it.
+const ControlClass Text::kClass{L"Text", &Label::kClass, NewControl<Text>,
+    {}, true, AccessibleRole::kStaticText, false};
+const ControlClass Button::kClass{L"Button", &Label::kClass, NewControl<Button>,
+    {{L"normalimage", S::kImage}, {L"hotimage", S::kImage}, {L"pushedimage", S::kImage},
+     {L"focusedimage", S::kImage}, {L"disabledimage", S::kImage}, {L"foreimage", S::kImage}},
+    true, AccessibleRole::kPushButton, false};
+const ControlClass Option::kClass{L"Option", &Button::kClass, NewControl<Option>,
+    {{L"selected", S::kBool}, {L"selectedimage", S::kImage}, {L"selectedhotimage", S::kImage},
+     {L"selectedtextcolor", S::kColor}},
+    true, AccessibleRole::kRadioButton, false};
+const ControlClass CheckBox::kClass{L"CheckBox", &Option::kClass, NewControl<CheckBox>,
+    {}, true, AccessibleRole::kCheckButton, true};
+const ControlClass Progress::kClass{L"Progress", &Label::kClass, NewControl<Progress>,
+    {{L"foreimage", S::kImage}, {L"hor", S::kBool}, {L"min", S::kInt}, {L"max", S::kInt}, {L"value", S::kInt}},
+    true, AccessibleRole::kProgressBar, true};
+const ControlClass Slider::kClass{L"Slider", &Progress::kClass, NewControl<Slider>,
+    {{L"thumbsize", S::kSize}},
+    true, AccessibleRole::kProgressBar, true};
 
 namespace {
 
@@ -60,11 +88,11 @@ void Label::SetAttribute(const std::wstring& name, const std::wstring& value) {
 Size Label::EstimateSize(Size) {
   if (fixedWidth_ > 0 && fixedHeight_ > 0) return Size{fixedWidth_, fixedHeight_};
   Size size{fixedWidth_, fixedHeight_};
-  if (manager_ == nullptr || manager_->Metrics() == nullptr) return size;
-  if (size.cy == 0) size.cy = manager_->DesignLineHeight(font_) + 8 + textPadding_.top + textPadding_.bottom;
+  if (site_ == nullptr || !site_->MeasuresText()) return size;
+  if (size.cy == 0) size.cy = site_->DesignLineHeight(font_) + 8 + textPadding_.top + textPadding_.bottom;
   if (size.cx == 0) {
-    std::wstring text = ExpandTexts(GetText());
-    size.cx = manager_->DesignTextWidth(font_, text) + textPadding_.left + textPadding_.right;
+    std::wstring text = site_->ExpandTexts(GetText());
+    size.cx = site_->DesignTextWidth(font_, text) + textPadding_.left + textPadding_.right;
   }
   return size;
 }
@@ -84,12 +112,13 @@ uint32_t Label::CurrentTextColor() const {
 void Label::PaintText(Canvas& canvas) { DrawTextIn(canvas, GetText(), CurrentTextColor()); }
 
 void Label::DrawTextIn(Canvas& canvas, const std::wstring& text, uint32_t color) {
-  if (text.empty() || manager_ == nullptr) return;
+  if (text.empty() || site_ == nullptr) return;
   const Rect& p = designPos_;
   Rect rect{p.left + textPadding_.left, p.top + textPadding_.top, p.right - textPadding_.right,
             p.bottom - textPadding_.bottom};
   if (rect.IsEmpty()) return;
-  canvas.DrawText(ToDevice(rect), ExpandTexts(text), manager_->DrawingFont(font_), color, textStyle_ | kTextNoPrefix);
+  canvas.DrawText(ToDevice(rect), site_->ExpandTexts(text), site_->DrawingFont(font_), color,
+                  textStyle_ | kTextNoPrefix);
 }
 
 Text::Text() {
@@ -116,7 +145,7 @@ void Button::SetAttribute(const std::wstring& name, const std::wstring& value) {
 
 Size Button::EstimateSize(Size) {
   if (fixedHeight_ > 0) return Size{fixedWidth_, fixedHeight_};
-  int line = manager_ != nullptr ? manager_->DesignLineHeight(font_) : 0;
+  int line = site_ != nullptr ? site_->DesignLineHeight(font_) : 0;
   return Size{fixedWidth_, line + 8};
 }
 
@@ -209,7 +238,7 @@ void Button::PaintStatusImage(Canvas& canvas, const Rect& dirty) {
 }
 
 bool Button::IsLink() const {
-  const IAccessibleAnnotator* annotator = manager_ != nullptr ? manager_->Annotator() : nullptr;
+  const IAccessibleAnnotator* annotator = site_ != nullptr ? site_->Annotator() : nullptr;
   return annotator != nullptr && annotator->IsLink(*this);
 }
 
@@ -219,7 +248,7 @@ uint32_t Button::HighContrastTextColor(const SystemColors& colors) const {
 
 void Button::PaintHighContrast(Canvas& canvas, const Rect& dirty, const SystemColors& colors) {
   std::wstring caption = GetText();
-  const IAccessibleAnnotator* annotator = manager_ != nullptr ? manager_->Annotator() : nullptr;
+  const IAccessibleAnnotator* annotator = site_ != nullptr ? site_->Annotator() : nullptr;
   // An image-only button shows its caption in its images; the name it gives assistive
   // technology is those words.
   if (caption.empty() && annotator != nullptr) caption = annotator->AccessibleName(this);
@@ -327,7 +356,7 @@ Rect Progress::FilledRect() const {
 }
 
 void Progress::PaintStatusImage(Canvas& canvas, const Rect& dirty) {
-  if (foreImage_.IsEmpty() || manager_ == nullptr) return;
+  if (foreImage_.IsEmpty() || site_ == nullptr) return;
   const Rect filled = FilledRect();
   if (filled.IsEmpty()) return;
   // The whole fore image (or its source part) is stretched into the filled part.

@@ -7,7 +7,8 @@ namespace kit {
 class Label : public Control {
  public:
   Label();
-  const wchar_t* ClassName() const override { return L"Label"; }
+  static const ControlClass kClass;
+  const ControlClass& Class() const override { return kClass; }
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
   Size EstimateSize(Size available) override;
   // A negative text padding puts the text past the label's rectangle.
@@ -38,7 +39,8 @@ class Label : public Control {
 class Text : public Label {
  public:
   Text();
-  const wchar_t* ClassName() const override { return L"Text"; }
+  static const ControlClass kClass;
+  const ControlClass& Class() const override { return kClass; }
 };
 
 enum ButtonState : unsigned { kStateHot = 1, kStatePushed = 2, kStateCaptured = 4, kStateSpaceDown = 8 };
@@ -46,7 +48,8 @@ enum ButtonState : unsigned { kStateHot = 1, kStatePushed = 2, kStateCaptured = 
 class Button : public Label {
  public:
   Button();
-  const wchar_t* ClassName() const override { return L"Button"; }
+  static const ControlClass kClass;
+  const ControlClass& Class() const override { return kClass; }
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
   Size EstimateSize(Size available) override;
   void SetEnabled(bool enabled) override;
@@ -79,7 +82,8 @@ class Button : public Label {
 
 class Option : public Button {
  public:
-  const wchar_t* ClassName() const override { return L"Option"; }
+  static const ControlClass kClass;
+  const ControlClass& Class() const override { return kClass; }
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
   bool IsSelected() const { return selected_; }
   void SetSelected(bool selected, bool notify = true);
@@ -101,12 +105,14 @@ class Option : public Button {
 
 class CheckBox : public Option {
  public:
-  const wchar_t* ClassName() const override { return L"CheckBox"; }
+  static const ControlClass kClass;
+  const ControlClass& Class() const override { return kClass; }
 };
 
 class Progress : public Label {
  public:
-  const wchar_t* ClassName() const override { return L"Progress"; }
+  static const ControlClass kClass;
+  const ControlClass& Class() const override { return kClass; }
   // A bar that holds the focus is read, value and all, when the focus comes to it.
   bool AcceptsFocus() const override { return true; }
   // But it shows no focus cue: there is nothing to operate (a native bar takes no focus at all),
@@ -139,7 +145,8 @@ class Progress : public Label {
 class Slider : public Progress {
  public:
   Slider();
-  const wchar_t* ClassName() const override { return L"Slider"; }
+  static const ControlClass kClass;
+  const ControlClass& Class() const override { return kClass; }
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
 
  private:

@@ -1,8 +1,10 @@
+// Building a control tree from layout documents within the build's budget.
 #include "kit/core/ui/layout_builder.h"
 
 #include <algorithm>
 
 #include "kit/core/ui/container.h"
+#include "kit/core/ui/control_classes.h"
 #include "kit/core/ui/label.h"
 #include "kit/core/ui/control_tree.h"
 #include "kit/core/ui/rich_edit.h"
@@ -28,23 +30,6 @@ std::wstring Cut(const std::wstring* value) {
 }
 
 }  // namespace
-
-Control* CreateControlByElementName(const std::wstring& name) {
-  if (EqualsIgnoreCase(name, L"Control")) return new Control;
-  if (EqualsIgnoreCase(name, L"Container")) return new Container;
-  if (EqualsIgnoreCase(name, L"VerticalLayout")) return new VerticalLayout;
-  if (EqualsIgnoreCase(name, L"HorizontalLayout")) return new HorizontalLayout;
-  if (EqualsIgnoreCase(name, L"TabLayout")) return new TabLayout;
-  if (EqualsIgnoreCase(name, L"Label")) return new Label;
-  if (EqualsIgnoreCase(name, L"Text")) return new Text;
-  if (EqualsIgnoreCase(name, L"Button")) return new Button;
-  if (EqualsIgnoreCase(name, L"Option")) return new Option;
-  if (EqualsIgnoreCase(name, L"CheckBox")) return new CheckBox;
-  if (EqualsIgnoreCase(name, L"RichEdit")) return new RichEdit;
-  if (EqualsIgnoreCase(name, L"Progress")) return new Progress;
-  if (EqualsIgnoreCase(name, L"Slider")) return new Slider;
-  return nullptr;
-}
 
 Control* LayoutBuilder::Create(const std::wstring& nameOrXml, DocumentSource& source,
                                    IBuilderCallback* callback, ControlTree* manager, Control* parent) {
@@ -162,19 +147,19 @@ void LayoutBuilder::RegisterResources(const XmlElement& root) {
       if (const std::wstring* v = get(L"underline")) font.underline = ParseBoolIgnoreCase(*v);
       if (const std::wstring* v = get(L"italic")) font.italic = ParseBoolIgnoreCase(*v);
       const std::wstring* isDefault = get(L"default");
-      manager_->AddFont(fontId, font, isDefault != nullptr && ParseBoolIgnoreCase(*isDefault), isShared);
+      manager_->Resources().AddFont(fontId, font, isDefault != nullptr && ParseBoolIgnoreCase(*isDefault), isShared);
     } else if (EqualsIgnoreCase(element.name, L"Default")) {
       const std::wstring* name = get(L"name");
       if (name == nullptr || name->empty()) continue;
       const std::wstring* value = get(L"value");
-      manager_->AddDefaultList(*name, value != nullptr ? *value : std::wstring(), isShared);
+      manager_->Resources().AddDefaultList(*name, value != nullptr ? *value : std::wstring(), isShared);
     } else if (EqualsIgnoreCase(element.name, L"Image")) {
       // Preloads the image into the window's table.
-      if (const std::wstring* name = get(L"name")) manager_->Image(*name);
+      if (const std::wstring* name = get(L"name")) manager_->Resources().Image(*name);
     } else if (EqualsIgnoreCase(element.name, L"MultiLanguage")) {
       const std::wstring* id = get(L"id");
       const std::wstring* value = get(L"value");
-      if (id != nullptr && value != nullptr) SharedResources::Get().texts[ParseInt(*id)] = *value;
+      if (id != nullptr && value != nullptr) manager_->Resources().SetText(ParseInt(*id), *value);
     }
   }
 }
@@ -240,7 +225,7 @@ LayoutBuilder::FirstControl LayoutBuilder::BuildChildren(const XmlElement& eleme
     if (container != nullptr) {
       container->Add(control.release());  // owned by the container from here, even if Add throws
     }
-    if (const std::wstring* list = manager_ != nullptr ? manager_->DefaultList(child.name) : nullptr) {
+    if (const std::wstring* list = manager_ != nullptr ? manager_->Resources().DefaultList(child.name) : nullptr) {
       built->ApplyAttributeList(*list);
     }
     for (const XmlAttribute& a : child.attributes) built->SetAttribute(a.name, a.value);

@@ -40,9 +40,6 @@ class IBuildObserver {
   virtual void ElementSkipped(const std::wstring& document, const XmlElement& element, const char* why) = 0;
 };
 
-// Creates the control for a known element name (ignoring case), or null.
-Control* CreateControlByElementName(const std::wstring& elementName);
-
 class LayoutBuilder {
  public:
   // Nested includes deeper than this add nothing.
@@ -55,7 +52,7 @@ class LayoutBuilder {
   static constexpr int kMaxTreeDepth = 64;
   // Include attribute values are cut to this many characters.
   static constexpr size_t kMaxIncludeValue = 499;
-  // One build's budget, far above any real skin (the wizard's has about 150 controls in 40 KB):
+  // One build's budget, far above any real skin (a full dialog has about 150 controls in 40 KB):
   // past it the whole build fails and frees what it built, as a broken skin does. A few
   // kilobytes of packed includes with counts can otherwise ask for billions of controls.
   static constexpr size_t kMaxControls = 100000;

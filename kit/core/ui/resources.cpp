@@ -1,3 +1,4 @@
+// Skin resource tables, and one window's fonts, default lists, images and texts.
 #include "kit/core/ui/resources.h"
 
 #include <cwctype>
@@ -30,14 +31,70 @@ const DecodedImage* ImageTable::Find(const ImageKey& key) {
   return result;
 }
 
-SharedResources& SharedResources::Get() {
-  static SharedResources shared;
-  return shared;
+namespace {
+
+const FontDesc& SystemFont() {
+  static const FontDesc font;  // systemDefault: the platform's GUI font
+  return font;
 }
 
-std::wstring ExpandTexts(const std::wstring& text) {
+}  // namespace
+
+void WindowResources::AddFont(int id, const FontDesc& font, bool isDefault, bool shared) {
+  if (fontCheck_ && !fontCheck_(font)) return;
+  FontTable& table = shared ? sharedFonts_ : fonts_;
+  table.Add(id, font);
+  if (isDefault) table.SetDefault(font);
+}
+
+const FontDesc& WindowResources::DefaultFont() const {
+  if (const FontDesc* font = fonts_.Default()) return *font;
+  if (const FontDesc* font = sharedFonts_.Default()) return *font;
+  return SystemFont();
+}
+
+const FontDesc& WindowResources::Font(int id) const {
+  if (id >= 0) {
+    if (const FontDesc* font = fonts_.Find(id)) return *font;
+    if (const FontDesc* font = sharedFonts_.Find(id)) return *font;
+  }
+  return DefaultFont();
+}
+
+void WindowResources::AddDefaultList(const std::wstring& name, const std::wstring& list, bool shared) {
+  (shared ? sharedDefaults_ : defaults_).Add(name, list);
+}
+
+const std::wstring* WindowResources::DefaultList(const std::wstring& name) const {
+  if (const std::wstring* list = defaults_.Find(name)) return list;
+  return sharedDefaults_.Find(name);
+}
+
+const DecodedImage* WindowResources::Image(const ImageString& image) const {
+  return images_.Find(ImageKey{image.file, image.hasMask, image.hasMask ? image.mask & 0xFFFFFFu : 0u});
+}
+
+const DecodedImage* WindowResources::ScaledImage(const ImageString& image, bool aboveOne, int& factor) const {
+  factor = 1;
+  const std::wstring& name = image.file;
+  if (aboveOne) {
+    const size_t dot = name.rfind(L'.');
+    const size_t slash = name.find_last_of(L"\\/");
+    if (dot != std::wstring::npos && dot > 0 && (slash == std::wstring::npos || dot > slash + 1)) {
+      ImageString twice = image;
+      twice.file = name.substr(0, dot) + L"@2x" + name.substr(dot);
+      if (const DecodedImage* found = Image(twice)) {
+        factor = 2;
+        return found;
+      }
+    }
+  }
+  return Image(image);
+}
+
+std::wstring WindowResources::ExpandTexts(const std::wstring& text) const {
   if (text.find(L"%{") == std::wstring::npos) return text;
-  const auto& texts = SharedResources::Get().texts;
+  const auto& texts = texts_;
   std::wstring out;
   size_t i = 0;
   while (i < text.size()) {

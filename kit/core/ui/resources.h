@@ -1,16 +1,14 @@
 #pragma once
 // Skin resources as data: fonts by id, default attribute lists by element name, decoded images
-// by file name, texts by number; and the process-wide share of them.
+// by file name, texts by number; and the resources of one window made of them.
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "kit/core/appearance.h"
 #include "kit/core/font_desc.h"
 #include "kit/core/image.h"
-#include "kit/core/zip_archive.h"
+#include "kit/core/image_string.h"
 #include "kit/core/ui/document_source.h"
 
 namespace kit {
@@ -77,23 +75,42 @@ class ImageTable {
   std::map<ImageKey, std::unique_ptr<DecodedImage>> images_;
 };
 
-// State kept for the whole process: the resource folder, the skin archive in memory with the
-// buffer it lives in, shared fonts and default lists, the texts of MultiLanguage elements, and
-// the appearance a test forces on windows in place of the system's.
-struct SharedResources {
-  std::wstring resourcePath;
-  std::string archiveBuffer;  // empty when the archive is read in place from its module
-  std::unique_ptr<ZipArchive> archive;
-  FontTable fonts;
-  DefaultListTable defaults;
-  std::map<int, std::wstring> texts;
-  void* instance = nullptr;  // the module that holds the skin resources (HINSTANCE on Windows)
-  std::optional<Appearance> forcedAppearance;
+// What one window's skin registered: fonts and default lists (its own, and those the skin marks
+// shared, which its own of the same name or id win over), images decoded once, and the texts of
+// MultiLanguage elements.
+class WindowResources {
+ public:
+  // A font the platform cannot create is not registered (see SetFontCheck).
+  void SetFontCheck(std::function<bool(const FontDesc&)> check) { fontCheck_ = std::move(check); }
+  // Where images are looked up (the skin archive, or the resource folder), and where decoded
+  // pixels are written.
+  void SetImageSource(DocumentSource* source) { images_.SetSource(source); }
+  void SetPixelAllocator(PixelAllocator allocator) { images_.SetPixelAllocator(std::move(allocator)); }
 
-  static SharedResources& Get();
+  // A font that cannot be created is not registered: its id, and the default, stay as they were.
+  void AddFont(int id, const FontDesc& font, bool isDefault, bool shared);
+  const FontDesc& Font(int id) const;  // -1 and unknown ids: the default font
+  const FontDesc& DefaultFont() const;
+  void AddDefaultList(const std::wstring& name, const std::wstring& list, bool shared);
+  const std::wstring* DefaultList(const std::wstring& name) const;
+  // The decoded image an image string names, with its mask colour applied (the colour alone:
+  // masks that differ only in alpha are one image). Decoded on first use, hence mutable.
+  const DecodedImage* Image(const ImageString& image) const;
+  const DecodedImage* Image(const std::wstring& file) const { return images_.Find(ImageKey{file}); }
+  // The image to draw above scale 1: the 2x file ("name@2x.png" beside "name.png") when the skin
+  // has it, so only the set in use is decoded. factor receives the image pixels per design unit
+  // of the image returned (1 or 2).
+  const DecodedImage* ScaledImage(const ImageString& image, bool aboveOne, int& factor) const;
+  void SetText(int id, const std::wstring& text) { texts_[id] = text; }
+  // Replaces every %{N} whose number has a registered text.
+  std::wstring ExpandTexts(const std::wstring& text) const;
+
+ private:
+  std::function<bool(const FontDesc&)> fontCheck_;
+  FontTable fonts_, sharedFonts_;
+  DefaultListTable defaults_, sharedDefaults_;
+  mutable ImageTable images_;
+  std::map<int, std::wstring> texts_;
 };
-
-// Replaces every %{N} whose number has a registered text.
-std::wstring ExpandTexts(const std::wstring& text);
 
 }  // namespace kit

@@ -1,14 +1,23 @@
+// The text box over its edit backend, and its Enter policy.
 #include "kit/core/ui/rich_edit.h"
 
-#include "kit/core/ui/control_tree.h"
+#include "kit/core/ui/control_class.h"
 #include "kit/core/values.h"
 
 namespace kit {
 
+using S = ValueSyntax;
+
+const ControlClass RichEdit::kClass{L"RichEdit", &Container::kClass, NewControl<RichEdit>,
+    {{L"multiline", S::kBool}, {L"wantreturn", S::kBool}, {L"wantctrlreturn", S::kBool},
+     {L"autohscroll", S::kBool}, {L"maxchar", S::kInt}, {L"textcolor", S::kColor}, {L"font", S::kFontId},
+     {L"textpadding", S::kRect}},
+    true, AccessibleRole::kEditableText, true};
+
 RichEdit::RichEdit() = default;
 
 RichEdit::~RichEdit() {
-  if (manager_ != nullptr) manager_->UnregisterRichEdit(this);
+  if (site_ != nullptr) site_->UnregisterRichEdit(this);
   backend_.reset();
 }
 
@@ -49,31 +58,31 @@ void RichEdit::SetAttribute(const std::wstring& name, const std::wstring& value)
 }
 
 void RichEdit::PushOptions() {
-  if (!backend_ || manager_ == nullptr) return;
+  if (!backend_ || site_ == nullptr) return;
   EditOptions options = options_;
-  options.font = manager_->DrawingFont(font_);
-  const Appearance& look = manager_->GetAppearance();
+  options.font = site_->DrawingFont(font_);
+  const Appearance& look = site_->GetAppearance();
   if (look.highContrast) options.textColor = look.colors.windowText;
   backend_->SetOptions(options);
 }
 
 void RichEdit::ScaleChanged() { PushOptions(); }
 
-void RichEdit::SetManager(ControlTree* manager, Control* parent) {
-  if (manager_ != manager) {
-    if (manager_ != nullptr) manager_->UnregisterRichEdit(this);
+void RichEdit::SetSite(ControlSite* site, Control* parent) {
+  if (site_ != site) {
+    if (site_ != nullptr) site_->UnregisterRichEdit(this);
     backend_.reset();
   }
-  Container::SetManager(manager, parent);
-  if (manager_ != nullptr) manager_->RegisterRichEdit(this);
+  Container::SetSite(site, parent);
+  if (site_ != nullptr) site_->RegisterRichEdit(this);
 }
 
 EditBackend* RichEdit::EnsureBackend() {
-  if (backend_ || manager_ == nullptr || manager_->Host() == nullptr) return backend_.get();
+  if (backend_ || site_ == nullptr) return backend_.get();
   // Setting the backend up repeats what the control already holds: no notification, and no
   // invalidation (the caller paints, or invalidates once it is done).
   settingUp_ = true;
-  backend_ = manager_->Host()->CreateEditBackend(this);
+  backend_ = site_->NewEditBackend(this);
   if (backend_) {
     PushOptions();
     backend_->SetText(text_);
@@ -132,7 +141,7 @@ void RichEdit::OnEditTextChanged() {
 }
 
 void RichEdit::OnEditInvalidate(const Rect& rect) {
-  if (!settingUp_ && manager_ != nullptr) manager_->Invalidate(rect.Intersect(pos_));
+  if (!settingUp_ && site_ != nullptr) site_->Invalidate(rect.Intersect(pos_));
 }
 
 void RichEdit::PaintText(Canvas& canvas) {

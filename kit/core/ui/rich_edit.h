@@ -19,13 +19,14 @@ class RichEdit : public Container, public EditBackendClient {
  public:
   RichEdit();
   ~RichEdit() override;
-  const wchar_t* ClassName() const override { return L"RichEdit"; }
+  static const ControlClass kClass;
+  const ControlClass& Class() const override { return kClass; }
 
   std::wstring GetText() const override;
   // Replaces the text; sends "textchanged".
   void SetText(const std::wstring& text) override;
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
-  void SetManager(ControlTree* manager, Control* parent) override;
+  void SetSite(ControlSite* site, Control* parent) override;
   void SetPos(const Rect& rect) override;
   void DoEvent(UiEvent& event) override;
   bool AcceptsFocus() const override { return true; }

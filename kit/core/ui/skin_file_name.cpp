@@ -1,3 +1,4 @@
+// The check of names a folder skin may open.
 #include "kit/core/ui/skin_file_name.h"
 
 #include <cwctype>

@@ -1,3 +1,4 @@
+// The Tab order and the nearest stop for a focus that must move.
 #include "kit/core/ui/tab_order.h"
 
 #include "kit/core/ui/container.h"

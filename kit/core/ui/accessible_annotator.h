@@ -1,0 +1,69 @@
+#pragma once
+// The words the kit and the window share about assistive technology: roles, states, default
+// actions, and the annotator through which the window names what the kit cannot.
+#include <string>
+
+namespace kit {
+
+class Control;
+
+enum class AccessibleRole {
+  kDialog,
+  kGrouping,
+  kPushButton,
+  kLink,
+  kCheckButton,
+  kRadioButton,
+  kStaticText,
+  kEditableText,
+  kProgressBar,
+};
+
+enum AccessibleState : unsigned {
+  kAccUnavailable = 1,
+  kAccFocused = 2,
+  kAccFocusable = 4,
+  kAccChecked = 8,
+  kAccReadOnly = 16,
+  kAccLinked = 32,
+  kAccDefault = 64,     // the button Enter presses where the focus does not take Enter itself
+  kAccExpanded = 128,   // a toggle whose panel is open
+  kAccCollapsed = 256,  // a toggle whose panel is closed
+};
+
+// The default actions a screen reader announces; their words are the window's (its language).
+enum class AccessibleAction { kPress, kJump, kCheck, kUncheck };
+
+// What the window code knows and the kit cannot: names of controls that show no text (image-only
+// buttons, the progress bar, a text box), of groupings and of the window, or whose shown text
+// lacks its context; which buttons only open a web page; which are default buttons or toggles;
+// what a control's neighbours say about it; the words for default actions.
+class IAccessibleAnnotator {
+ public:
+  virtual ~IAccessibleAnnotator() = default;
+  // The name for control, or for the window itself when control is null; empty for none. A name
+  // given here wins over the text the control shows.
+  virtual std::wstring AccessibleName(const Control* control) const = 0;
+  virtual bool IsLink(const Control& control) const {
+    (void)control;
+    return false;
+  }
+  // States only the window knows: kAccDefault, kAccExpanded, kAccCollapsed.
+  virtual unsigned AnnotatedStates(const Control& control) const {
+    (void)control;
+    return 0;
+  }
+  // Feedback that belongs to control but is shown elsewhere (beside a text box, say); empty for none.
+  virtual std::wstring AccessibleDescription(const Control& control) const {
+    (void)control;
+    return std::wstring();
+  }
+  // The words for a default action (buttons press, links jump, check boxes check or uncheck);
+  // empty where the window gives none.
+  virtual std::wstring DefaultActionName(AccessibleAction action) const {
+    (void)action;
+    return std::wstring();
+  }
+};
+
+}  // namespace kit
