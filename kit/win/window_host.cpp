@@ -141,9 +141,10 @@ void WindowHost::OnDpiChanged(int dpi, const RECT& suggested) {
   // seam at the right and bottom.
   // On a monitor of another scale the window may be larger than the system thought: it stays
   // inside that monitor's work area.
+  const Rect work = WorkAreaOf(::MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
   const Size window = WindowSizeFor(manager_.Rescale(Scale(dpi)));
   const Rect wanted{suggested.left, suggested.top, suggested.left + window.cx, suggested.top + window.cy};
-  const Rect placed = KeepInside(wanted, WorkAreaOf(::MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST)));
+  const Rect placed = KeepInside(wanted, work);
   ::SetWindowPos(hwnd_, nullptr, placed.left, placed.top, window.cx, window.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -214,6 +215,8 @@ bool WindowHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     accessible_->RunDefaultAction(wParam, lParam);
     return true;
   }
+  // Input, translated once; what it does, the tree decides.
+  if (const std::optional<InputEvent> input = TranslateInput(message, wParam, lParam)) return HandleInput(*input, result);
   switch (message) {
     case WM_GETOBJECT:
       return accessible_ != nullptr && accessible_->OnGetObject(wParam, lParam, result);
@@ -303,28 +306,27 @@ bool WindowHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       ElementsChanged();
       manager_.Input().OnWindowFocus(false);
       return false;
-    case WM_TIMER:
-      if (wParam < kToolkitTimerBase) return false;
-      manager_.OnEditTimer(static_cast<unsigned>(wParam));
-      return true;
     default:
-      return HandleInput(message, wParam, lParam, result);
+      return false;
   }
 }
 
-bool WindowHost::HandleInput(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  const std::optional<InputEvent> input = TranslateInput(message, wParam, lParam);
-  if (!input) return false;
+bool WindowHost::HandleInput(const InputEvent& input, LRESULT& result) {
+  if (input.kind == InputKind::kTimer) {
+    if (input.code < kToolkitTimerBase) return false;  // one of the window's own timers
+    manager_.OnEditTimer(input.code);
+    return true;
+  }
   InputState& state = manager_.Input();
-  if (input->IsKeyboard()) return state.OnKeyboard(*input);
-  if (input->kind == InputKind::kPointerMove && !trackingLeave_) {
+  if (input.IsKeyboard()) return state.OnKeyboard(input);
+  if (input.kind == InputKind::kPointerMove && !trackingLeave_) {
     TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd_, 0};
     trackingLeave_ = ::TrackMouseEvent(&track) != FALSE;
   }
   // A press takes the keyboard focus to the window, unless the window waits on a question of its own.
-  const bool press = input->kind == InputKind::kPointerDown || input->kind == InputKind::kPointerDoubleClick;
+  const bool press = input.kind == InputKind::kPointerDown || input.kind == InputKind::kPointerDoubleClick;
   if (press && !state.Blocked()) ::SetFocus(hwnd_);
-  state.OnPointer(*input);
+  state.OnPointer(input);
   result = 0;
   return true;
 }

@@ -63,8 +63,8 @@ class WindowHost : public ControlTreeHost {
   // Moves the window the least into the work area of the monitor it is on.
   void KeepOnMonitor();
   LRESULT HitTest(LPARAM lParam) const;
-  // Input messages as kit events for the tree; false leaves the message to the caller.
-  bool HandleInput(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // Input for the tree; false leaves the message to the caller.
+  bool HandleInput(const InputEvent& input, LRESULT& result);
   void SetPointerShape();
   // Reads the keyboard-cue and high-contrast settings again and repaints what they change.
   void FollowSystemSettings();
