@@ -3,6 +3,7 @@
 // press, moves and release go while a control holds the capture.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,22 @@ TEST(Capture, PressMovesAndReleaseGoToThePressedControl) {
   EXPECT_FALSE(w.input().OnPointer(w.Pointer(InputKind::kPointerDown, 50, 10)));
   EXPECT_EQ(w.FocusName(), L"lines");
   EXPECT_FALSE(w.host.captured);
+}
+
+// A click may end the window inside the control's event (a question whose nested loop closes
+// it): the rules touch nothing of the gone tree afterwards (run under a memory checker to see).
+TEST(Capture, AClickThatEndsTheWindow) {
+  struct Ender : kit::INotifyListener {
+    std::unique_ptr<Window> window = std::make_unique<Window>();
+    void Notify(kit::Notification& msg) override {
+      if (msg.type == L"click") window.reset();
+    }
+  } ender;
+  kit::InputState& input = ender.window->input();
+  ender.window->pm.AddNotifier(&ender);
+  input.OnPointer(ender.window->Pointer(InputKind::kPointerDown, 50, 10));
+  EXPECT_TRUE(input.OnPointer(ender.window->Pointer(InputKind::kPointerUp, 50, 10)));
+  EXPECT_EQ(ender.window, nullptr) << "the click was not delivered";
 }
 
 TEST(PointerShape, TextHandOrArrow) {

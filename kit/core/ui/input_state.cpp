@@ -88,7 +88,10 @@ void InputState::MoveFocus(bool backward) {
 Control* InputState::ControlAt(Point p) const { return root_ != nullptr ? root_->HitTest(p) : nullptr; }
 
 bool InputState::OnPointer(const InputEvent& input) {
+  // A control's event may run a nested loop in which the window, and this state with it, goes
+  // (a click that asks a question): after it only the text box found beforehand is touched.
   const Point p = input.point;
+  RichEdit* box = nullptr;
   switch (input.kind) {
     case InputKind::kPointerMove: {
       Control* control = ControlAt(p);
@@ -104,6 +107,7 @@ bool InputState::OnPointer(const InputEvent& input) {
         }
       }
       if (captured_ != nullptr) {
+        box = AsTextBox(captured_);
         UiEvent move{UiEventType::kMouseMove, p};
         captured_->DoEvent(move);
       }
@@ -113,10 +117,11 @@ bool InputState::OnPointer(const InputEvent& input) {
     case InputKind::kPointerDoubleClick: {
       if (Blocked()) return false;  // a question or picker of the window is open
       Control* control = ControlAt(p);
-      if (control == nullptr || !control->IsEnabled()) break;
+      if (control == nullptr || !control->IsEnabled()) return true;
       SetFocus(control);
       captured_ = control;
       if (host_ != nullptr) host_->CaptureMouse(true);
+      box = AsTextBox(control);
       UiEvent down{UiEventType::kButtonDown, p};
       control->DoEvent(down);
       break;
@@ -125,17 +130,17 @@ bool InputState::OnPointer(const InputEvent& input) {
       Control* control = captured_;
       captured_ = nullptr;
       if (host_ != nullptr) host_->CaptureMouse(false);
-      if (control == nullptr) break;
+      if (control == nullptr) return true;
+      box = AsTextBox(control);
       UiEvent up{UiEventType::kButtonUp, p};
-      control->DoEvent(up);
-      // The editor selects with the pointer it was pressed with, to its release.
-      if (RichEdit* box = AsTextBox(control); box != nullptr && Usable(box)) box->HandleInput(input);
-      return true;
+      control->DoEvent(up);  // a click: the window may be gone afterwards
+      break;
     }
     default:
       return false;
   }
-  if (RichEdit* box = AsTextBox(captured_); box != nullptr && Usable(box)) box->HandleInput(input);
+  // The editor selects with the pointer it was pressed with, to its release.
+  if (box != nullptr && Usable(box)) box->HandleInput(input);
   return true;
 }
 
