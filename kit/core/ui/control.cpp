@@ -285,8 +285,8 @@ bool Control::DrawImagePart(Canvas& canvas, const ImageString& image, const Rect
   return true;
 }
 
-void Control::SendNotify(const std::wstring& type, uintptr_t wParam, intptr_t lParam) {
-  if (manager_ != nullptr) manager_->SendNotify(this, type, wParam, lParam);
+void Control::SendNotify(const std::wstring& type, uintptr_t value, intptr_t previous) {
+  if (manager_ != nullptr) manager_->SendNotify(this, type, value, previous);
 }
 
 void Control::Invalidate() {

@@ -227,9 +227,9 @@ void ControlTree::RemoveNotifier(INotifyListener* notifier) {
   notifiers_.erase(std::remove(notifiers_.begin(), notifiers_.end(), notifier), notifiers_.end());
 }
 
-void ControlTree::SendNotify(Control* sender, const std::wstring& type, uintptr_t wParam, intptr_t lParam) {
+void ControlTree::SendNotify(Control* sender, const std::wstring& type, uintptr_t value, intptr_t previous) {
   if (building_) return;
-  Notification msg{type, sender, wParam, lParam};
+  Notification msg{type, sender, value, previous};
   // A notifier may remove itself (or others) while being notified.
   std::vector<INotifyListener*> notifiers = notifiers_;
   for (INotifyListener* notifier : notifiers) {

@@ -120,7 +120,7 @@ class ControlTree {
   // Notifications.
   void AddNotifier(INotifyListener* notifier);
   void RemoveNotifier(INotifyListener* notifier);
-  void SendNotify(Control* sender, const std::wstring& type, uintptr_t wParam = 0, intptr_t lParam = 0);
+  void SendNotify(Control* sender, const std::wstring& type, uintptr_t value = 0, intptr_t previous = 0);
 
   // Input and focus: the state and its rules (input_state.h). The members below are the facade
   // the window code and tests use.
