@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "canvas.h"
-#include "font_desc.h"
-#include "geometry.h"
+#include "kit/core/canvas.h"
+#include "kit/core/font_desc.h"
+#include "kit/core/geometry.h"
+#include "kit/core/input_event.h"
 
 namespace kit {
 
@@ -40,9 +41,9 @@ class EditBackend {
   // Selects the whole text, as a text box reached by Tab does.
   virtual void SelectAll() = 0;
   virtual void Paint(Canvas& canvas, const Rect& dirty) = 0;
-  // A raw window message for the editor (keys, characters, mouse, IME, timers). Returns true when
-  // the editor consumed it; result receives its result.
-  virtual bool HandleMessage(unsigned message, uintptr_t wParam, intptr_t lParam, intptr_t* result) = 0;
+  // Input for the editor: keys, characters, the pointer, the input method's steps, its timers.
+  // Returns true when the editor consumed it.
+  virtual bool HandleInput(const InputEvent& input) = 0;
 };
 
 }  // namespace kit

@@ -1,8 +1,8 @@
+// One element of the model as a COM IAccessible object.
 #include "kit/win/accessible_object.h"
 
 #include <new>
 
-#include "kit/win/accessible_server.h"
 #include "kit/win/system_library.h"
 
 namespace kit {
@@ -78,7 +78,7 @@ bool ReadChildId(const VARIANT& child, long* id) {
 
 }  // namespace
 
-AccessibleObject::AccessibleObject(AccessibleServer* server, int id) : server_(server), id_(id) {}
+AccessibleObject::AccessibleObject(AccessibleElementSource* server, int id) : server_(server), id_(id) {}
 
 HRESULT AccessibleObject::QueryInterface(REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;

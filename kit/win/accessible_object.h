@@ -5,18 +5,37 @@
 #include <windows.h>
 #include <oleacc.h>
 
+#include <string>
+
 #include "kit/core/ui/accessibility.h"
 
 namespace kit {
 
-class AccessibleServer;
+// What an object asks of the window that serves it (AccessibleServer).
+class AccessibleElementSource {
+ public:
+  virtual bool Attached() const = 0;
+  virtual HWND Hwnd() const = 0;
+  virtual AccessibleSnapshot Snapshot() const = 0;
+  // The object of element id, with a reference for the caller.
+  virtual IDispatch* ObjectFor(int id) = 0;
+  // The system's object for the window frame, the client's parent.
+  virtual IDispatch* WindowFrameObject() const = 0;
+  virtual HRESULT PostDefaultAction(int id) = 0;
+  virtual HRESULT TakeFocus(int id) = 0;
+  // Sets the text of an editable element as typing would (the window hears the change).
+  virtual HRESULT SetValue(int id, const std::wstring& value) = 0;
+
+ protected:
+  ~AccessibleElementSource() = default;
+};
 
 // The interface id, defined here rather than taken from an import library that may carry a stub.
 extern const IID kIidAccessible;
 
 class AccessibleObject : public IAccessible {
  public:
-  AccessibleObject(AccessibleServer* server, int id);
+  AccessibleObject(AccessibleElementSource* server, int id);
   // The server is going: every call fails from now on.
   void Disconnect() { server_ = nullptr; }
 
@@ -69,7 +88,7 @@ class AccessibleObject : public IAccessible {
   HRESULT Number(const VARIANT& child, VARIANT* out, Read read);
 
   LONG refs_ = 1;
-  AccessibleServer* server_;
+  AccessibleElementSource* server_;
   int id_;
 };
 

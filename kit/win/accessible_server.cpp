@@ -1,3 +1,7 @@
+// Serves a window's element model to assistive technology.
+#define _CRT_RAND_S  // rand_s: the system's random numbers
+#include <stdlib.h>
+
 #include "kit/win/accessible_server.h"
 
 #include <oleacc.h>
@@ -6,7 +10,6 @@
 
 #include "kit/core/ui/accessible_events.h"
 #include "kit/core/ui/control_tree.h"
-#include "kit/win/accessible_object.h"
 #include "kit/win/system_library.h"
 
 namespace kit {
@@ -38,10 +41,20 @@ DWORD WinEventFor(AccessibleEventType type) {
   return 0;
 }
 
+// A value no other process can guess: the token of a window's deferred default actions.
+LPARAM UnguessableToken() {
+  unsigned high = 0, low = 0;
+  if (rand_s(&high) != 0 || rand_s(&low) != 0) return 0;  // then no message runs an action
+  return static_cast<LPARAM>((static_cast<uint64_t>(high) << 32) | low);
+}
+
 }  // namespace
 
 AccessibleServer::AccessibleServer(HWND hwnd, ControlTree& tree)
-    : hwnd_(hwnd), tree_(tree), defaultActionMessage_(::RegisterWindowMessageW(L"kit.AccessibleDefaultAction")) {}
+    : hwnd_(hwnd),
+      tree_(tree),
+      defaultActionMessage_(::RegisterWindowMessageW(L"kit.AccessibleDefaultAction")),
+      defaultActionToken_(UnguessableToken()) {}
 
 AccessibleServer::~AccessibleServer() { Detach(); }
 
@@ -124,10 +137,11 @@ bool AccessibleServer::RefusesActions() const {
 HRESULT AccessibleServer::PostDefaultAction(int id) {
   if (hwnd_ == nullptr) return CO_E_OBJNOTCONNECTED;
   if (RefusesActions()) return E_ACCESSDENIED;
-  return ::PostMessageW(hwnd_, defaultActionMessage_, static_cast<WPARAM>(id), 0) ? S_OK : E_FAIL;
+  return ::PostMessageW(hwnd_, defaultActionMessage_, static_cast<WPARAM>(id), defaultActionToken_) ? S_OK : E_FAIL;
 }
 
-void AccessibleServer::RunDefaultAction(WPARAM id) {
+void AccessibleServer::RunDefaultAction(WPARAM id, LPARAM token) {
+  if (token == 0 || token != defaultActionToken_) return;  // not posted by this window
   // The element may have gone or changed since the action was asked for, and a question may have
   // opened meanwhile (whose nested loop is what runs this message).
   if (RefusesActions()) return;

@@ -10,13 +10,13 @@
 #include <memory>
 
 #include "kit/core/ui/accessibility.h"
+#include "kit/win/accessible_object.h"
 
 namespace kit {
 
-class AccessibleObject;
 class ControlTree;
 
-class AccessibleServer {
+class AccessibleServer : public AccessibleElementSource {
  public:
   AccessibleServer(HWND hwnd, ControlTree& tree);
   ~AccessibleServer();
@@ -32,31 +32,32 @@ class AccessibleServer {
   void AnnounceFocusNext() { announceFocus_ = true; }
   // A default action asked for through COM, run later from the window's queue as a click is:
   // it may open message boxes and call the host, which must not happen inside the client's call.
+  // The message is registered, so any process could post it: it carries a token only this
+  // window knows, and one without it does nothing.
   bool IsDefaultActionMessage(UINT message) const { return message == defaultActionMessage_; }
-  void RunDefaultAction(WPARAM id);
+  void RunDefaultAction(WPARAM id, LPARAM token);
   // The window is going: objects that clients still hold answer CO_E_OBJNOTCONNECTED from now on.
   void Detach();
 
-  // For the objects.
-  bool Attached() const { return hwnd_ != nullptr; }
-  HWND Hwnd() const { return hwnd_; }
-  AccessibleSnapshot Snapshot() const;
-  // The object of element id, with a reference for the caller.
-  IDispatch* ObjectFor(int id);
-  // The system's object for the window frame, the client's parent.
-  IDispatch* WindowFrameObject() const;
-  // Whether the window refuses actions now: it is disabled, or waits on a question or picker of
-  // its own (what the user answers there must not be overtaken by an action underneath).
-  bool RefusesActions() const;
-  HRESULT PostDefaultAction(int id);
-  HRESULT TakeFocus(int id);
-  // Sets the text of an editable element as typing would (the window hears the change).
-  HRESULT SetValue(int id, const std::wstring& value);
+  // AccessibleElementSource, for the objects.
+  bool Attached() const override { return hwnd_ != nullptr; }
+  HWND Hwnd() const override { return hwnd_; }
+  AccessibleSnapshot Snapshot() const override;
+  IDispatch* ObjectFor(int id) override;
+  IDispatch* WindowFrameObject() const override;
+  HRESULT PostDefaultAction(int id) override;
+  HRESULT TakeFocus(int id) override;
+  HRESULT SetValue(int id, const std::wstring& value) override;
 
  private:
   HWND hwnd_;
   ControlTree& tree_;
+  // Whether the window refuses actions now: it is disabled, or waits on a question or picker of
+  // its own (what the user answers there must not be overtaken by an action underneath).
+  bool RefusesActions() const;
+
   UINT defaultActionMessage_;
+  LPARAM defaultActionToken_;
   std::map<int, AccessibleObject*> objects_;  // one per element, so clients can compare them
   std::unique_ptr<AccessibleSnapshot> published_;
   bool announceFocus_ = false;

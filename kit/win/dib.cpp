@@ -1,3 +1,4 @@
+// 32-bit top-down DIB sections: the back buffer and the bitmaps of decoded images.
 #include "kit/win/dib.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Per-monitor DPI awareness for the window's thread, the host's back for its calls, a window's DPI.
 #include "kit/win/dpi_awareness.h"
 
 #include <initializer_list>

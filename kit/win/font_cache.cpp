@@ -1,3 +1,4 @@
+// Real GDI fonts for the skin's font descriptions, one per description.
 #include "kit/win/font_cache.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The Canvas on a GDI device context.
 #include "kit/win/gdi_canvas.h"
 
 #include <algorithm>

@@ -1,7 +1,9 @@
+// The C++ owner of one Win32 window, its window procedure and the message loop.
 #include "kit/win/native_window.h"
 
-#include <algorithm>
 #include <new>
+
+#include "kit/core/window_placement.h"
 
 namespace kit {
 
@@ -65,11 +67,10 @@ void NativeWindow::CenterWindow() {
   ::GetMonitorInfoW(::MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &info);
   const RECT& work = info.rcWork;
   int width = window.right - window.left, height = window.bottom - window.top;
-  int x = work.left + (work.right - work.left - width) / 2;
-  int y = work.top + (work.bottom - work.top - height) / 2;
-  x = std::max<int>(work.left, std::min<int>(x, work.right - width));
-  y = std::max<int>(work.top, std::min<int>(y, work.bottom - height));
-  ::SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const int x = work.left + (work.right - work.left - width) / 2;
+  const int y = work.top + (work.bottom - work.top - height) / 2;
+  const Rect placed = KeepInside(Rect{x, y, x + width, y + height}, Rect{work.left, work.top, work.right, work.bottom});
+  ::SetWindowPos(hwnd_, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void NativeWindow::ShowWindow(int showCommand) {

@@ -1,7 +1,9 @@
+// The rich-edit backend: the system's windowless text services behind a text box.
 #include "kit/win/rich_edit_backend.h"
 
 #include <oleauto.h>
 
+#include "kit/win/input_translation.h"
 #include "kit/win/system_library.h"
 
 namespace kit {
@@ -14,9 +16,9 @@ using CreateTextServicesFn = HRESULT(STDAPICALLTYPE*)(IUnknown* outer, ITextHost
 
 RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
-bool IsLineBreakKey(unsigned message, uintptr_t wParam) {
-  if (message == WM_CHAR) return wParam == L'\r' || wParam == L'\n';  // Ctrl+Enter types '\n'
-  return (message == WM_KEYDOWN || message == WM_KEYUP) && wParam == VK_RETURN;
+bool IsLineBreakKey(const InputEvent& input) {
+  if (input.kind == InputKind::kChar) return input.code == L'\r' || input.code == L'\n';  // Ctrl+Enter types '\n'
+  return input.IsKey() && input.code == VK_RETURN;
 }
 
 // The text of a BSTR, which is freed. oleaut32 comes with the text services anyway: the window
@@ -83,7 +85,10 @@ class RichEditBackend : public EditBackend {
     host_.TxInvalidateRect(nullptr, FALSE);
   }
 
-  void SetFocus(bool focused) override { Send(focused ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0); }
+  void SetFocus(bool focused) override {
+    Send(focused ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
+    if (!focused) host_.DestroyOwnCaret();
+  }
   void SelectAll() override { Send(EM_SETSEL, 0, -1); }
 
   void Paint(Canvas& canvas, const Rect& dirty) override {
@@ -103,21 +108,13 @@ class RichEditBackend : public EditBackend {
     canvas.PopClip();
   }
 
-  bool HandleMessage(unsigned message, uintptr_t wParam, intptr_t lParam, intptr_t* result) override {
-    LRESULT lresult = 0;
-    HRESULT hr = S_FALSE;
-    if (message == WM_TIMER) {
-      if (wParam < kEditTimerBase) return false;  // one of the window's own timers
-      hr = services_->TxSendMessage(WM_TIMER, wParam - kEditTimerBase, lParam, &lresult);
-    } else if (!host_.Options().multiline && IsLineBreakKey(message, wParam)) {
-      hr = S_OK;  // a single line takes no line break
-    } else if (message == WM_SETCURSOR) {
-      hr = SetCursorAtPointer();
-    } else {
-      hr = services_->TxSendMessage(message, wParam, lParam, &lresult);
-    }
-    if (result) *result = lresult;
-    return hr == S_OK;
+  bool HandleInput(const InputEvent& input) override {
+    if (input.kind == InputKind::kTimer && input.code < kEditTimerBase) return false;  // one of the window's own
+    if (!host_.Options().multiline && IsLineBreakKey(input)) return true;  // a single line takes no line break
+    WindowMessage m = MessageFor(input);
+    if (input.kind == InputKind::kTimer) m.wParam -= kEditTimerBase;
+    LRESULT ignored = 0;
+    return services_->TxSendMessage(m.message, m.wParam, m.lParam, &ignored) == S_OK;
   }
 
  private:
@@ -139,21 +136,6 @@ class RichEditBackend : public EditBackend {
     Send(EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&host_.CharFormat()));
     host_.MuteChanges(false);
     host_.TxInvalidateRect(nullptr, FALSE);
-  }
-
-  // The I-beam over the text, as the text services choose; false when the pointer is elsewhere.
-  HRESULT SetCursorAtPointer() {
-    POINT pt{};
-    GetCursorPos(&pt);
-    ScreenToClient(host_.Host(), &pt);
-    const RECT& client = host_.ClientRect();
-    if (!PtInRect(&client, pt)) return S_FALSE;
-    HDC dc = GetDC(host_.Host());
-    const HRESULT hr = services_->OnTxSetCursor(DVASPECT_CONTENT, 0, nullptr, nullptr, dc, nullptr, &client, pt.x,
-                                                pt.y);
-    ReleaseDC(host_.Host(), dc);
-    if (FAILED(hr)) SetCursor(LoadCursor(nullptr, IDC_IBEAM));
-    return S_OK;
   }
 
   RichEditTextHost host_;

@@ -1,3 +1,4 @@
+// The host side of the windowless rich-edit text services, on a rectangle of a real window.
 #include "kit/win/rich_edit_text_host.h"
 
 #include <imm.h>
@@ -43,8 +44,17 @@ RichEditTextHost::RichEditTextHost(HWND host, EditBackendClient* client, const E
 }
 
 RichEditTextHost::~RichEditTextHost() {
-  if (caretCreated_ && GetFocus() == host_) DestroyCaret();
+  DestroyOwnCaret();
   if (imm_) FreeLibrary(imm_);
+}
+
+void RichEditTextHost::DestroyOwnCaret() {
+  if (!caretCreated_) return;
+  caretCreated_ = false;
+  // The thread has one caret: it is this editor's only while it still lies on the host window.
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (GetGUIThreadInfo(GetCurrentThreadId(), &info) && info.hwndCaret == host_) DestroyCaret();
 }
 
 void RichEditTextHost::SetOptions(const EditOptions& options) {

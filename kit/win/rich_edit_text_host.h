@@ -32,6 +32,9 @@ class RichEditTextHost : public ITextHost {
   // While muted, EN_CHANGE from the text services is not passed on (text set by code reports
   // its change itself, exactly once).
   void MuteChanges(bool muted) { muted_ = muted; }
+  // The editor lost the focus: the caret it made on the window goes, so the next one to show is
+  // the system caret of whatever has the focus now (screen readers and magnifiers follow it).
+  void DestroyOwnCaret();
 
   // IUnknown. The backend owns the host; the count only keeps COM's rules.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;

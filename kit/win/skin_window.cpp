@@ -1,9 +1,24 @@
-// The skinned window: loading its skin, building its controls and passing messages on.
+// A skinned top-level window: skin loading, the control tree, and the hooks for its subclasses.
 #include "kit/win/skin_window.h"
+
+#include <algorithm>
+
+#include "kit/win/input_translation.h"
 
 namespace kit {
 
 namespace {
+
+// The window's OnDefaultKey as the input rules ask for it.
+template <class Offer>
+class DefaultKeyOffer : public DefaultKeyResponder {
+ public:
+  explicit DefaultKeyOffer(Offer offer) : offer_(std::move(offer)) {}
+  bool OnDefaultKey(unsigned key) override { return offer_(key); }
+
+ private:
+  Offer offer_;
+};
 
 // The box has no owner: the window that failed to build is not fit to own it.
 [[noreturn]] void FailToLoadSkin(const std::wstring& text, const std::wstring& caption) {
@@ -17,8 +32,15 @@ SkinWindow::SkinWindow() : host_(tree_) {}
 
 SkinWindow::~SkinWindow() {
   tree_.RemoveNotifier(this);
-  tree_.RemoveMessageFilter(this);
   tree_.DetachRoot();
+}
+
+void SkinWindow::AddMessageFilter(IMessageFilter* filter) {
+  if (std::find(filters_.begin(), filters_.end(), filter) == filters_.end()) filters_.push_back(filter);
+}
+
+void SkinWindow::RemoveMessageFilter(IMessageFilter* filter) {
+  filters_.erase(std::remove(filters_.begin(), filters_.end(), filter), filters_.end());
 }
 
 void SkinWindow::OnInitialize() {}
@@ -62,13 +84,14 @@ Control* SkinWindow::CreateControl(const std::wstring&) { return nullptr; }
 std::wstring SkinWindow::AccessibleName(const Control*) const { return std::wstring(); }
 
 bool SkinWindow::PreTranslate(const MSG& msg) {
-  if (msg.message != WM_KEYDOWN || (msg.wParam != VK_RETURN && msg.wParam != VK_ESCAPE)) return false;
-  // A held key acts once: its repeats go on to the focused control, which ignores them too.
-  if ((msg.lParam & (1 << 30)) != 0) return false;
-  if (tree_.InputBlocked()) return true;
-  bool handled = false;
-  OnDefaultKey(msg.wParam, handled);
-  return handled;
+  if (msg.message != WM_KEYDOWN) return false;
+  const std::optional<InputEvent> key = TranslateInput(msg.message, msg.wParam, msg.lParam);
+  DefaultKeyOffer offer([this](unsigned code) {
+    bool handled = false;
+    OnDefaultKey(code, handled);
+    return handled;
+  });
+  return key && tree_.Input().PreviewKeyDown(*key, offer);
 }
 
 LRESULT SkinWindow::OnCreate() {
@@ -100,7 +123,7 @@ LRESULT SkinWindow::OnCreate() {
   tree_.SetAnnotator(this);
   tree_.AttachRoot(root);
   tree_.AddNotifier(this);
-  tree_.AddMessageFilter(this);
+  AddMessageFilter(this);
   OnInitialize();
   return 0;
 }
@@ -121,14 +144,18 @@ LRESULT SkinWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   bool handled = false;
   LRESULT result = HandleCustomMessage(message, wParam, lParam, handled);
   if (handled) return result;
-  intptr_t filtered = 0;
-  if (tree_.FilterMessage(message, wParam, lParam, filtered)) return filtered;
+  const std::vector<IMessageFilter*> filters = filters_;  // a filter may remove itself
+  for (IMessageFilter* filter : filters) {
+    bool stopped = false;
+    const intptr_t filtered = filter->MessageHandler(message, wParam, lParam, stopped);
+    if (stopped) return filtered;
+  }
   if (host_.HandleMessage(message, wParam, lParam, result)) return result;
   return ::DefWindowProcW(Hwnd(), message, wParam, lParam);
 }
 
 void SkinWindow::OnFinalMessage(HWND) {
-  tree_.RemoveMessageFilter(this);
+  RemoveMessageFilter(this);
   tree_.RemoveNotifier(this);
   tree_.DetachRoot();
 }

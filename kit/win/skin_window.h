@@ -5,12 +5,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/core/ui/container.h"
 #include "kit/core/ui/layout_builder.h"
 #include "kit/core/ui/label.h"
 #include "kit/core/ui/control_tree.h"
 #include "kit/core/ui/rich_edit.h"
+#include "kit/win/message_filter.h"
 #include "kit/win/notify_dispatcher.h"
 #include "kit/win/skin_source.h"
 #include "kit/win/window_host.h"
@@ -41,10 +43,11 @@ class SkinWindow : public NativeWindow,
   virtual std::wstring ErrorBoxCaption() const;
   // Text of that box, in the product's words; the kit's is plain English.
   virtual std::wstring ErrorBoxText() const;
-  // Enter and Escape key-downs, offered by the message loop before they are dispatched (not the
-  // repeats of a held key). Set handled when the key acted here: it then does not reach the
-  // focused control, so one key press is one action. Leave it unhandled when the focused control
-  // takes Enter itself (ControlTree::FocusTakesEnter).
+  // The window's default response: Enter and Escape key-downs, offered by the message loop before
+  // they are dispatched (not the repeats of a held key), as InputState::PreviewKeyDown decides.
+  // Set handled when the key acted here: it then does not reach the focused control, so one key
+  // press is one action. Left unhandled, Enter goes to the focused control when that takes it
+  // (ControlTree::FocusTakesEnter) and nowhere otherwise; Escape goes to the focused control.
   virtual LRESULT OnDefaultKey(WPARAM key, bool& handled);
   virtual int ResourceKind() const;
   virtual std::wstring ZipFileName() const;
@@ -53,6 +56,9 @@ class SkinWindow : public NativeWindow,
   virtual LRESULT HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
   void Notify(Notification& msg) override;
 
+  // Filters that see each message before the window's own handling, in the order added.
+  void AddMessageFilter(IMessageFilter* filter);
+  void RemoveMessageFilter(IMessageFilter* filter);
   // IMessageFilter: sees messages before the control tree; the base handles none.
   intptr_t MessageHandler(unsigned message, uintptr_t wParam, intptr_t lParam, bool& handled) override;
   // IBuilderCallback: the base creates no control for unknown element names.
@@ -91,6 +97,7 @@ class SkinWindow : public NativeWindow,
   std::unique_ptr<DocumentSource> pluggedSkin_;
   HMODULE resourceModule_ = nullptr;
   std::wstring resourcePath_;
+  std::vector<IMessageFilter*> filters_;
 };
 
 }  // namespace kit

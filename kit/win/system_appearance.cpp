@@ -1,3 +1,4 @@
+// The keyboard-cue and high-contrast settings and system colours, as the system reports them.
 #include "kit/win/system_appearance.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// Loading system DLLs from the system folder only.
 #include "kit/win/system_library.h"
 
 #include <cwchar>

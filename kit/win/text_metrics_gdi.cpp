@@ -1,3 +1,4 @@
+// Text measures with the fonts the canvas draws with.
 #include "kit/win/text_metrics_gdi.h"
 
 namespace kit {

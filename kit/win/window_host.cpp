@@ -1,10 +1,12 @@
+// The Windows half of the control tree: its requests carried out, the window's messages handed in.
 #include "kit/win/window_host.h"
 
 #include <windowsx.h>
 
-#include "kit/core/ui/rich_edit.h"
+#include "kit/core/window_placement.h"
 #include "kit/win/dpi_awareness.h"
 #include "kit/win/gdi_canvas.h"
+#include "kit/win/input_translation.h"
 #include "kit/win/rich_edit_backend.h"
 #include "kit/win/system_appearance.h"
 
@@ -30,8 +32,7 @@ void WindowHost::Attach(HWND hwnd) {
   manager_.SetTextMetrics(metrics_.get());
   accessible_ = std::make_unique<AccessibleServer>(hwnd_, manager_);
   publishMessage_ = ::RegisterWindowMessageW(L"kit.PublishAccessibleChanges");
-  systemShowsCues_ = SystemShowsKeyboardCues();
-  manager_.SetFocusCueShown(systemShowsCues_);
+  manager_.Input().SetSystemShowsCues(SystemShowsKeyboardCues());
   manager_.SetAppearance(SystemAppearance());
   manager_.SetScale(Scale(WindowDpi(hwnd_)));
   RECT client;
@@ -64,10 +65,34 @@ Size WindowHost::WindowSizeFor(Size client) const {
               client.cy + (window.bottom - window.top) - clientRect.bottom};
 }
 
+namespace {
+
+Rect ToRect(const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
+
+Rect WorkAreaOf(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  ::GetMonitorInfoW(monitor, &info);
+  return ToRect(info.rcWork);
+}
+
+}  // namespace
+
 void WindowHost::ResizeClient(Size size) {
   if (hwnd_ == nullptr || size.cx <= 0 || size.cy <= 0) return;
   const Size window = WindowSizeFor(size);
+  RECT now;
+  ::GetWindowRect(hwnd_, &now);
   ::SetWindowPos(hwnd_, nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (window.cx > now.right - now.left || window.cy > now.bottom - now.top) KeepOnMonitor();
+}
+
+void WindowHost::KeepOnMonitor() {
+  RECT now;
+  ::GetWindowRect(hwnd_, &now);
+  const Rect placed = KeepInside(ToRect(now), WorkAreaOf(::MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST)));
+  if (placed.left == now.left && placed.top == now.top) return;
+  ::SetWindowPos(hwnd_, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 uint32_t* WindowHost::ImagePixels(DecodedImage& image) { return ReserveDib(image); }
@@ -83,30 +108,12 @@ void WindowHost::ElementsChanged() {
 void WindowHost::FollowSystemSettings() {
   // Where the system is set to show keyboard cues always, focus cues show from the start;
   // otherwise once the keyboard is used.
-  const bool cues = SystemShowsKeyboardCues();
-  if (cues != systemShowsCues_) {
-    systemShowsCues_ = cues;
-    manager_.SetFocusCueShown(cues || keyboardShowsCues_);
-  }
+  manager_.Input().SetSystemShowsCues(SystemShowsKeyboardCues());
   manager_.SetAppearance(SystemAppearance());
 }
 
 void WindowHost::PublishAccessibleChanges() {
   if (accessible_ != nullptr) accessible_->Publish();
-}
-
-bool WindowHost::HandleTabKey(UINT message, WPARAM wParam) {
-  if (message == WM_KEYDOWN && wParam == VK_TAB && ::GetKeyState(VK_CONTROL) >= 0) {
-    keyboardShowsCues_ = true;
-    manager_.OnTabKey(::GetKeyState(VK_SHIFT) < 0);
-    swallowTabChar_ = true;
-    return true;
-  }
-  if (message == WM_CHAR && wParam == L'\t' && swallowTabChar_) {
-    swallowTabChar_ = false;
-    return true;
-  }
-  return false;
 }
 
 std::unique_ptr<EditBackend> WindowHost::CreateEditBackend(EditBackendClient* client) {
@@ -132,8 +139,13 @@ void WindowHost::OnDpiChanged(int dpi, const RECT& suggested) {
   // window takes the suggested position with that size: the suggested size is the old one scaled
   // as a whole, which can be a pixel off the design size scaled edge by edge and would leave a
   // seam at the right and bottom.
+  // On a monitor of another scale the window may be larger than the system thought: it stays
+  // inside that monitor's work area.
+  const Rect work = WorkAreaOf(::MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
   const Size window = WindowSizeFor(manager_.Rescale(Scale(dpi)));
-  ::SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, window.cx, window.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  const Rect wanted{suggested.left, suggested.top, suggested.left + window.cx, suggested.top + window.cy};
+  const Rect placed = KeepInside(wanted, work);
+  ::SetWindowPos(hwnd_, nullptr, placed.left, placed.top, window.cx, window.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 namespace {
@@ -171,24 +183,6 @@ void WindowHost::Paint() {
   buffer_.Release();
 }
 
-Point WindowHost::ClientPoint(LPARAM lParam) const { return Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
-
-RichEdit* WindowHost::RichEditAt(Point p) const {
-  for (Control* c = manager_.ControlAt(p); c != nullptr; c = c->Parent()) {
-    if (auto* edit = dynamic_cast<RichEdit*>(c)) return edit;
-  }
-  return nullptr;
-}
-
-bool WindowHost::ForwardToRichEdit(RichEdit* edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  if (edit == nullptr || !edit->IsVisible() || !edit->IsEnabled()) return false;
-  intptr_t r = 0;
-  bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
-  bool handled = edit->ForwardMessage(message, wParam, lParam, ctrl, &r);
-  result = r;
-  return handled;
-}
-
 LRESULT WindowHost::HitTest(LPARAM lParam) const {
   POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   ::ScreenToClient(hwnd_, &pt);
@@ -218,9 +212,11 @@ bool WindowHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     return true;
   }
   if (accessible_ != nullptr && accessible_->IsDefaultActionMessage(message)) {
-    accessible_->RunDefaultAction(wParam);
+    accessible_->RunDefaultAction(wParam, lParam);
     return true;
   }
+  // Input, translated once; what it does, the tree decides.
+  if (const std::optional<InputEvent> input = TranslateInput(message, wParam, lParam)) return HandleInput(*input, result);
   switch (message) {
     case WM_GETOBJECT:
       return accessible_ != nullptr && accessible_->OnGetObject(wParam, lParam, result);
@@ -230,15 +226,19 @@ bool WindowHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     case WM_UPDATEUISTATE:
       // The system asks to show or hide keyboard cues (after Alt, for instance).
       if ((HIWORD(wParam) & UISF_HIDEFOCUS) != 0) {
-        if (LOWORD(wParam) == UIS_CLEAR) keyboardShowsCues_ = true;
-        if (LOWORD(wParam) == UIS_SET) keyboardShowsCues_ = false;
-        manager_.SetFocusCueShown(systemShowsCues_ || keyboardShowsCues_);
+        if (LOWORD(wParam) == UIS_CLEAR) manager_.Input().SetKeyboardCues(true);
+        if (LOWORD(wParam) == UIS_SET) manager_.Input().SetKeyboardCues(false);
       }
+      return false;
+    case WM_DISPLAYCHANGE:
+      KeepOnMonitor();
       return false;
     case WM_SETTINGCHANGE:
     case WM_SYSCOLORCHANGE:
-      // The keyboard-cue and high-contrast settings are followed while the window is open.
+      // The keyboard-cue and high-contrast settings are followed while the window is open, and
+      // the taskbar may have taken more of the screen.
       FollowSystemSettings();
+      if (message == WM_SETTINGCHANGE && wParam == SPI_SETWORKAREA) KeepOnMonitor();
       return false;
     case WM_NCCALCSIZE:
       // The skin draws the whole window: the client area is the window rectangle.
@@ -283,109 +283,65 @@ bool WindowHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     case WM_PAINT:
       Paint();
       return true;
-    case WM_MOUSEMOVE: {
-      if (!trackingLeave_) {
-        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd_, 0};
-        trackingLeave_ = ::TrackMouseEvent(&track) != FALSE;
-      }
-      Point p = ClientPoint(lParam);
-      manager_.OnMouseMove(p);
-      if (auto* edit = dynamic_cast<RichEdit*>(manager_.Captured())) ForwardToRichEdit(edit, message, wParam, lParam, result);
-      return true;
-    }
     case WM_MOUSELEAVE:
       trackingLeave_ = false;
-      manager_.OnMouseLeave();
+      manager_.Input().OnPointerLeave();
       return true;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      if (manager_.InputBlocked()) return true;  // a question or picker of the window is open
-      ::SetFocus(hwnd_);
-      Point p = ClientPoint(lParam);
-      manager_.OnButtonDown(p);
-      if (auto* edit = dynamic_cast<RichEdit*>(manager_.Captured())) ForwardToRichEdit(edit, message, wParam, lParam, result);
-      result = 0;
-      return true;
-    }
-    case WM_LBUTTONUP: {
-      auto* edit = dynamic_cast<RichEdit*>(manager_.Captured());
-      manager_.OnButtonUp(ClientPoint(lParam));
-      if (edit != nullptr) ForwardToRichEdit(edit, message, wParam, lParam, result);
-      result = 0;
-      return true;
-    }
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != hwnd_) manager_.OnWindowFocusLost();
+      if (reinterpret_cast<HWND>(lParam) != hwnd_) manager_.Input().OnCaptureLost();
       return false;
-    case WM_SETCURSOR: {
+    case WM_SETCURSOR:
       if (LOWORD(lParam) != HTCLIENT) return false;
-      POINT pt;
-      ::GetCursorPos(&pt);
-      ::ScreenToClient(hwnd_, &pt);
-      Point p{pt.x, pt.y};
-      if (RichEdit* edit = RichEditAt(p)) {
-        if (edit->TextRect().Contains(p)) {
-          ::SetCursor(::LoadCursorW(nullptr, IDC_IBEAM));
-          result = TRUE;
-          return true;
-        }
-      }
-      ::SetCursor(::LoadCursorW(nullptr, manager_.WantsHandCursorAt(p) ? IDC_HAND : IDC_ARROW));
+      SetPointerShape();
       result = TRUE;
       return true;
-    }
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CHAR:
-    case WM_SYSCHAR:
-    case WM_IME_STARTCOMPOSITION:
-    case WM_IME_COMPOSITION:
-    case WM_IME_ENDCOMPOSITION:
-    case WM_IME_CHAR:
-    case WM_IME_NOTIFY:
-    case WM_IME_SETCONTEXT: {
-      if (manager_.InputBlocked() && message != WM_IME_SETCONTEXT) return true;
-      if (HandleTabKey(message, wParam)) return true;
-      if (auto* edit = dynamic_cast<RichEdit*>(manager_.Focus())) {
-        return ForwardToRichEdit(edit, message, wParam, lParam, result);
-      }
-      if (message == WM_KEYDOWN) {
-        const bool repeat = (lParam & (1 << 30)) != 0;  // the key was already down
-        manager_.OnKeyDown(static_cast<unsigned>(wParam), ::GetKeyState(VK_CONTROL) < 0, repeat);
-        return true;
-      }
-      if (message == WM_KEYUP) {
-        manager_.OnKeyUp(static_cast<unsigned>(wParam));
-        return true;
-      }
-      return false;
-    }
     case WM_SETFOCUS:
       // The system tells listeners that the window has the focus; the control holding it inside
       // is told of once more, so a screen reader lands on it rather than on the window.
       if (accessible_ != nullptr) accessible_->AnnounceFocusNext();
       ElementsChanged();
-      if (auto* edit = dynamic_cast<RichEdit*>(manager_.Focus())) {
-        if (edit->Backend() != nullptr) edit->Backend()->SetFocus(true);
-      }
+      manager_.Input().OnWindowFocus(true);
       return false;
     case WM_KILLFOCUS:
       ElementsChanged();
-      manager_.OnWindowFocusLost();
-      if (auto* edit = dynamic_cast<RichEdit*>(manager_.Focus())) {
-        if (edit->Backend() != nullptr) edit->Backend()->SetFocus(false);
-      }
+      manager_.Input().OnWindowFocus(false);
       return false;
-    case WM_TIMER:
-      if (wParam < kToolkitTimerBase) return false;
-      for (RichEdit* edit : manager_.RichEdits()) {
-        intptr_t r = 0;
-        if (edit->Backend() != nullptr && edit->Backend()->HandleMessage(message, wParam, lParam, &r)) break;
-      }
-      return true;
     default:
       return false;
   }
+}
+
+bool WindowHost::HandleInput(const InputEvent& input, LRESULT& result) {
+  if (input.kind == InputKind::kTimer) {
+    if (input.code < kToolkitTimerBase) return false;  // one of the window's own timers
+    manager_.OnEditTimer(input.code);
+    return true;
+  }
+  InputState& state = manager_.Input();
+  if (input.IsKeyboard()) return state.OnKeyboard(input);
+  if (input.kind == InputKind::kPointerMove && !trackingLeave_) {
+    TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd_, 0};
+    trackingLeave_ = ::TrackMouseEvent(&track) != FALSE;
+  }
+  // A press takes the keyboard focus to the window, unless the window waits on a question of its own.
+  const bool press = input.kind == InputKind::kPointerDown || input.kind == InputKind::kPointerDoubleClick;
+  if (press && !state.Blocked()) ::SetFocus(hwnd_);
+  state.OnPointer(input);
+  result = 0;
+  return true;
+}
+
+void WindowHost::SetPointerShape() {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  ::ScreenToClient(hwnd_, &pt);
+  const wchar_t* shape = IDC_ARROW;
+  switch (manager_.Input().ShapeAt(Point{pt.x, pt.y})) {
+    case PointerShape::kText: shape = IDC_IBEAM; break;
+    case PointerShape::kHand: shape = IDC_HAND; break;
+    case PointerShape::kArrow: break;
+  }
+  ::SetCursor(::LoadCursorW(nullptr, shape));
 }
 
 }  // namespace kit

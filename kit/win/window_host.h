@@ -1,7 +1,8 @@
 #pragma once
 // The Windows half of the control tree: carries out its requests on a real window (invalidate,
-// capture, resize, rich-edit backends) and turns the window's messages into its input events,
-// painting, hit tests and size limits.
+// capture, resize kept on the monitor, rich-edit backends) and hands it the window's input as
+// kit events (input_translation.h), its painting, hit tests, size limits and settings. What input
+// does, the tree's InputState decides.
 #include <windows.h>
 
 #include <memory>
@@ -40,7 +41,8 @@ class WindowHost : public ControlTreeHost {
   void InvalidateRect(const Rect& rect) override;
   void CaptureMouse(bool capture) override;
   void ResizeClient(Size size) override;
-  // The client area becomes size in design units, scaled for the window's display.
+  // The client area becomes size in design units, scaled for the window's display. A window that
+  // grows stays inside its monitor's work area, moved up or left as little as needed.
   void ResizeClientDesign(Size size) { ResizeClient(manager_.GetScale().Sizes(size)); }
   std::unique_ptr<EditBackend> CreateEditBackend(EditBackendClient* client) override;
   uint32_t* ImagePixels(DecodedImage& image) override;
@@ -58,12 +60,12 @@ class WindowHost : public ControlTreeHost {
   void OnDpiChanged(int dpi, const RECT& suggested);
   // The window size whose client area has this size.
   Size WindowSizeFor(Size client) const;
-  Point ClientPoint(LPARAM lParam) const;
-  class RichEdit* RichEditAt(Point p) const;
-  bool ForwardToRichEdit(class RichEdit* edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // Moves the window the least into the work area of the monitor it is on.
+  void KeepOnMonitor();
   LRESULT HitTest(LPARAM lParam) const;
-  // Tab and Shift+Tab move the focus, also out of the path box; their character is dropped.
-  bool HandleTabKey(UINT message, WPARAM wParam);
+  // Input for the tree; false leaves the message to the caller.
+  bool HandleInput(const InputEvent& input, LRESULT& result);
+  void SetPointerShape();
   // Reads the keyboard-cue and high-contrast settings again and repaints what they change.
   void FollowSystemSettings();
 
@@ -79,9 +81,6 @@ class WindowHost : public ControlTreeHost {
   std::unique_ptr<AccessibleServer> accessible_;
   UINT publishMessage_ = 0;
   bool publishPending_ = false;
-  bool swallowTabChar_ = false;
-  bool systemShowsCues_ = false;
-  bool keyboardShowsCues_ = false;  // Tab was used, or the system asked to show cues (Alt)
 };
 
 }  // namespace kit

@@ -355,7 +355,7 @@ TEST_F(Inside, HighContrastIsFollowedWhileTheWindowIsOpen) {
   const uint32_t skinBackdrop = pixel(backdrop), skinFace = pixel(face);
   ASSERT_NE(skinBackdrop, 0x000000u);
 
-  ASSERT_TRUE(OnDialogThread(run.ThreadId(), wizard, [&] { g_dialogWindow->ForceAppearance(&contrast); }));
+  ASSERT_TRUE(OnDialogThread(run.ThreadId(), wizard, [&] { g_runningDialog.Window()->ForceAppearance(&contrast); }));
   // Sent as the system broadcasts them (WM_SETTINGCHANGE cannot be posted).
   ::SendMessageTimeoutW(wizard, WM_SYSCOLORCHANGE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
   ASSERT_TRUE(wd::WaitUntil([&] { return pixel(backdrop) == 0x000000u; }, 5000)) << std::hex << pixel(backdrop);
@@ -366,7 +366,7 @@ TEST_F(Inside, HighContrastIsFollowedWhileTheWindowIsOpen) {
   wd::PressKey(wizard, VK_TAB);
   EXPECT_TRUE(wd::WaitUntil([&] { return pixel(cue) == 0x00FFFFu; }, 5000)) << "the focus cue is highlighted";
 
-  ASSERT_TRUE(OnDialogThread(run.ThreadId(), wizard, [&] { g_dialogWindow->ForceAppearance(nullptr); }));
+  ASSERT_TRUE(OnDialogThread(run.ThreadId(), wizard, [&] { g_runningDialog.Window()->ForceAppearance(nullptr); }));
   ::SendMessageTimeoutW(wizard, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
   EXPECT_TRUE(wd::WaitUntil([&] { return pixel(backdrop) == skinBackdrop; }, 5000)) << std::hex << pixel(backdrop);
   EXPECT_EQ(pixel(face), skinFace);

@@ -598,13 +598,13 @@ TEST(PathBox, TabInSelectsTheWholeTextSoTypingReplacesIt) {
   w.pm.SetFocus(w.Find(L"btn_hide_more"));
   w.pm.OnTabKey(false);
   ASSERT_EQ(w.pm.Focus(), path);
-  intptr_t result = 0;
-  for (wchar_t c : std::wstring(L"D:\\T")) path->ForwardMessage(kit::kMsgChar, c, 0, false, &result);
+  auto type = [&w](wchar_t c) { w.pm.Input().OnKeyboard(kit::InputEvent{kit::InputKind::kChar, static_cast<unsigned>(c)}); };
+  for (wchar_t c : std::wstring(L"D:\\T")) type(c);
   EXPECT_EQ(path->GetText(), L"D:\\T");
   // Shift+Tab back in from the folder button selects it all again.
   w.pm.OnTabKey(false);
   w.pm.OnTabKey(true);
-  path->ForwardMessage(kit::kMsgChar, L'E', 0, false, &result);
+  type(L'E');
   EXPECT_EQ(path->GetText(), L"E");
 }
 

@@ -376,23 +376,35 @@ TEST(RichEdit, BackendOptionsTextAndReturnPolicy) {
   EXPECT_EQ(w.recorder.Types(), std::vector<std::wstring>{L"textchanged"});
   w.recorder.events.clear();
 
-  intptr_t result = 0;
-  EXPECT_TRUE(e->ForwardMessage(kit::kMsgKeyDown, kit::kKeyReturn, 0, false, &result));
-  EXPECT_TRUE(e->ForwardMessage(kit::kMsgChar, L'\r', 0, false, &result));
-  EXPECT_EQ(e->GetText(), L"C:\\a");
-  EXPECT_EQ(w.recorder.Types(), std::vector<std::wstring>{L"return"});
-  // Ctrl+Enter is wanted here: it reaches the editor.
-  EXPECT_TRUE(e->ForwardMessage(kit::kMsgKeyDown, kit::kKeyReturn, 0, true, &result));
-  EXPECT_TRUE(e->ForwardMessage(kit::kMsgChar, L'\n', 0, true, &result));
-  EXPECT_EQ(e->GetText(), L"C:\\a\n");
-  EXPECT_EQ(w.recorder.Types(), (std::vector<std::wstring>{L"return", L"textchanged"}));
-
-  // The default box takes both as line breaks.
+  // Enter and Ctrl+Enter reach an editor only as line breaks it wants: the single line takes
+  // neither, whatever its options say; the default box takes both. A refused key goes nowhere,
+  // nor does the character the keyboard makes of it.
   auto* mb = static_cast<fakes::FakeEditBackend*>(m->Backend());
   EXPECT_TRUE(mb->options.multiline);
-  m->ForwardMessage(kit::kMsgKeyDown, kit::kKeyReturn, 0, false, &result);
-  m->ForwardMessage(kit::kMsgChar, L'\r', 0, false, &result);
-  EXPECT_EQ(m->GetText(), L"\r");
+  struct Case {
+    kit::RichEdit* box;
+    bool ctrl;
+    wchar_t typed;
+    bool reaches;
+  };
+  const Case cases[] = {{e, false, L'\r', false}, {e, true, L'\n', false}, {m, false, L'\r', true}, {m, true, L'\n', true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.box == e ? "single line" : "default box") << (c.ctrl ? ", Ctrl" : ""));
+    w.pm.SetFocus(c.box);
+    auto* editor = static_cast<fakes::FakeEditBackend*>(c.box->Backend());
+    const std::wstring before = editor->text;
+    editor->inputs.clear();
+    w.recorder.events.clear();
+    EXPECT_EQ(w.pm.Input().FocusTakesEnter(c.ctrl), c.reaches);
+    kit::InputEvent enter{kit::InputKind::kKeyDown, kit::kKeyReturn};
+    enter.ctrl = c.ctrl;
+    EXPECT_TRUE(w.pm.Input().OnKeyboard(enter));
+    w.pm.Input().OnKeyboard(kit::InputEvent{kit::InputKind::kChar, static_cast<unsigned>(c.typed)});
+    EXPECT_EQ(editor->text, c.reaches ? before + c.typed : before);
+    EXPECT_EQ(editor->inputs.size(), c.reaches ? 2u : 0u);
+    EXPECT_EQ(w.recorder.Types(), c.reaches ? std::vector<std::wstring>{L"textchanged"} : std::vector<std::wstring>{});
+  }
+  w.pm.SetFocus(nullptr);
 
   // A click focuses the box; hiding it hands the focus to the nearest box that can take it, and
   // with no such box left there is no focus.

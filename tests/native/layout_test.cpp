@@ -158,8 +158,8 @@ TEST(TabLayout, FirstVisibleChildSelectedOthersHiddenSelectionRules) {
   EXPECT_EQ(w.Find(L"p1")->Pos(), XYWH(3, 3, 30, 45));
   ASSERT_EQ(w.recorder.events.size(), 1u);
   EXPECT_EQ(w.recorder.events[0].type, L"tabselect");
-  EXPECT_EQ(w.recorder.events[0].wParam, 1u);
-  EXPECT_EQ(w.recorder.events[0].lParam, 0);
+  EXPECT_EQ(w.recorder.events[0].value, 1u);
+  EXPECT_EQ(w.recorder.events[0].previous, 0);
   EXPECT_EQ(w.pm.Focus(), w.Find(L"p1"));
 
   EXPECT_TRUE(tab->SelectPage(2, false));

@@ -136,7 +136,7 @@ TEST(InputGuard, ThrowDuringCreationFailsTheCreation) {
   EXPECT_EQ(window.exceptions, (std::vector<HRESULT>{E_UNEXPECTED}));
 }
 
-TEST_F(Input, RichEditTypingSendsTextChangedAndEnterSendsReturn) {
+TEST_F(Input, RichEditTypingSendsTextChangedAndEnterIsTheWindows) {
   auto* edit = static_cast<kit::RichEdit*>(window.Find(L"edit"));
   ASSERT_NE(edit, nullptr);
   ASSERT_NE(edit->Backend(), nullptr);
@@ -145,15 +145,23 @@ TEST_F(Input, RichEditTypingSendsTextChangedAndEnterSendsReturn) {
   EXPECT_EQ(window.Manager().Focus(), edit);
   window.events.clear();
   int keyUps = window.keyUps;
+  POINT caretBefore{-1, -1};
+  ASSERT_TRUE(::GetCaretPos(&caretBefore));
   Key(hwnd, 'A');
   Key(hwnd, 'B');
   EXPECT_EQ(edit->GetText(), L"ab");
+  // The system caret, which readers and magnifiers follow, moves with the typing.
+  POINT caret{-1, -1};
+  ASSERT_TRUE(::GetCaretPos(&caret));
+  EXPECT_GT(caret.x, caretBefore.x);
+  EXPECT_TRUE(r.Contains(kit::Point{caret.x, caret.y}));
   EXPECT_EQ(window.events, (std::vector<std::wstring>{L"textchanged:edit", L"textchanged:edit"}));
   EXPECT_EQ(window.keyUps, keyUps + 2);  // keys pass through the top-level window
   window.events.clear();
+  // The single-line box refuses the line break: Enter is offered to the window alone.
   Key(hwnd, VK_RETURN);
   EXPECT_EQ(edit->GetText(), L"ab");
-  EXPECT_EQ(window.events, (std::vector<std::wstring>{L"return:edit"}));
+  EXPECT_TRUE(window.events.empty());
   EXPECT_EQ(window.defaultKeys, (std::vector<int>{VK_RETURN}));
   // Code setting the text notifies too.
   window.events.clear();
@@ -222,4 +230,9 @@ TEST_F(Input, HandCursorOverButtons) {
   MoveTo(hwnd, 200, 120);
   ::SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_ARROW));
+  // Over a text box's text, the I-beam.
+  const kit::Rect text = static_cast<kit::RichEdit*>(window.Find(L"edit"))->TextRect();
+  MoveTo(hwnd, text.left + 5, text.top + 5);
+  ::SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_IBEAM));
 }

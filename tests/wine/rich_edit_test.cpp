@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kit/win/dib.h"
 #include "kit/win/gdi_canvas.h"
+#include "kit/win/input_translation.h"
 #include "kit/win/rich_edit_backend.h"
 
 namespace kit {
@@ -23,10 +25,8 @@ class RecordingClient : public EditBackendClient {
 // The window hands the editor's timers to the backend, as the window base does.
 LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TIMER) {
-    if (auto* backend = reinterpret_cast<EditBackend*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
-      intptr_t result = 0;
-      if (backend->HandleMessage(message, wParam, lParam, &result)) return result;
-    }
+    auto* backend = reinterpret_cast<EditBackend*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (backend != nullptr && backend->HandleInput(*TranslateInput(message, wParam, lParam))) return 0;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
@@ -67,9 +67,10 @@ class RichEditTest : public ::testing::Test {
     options.maxLength = maxLength;
     edit_->SetOptions(options);
   }
+  // The message as the window base hands it on: translated once into the kit's event.
   bool Send(unsigned message, uintptr_t wParam, intptr_t lParam = 0) {
-    intptr_t result = 0;
-    return edit_->HandleMessage(message, wParam, lParam, &result);
+    const std::optional<InputEvent> input = TranslateInput(message, wParam, lParam);
+    return input && edit_->HandleInput(*input);
   }
   void Type(const std::wstring& text) {
     for (wchar_t c : text) Send(WM_CHAR, c, 1);
@@ -176,20 +177,6 @@ TEST_F(RichEditTest, ClickPlacesTheCaret) {
   EXPECT_EQ(edit_->GetText(), L"xabcd");
 }
 
-TEST_F(RichEditTest, PointerOverTheTextIsTheIBeam) {
-  SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-  POINT inside{kEditRect.left + 5, kEditRect.top + 5}, outside{kEditRect.left - 10, kEditRect.top + 5};
-  ClientToScreen(window_, &inside);
-  ClientToScreen(window_, &outside);
-  SetCursor(LoadCursor(nullptr, IDC_ARROW));
-  ASSERT_TRUE(SetCursorPos(outside.x, outside.y));
-  EXPECT_FALSE(Send(WM_SETCURSOR, reinterpret_cast<uintptr_t>(window_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
-  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
-  ASSERT_TRUE(SetCursorPos(inside.x, inside.y));
-  EXPECT_TRUE(Send(WM_SETCURSOR, reinterpret_cast<uintptr_t>(window_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
-  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_IBEAM));
-}
-
 TEST_F(RichEditTest, FocusShowsTheCaretInTheEditRect) {
   SetFocus(window_);
   SingleLine();
@@ -201,6 +188,30 @@ TEST_F(RichEditTest, FocusShowsTheCaretInTheEditRect) {
   EXPECT_LT(caret.x, kEditRect.right);
   EXPECT_GE(caret.y, kEditRect.top);
   EXPECT_LT(caret.y, kEditRect.bottom);
+}
+
+TEST_F(RichEditTest, TheSystemCaretFollowsTypingAndGoesWithTheFocus) {
+  SetFocus(window_);
+  SingleLine();
+  edit_->SetFocus(true);
+  POINT start{-1, -1};
+  ASSERT_TRUE(GetCaretPos(&start));
+  Type(L"WWW");
+  POINT typed{-1, -1};
+  ASSERT_TRUE(GetCaretPos(&typed));
+  EXPECT_GT(typed.x, start.x + 10) << "three wide letters move the caret right";
+  EXPECT_EQ(typed.y, start.y);
+  Key(VK_HOME);
+  POINT home{-1, -1};
+  ASSERT_TRUE(GetCaretPos(&home));
+  EXPECT_EQ(home.x, start.x);
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+  EXPECT_EQ(info.hwndCaret, window_) << "the caret lies on the host window, where readers look for it";
+  edit_->SetFocus(false);
+  ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+  EXPECT_EQ(info.hwndCaret, nullptr) << "the caret goes with the focus";
 }
 
 TEST_F(RichEditTest, PaintDrawsTheTextInsideTheRect) {

@@ -61,8 +61,8 @@ const kit::Appearance kContrast = kit::Appearance::HighContrast(kit::SystemColor
 // (before its first paint) gives the wizard the high-contrast appearance.
 LRESULT CALLBACK ForceOnWizard(int code, WPARAM removal, LPARAM lParam) {
   static bool forced = false;
-  if (code == HC_ACTION && !forced && dialoglib::g_dialogWindow != nullptr) {
-    dialoglib::g_dialogWindow->ForceAppearance(&kContrast);
+  if (code == HC_ACTION && !forced && dialoglib::g_runningDialog.Window() != nullptr) {
+    dialoglib::g_runningDialog.Window()->ForceAppearance(&kContrast);
     forced = true;
   }
   return ::CallNextHookEx(nullptr, code, removal, lParam);

@@ -299,8 +299,8 @@ bool Control::DrawImagePart(Canvas& canvas, const ImageString& image, const Rect
   return true;
 }
 
-void Control::SendNotify(const std::wstring& type, uintptr_t wParam, intptr_t lParam) {
-  if (site_ != nullptr) site_->Notify(this, type, wParam, lParam);
+void Control::SendNotify(const std::wstring& type, uintptr_t value, intptr_t previous) {
+  if (site_ != nullptr) site_->Notify(this, type, value, previous);
 }
 
 void Control::Invalidate() {

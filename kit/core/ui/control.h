@@ -22,8 +22,9 @@ struct ControlClass;
 struct Notification {
   std::wstring type;
   Control* sender = nullptr;
-  uintptr_t wParam = 0;
-  intptr_t lParam = 0;
+  // Two numbers some notifications carry ("tabselect": the page selected and the one before).
+  uintptr_t value = 0;
+  intptr_t previous = 0;
 };
 
 class INotifyListener {
@@ -204,7 +205,7 @@ class Control {
   const Appearance& CurrentAppearance() const;
   // A design rectangle inside this control in client pixels.
   Rect ToDevice(const Rect& design) const { return CurrentScale().Edges(design); }
-  void SendNotify(const std::wstring& type, uintptr_t wParam = 0, intptr_t lParam = 0);
+  void SendNotify(const std::wstring& type, uintptr_t value = 0, intptr_t previous = 0);
 
   std::wstring name_;
   std::wstring text_;

@@ -51,7 +51,7 @@ class ControlSink {
   virtual void Invalidate(const Rect& rect) = 0;
   // Something changed size or visibility: the layout is redone.
   virtual void NeedLayout() = 0;
-  virtual void Notify(Control* sender, const std::wstring& type, uintptr_t wParam, intptr_t lParam) = 0;
+  virtual void Notify(Control* sender, const std::wstring& type, uintptr_t value, intptr_t previous) = 0;
   virtual void RequestFocus(Control* control) = 0;
   // Lifecycle: a focused, hot or captured control that goes, hides or is disabled hands its role on.
   virtual void ControlRemoved(Control* control) = 0;

@@ -4,16 +4,14 @@
 #include <algorithm>
 
 #include "kit/core/ui/control_class.h"
-#include "kit/core/ui/label.h"
 #include "kit/core/ui/rich_edit.h"
-#include "kit/core/ui/tab_order.h"
 #include "kit/core/values.h"
 
 namespace kit {
 
-
 void ControlTree::SetHost(ControlTreeHost* host) {
   host_ = host;
+  input_.SetHost(host);
   resources_.SetPixelAllocator([host](DecodedImage& image) { return host ? host->ImagePixels(image) : nullptr; });
   resources_.SetFontCheck([host](const FontDesc& font) { return host == nullptr || host->RealizeFont(font); });
 }
@@ -22,6 +20,7 @@ void ControlTree::AttachRoot(Control* root) {
   DetachRoot();
   root_ = root;
   if (root_ == nullptr) return;
+  input_.SetRoot(root_);
   root_->SetSite(SiteOfControls(), nullptr);
   needLayout_ = true;
   UpdateLayout();
@@ -31,7 +30,8 @@ void ControlTree::AttachRoot(Control* root) {
 void ControlTree::DetachRoot() {
   Control* root = root_;
   root_ = nullptr;
-  hover_ = capture_ = focus_ = nullptr;
+  input_.Forget();
+  input_.SetRoot(nullptr);
   delete root;
   richEdits_.clear();
 }
@@ -69,6 +69,7 @@ Size ControlTree::Rescale(Scale scale) {
   const Size size = ClientSizeAt(scale);
   const bool resized = !(size == clientSize_);
   clientSize_ = size;
+  input_.SetArea(ClientArea());
   if (resized && host_ != nullptr) host_->ElementsChanged();
   if (scale != scale_) {
     SetScale(scale);  // lays out, at the new size already
@@ -82,6 +83,7 @@ Size ControlTree::Rescale(Scale scale) {
 void ControlTree::SetClientSize(Size size) {
   if (size == clientSize_) return;
   clientSize_ = size;
+  input_.SetArea(ClientArea());
   NeedLayout();
   if (host_ != nullptr) host_->ElementsChanged();
 }
@@ -141,194 +143,14 @@ void ControlTree::RemoveNotifier(INotifyListener* notifier) {
   notifiers_.erase(std::remove(notifiers_.begin(), notifiers_.end(), notifier), notifiers_.end());
 }
 
-void ControlTree::SendNotify(Control* sender, const std::wstring& type, uintptr_t wParam, intptr_t lParam) {
+void ControlTree::SendNotify(Control* sender, const std::wstring& type, uintptr_t value, intptr_t previous) {
   if (building_) return;
-  Notification msg{type, sender, wParam, lParam};
+  Notification msg{type, sender, value, previous};
   // A notifier may remove itself (or others) while being notified.
   std::vector<INotifyListener*> notifiers = notifiers_;
   for (INotifyListener* notifier : notifiers) {
     if (std::find(notifiers_.begin(), notifiers_.end(), notifier) != notifiers_.end()) notifier->Notify(msg);
   }
-}
-
-void ControlTree::AddMessageFilter(IMessageFilter* filter) {
-  if (std::find(filters_.begin(), filters_.end(), filter) == filters_.end()) filters_.push_back(filter);
-}
-
-void ControlTree::RemoveMessageFilter(IMessageFilter* filter) {
-  filters_.erase(std::remove(filters_.begin(), filters_.end(), filter), filters_.end());
-}
-
-bool ControlTree::FilterMessage(unsigned message, uintptr_t wParam, intptr_t lParam, intptr_t& result) {
-  std::vector<IMessageFilter*> filters = filters_;
-  for (IMessageFilter* filter : filters) {
-    bool handled = false;
-    intptr_t r = filter->MessageHandler(message, wParam, lParam, handled);
-    if (handled) {
-      result = r;
-      return true;
-    }
-  }
-  return false;
-}
-
-void ControlTree::OnMouseMove(Point p) {
-  Control* control = ControlAt(p);
-  if (control != hover_) {
-    if (hover_ != nullptr) {
-      UiEvent leave{UiEventType::kMouseLeave, p};
-      hover_->DoEvent(leave);
-    }
-    hover_ = control;
-    if (hover_ != nullptr) {
-      UiEvent enter{UiEventType::kMouseEnter, p};
-      hover_->DoEvent(enter);
-    }
-  }
-  if (capture_ != nullptr) {
-    UiEvent move{UiEventType::kMouseMove, p};
-    capture_->DoEvent(move);
-  }
-}
-
-void ControlTree::OnMouseLeave() {
-  if (hover_ != nullptr && capture_ == nullptr) {
-    UiEvent leave{UiEventType::kMouseLeave, Point{-1, -1}};
-    Control* old = hover_;
-    hover_ = nullptr;
-    old->DoEvent(leave);
-  }
-}
-
-void ControlTree::OnButtonDown(Point p) {
-  Control* control = ControlAt(p);
-  if (control == nullptr) return;
-  if (control->IsEnabled()) SetFocus(control);
-  if (control == nullptr || !control->IsEnabled()) return;
-  capture_ = control;
-  if (host_ != nullptr) host_->CaptureMouse(true);
-  UiEvent down{UiEventType::kButtonDown, p};
-  control->DoEvent(down);
-}
-
-void ControlTree::OnButtonUp(Point p) {
-  Control* control = capture_;
-  capture_ = nullptr;
-  if (host_ != nullptr) host_->CaptureMouse(false);
-  if (control == nullptr) return;
-  UiEvent up{UiEventType::kButtonUp, p};
-  control->DoEvent(up);
-}
-
-void ControlTree::OnKeyDown(unsigned key, bool ctrl, bool repeat) {
-  if (InputBlocked() || focus_ == nullptr || !focus_->IsVisible() || !focus_->IsEnabled()) return;
-  UiEvent event{UiEventType::kKeyDown, Point{}, key, ctrl, repeat};
-  focus_->DoEvent(event);
-}
-
-void ControlTree::OnKeyUp(unsigned key) {
-  if (InputBlocked() || focus_ == nullptr || !focus_->IsVisible() || !focus_->IsEnabled()) return;
-  UiEvent event{UiEventType::kKeyUp, Point{}, key};
-  focus_->DoEvent(event);
-}
-
-bool ControlTree::FocusTakesEnter() const {
-  return focus_ != nullptr && focus_->IsVisible() && focus_->IsEnabled() && focus_->TakesEnter();
-}
-
-void ControlTree::OnWindowFocusLost() {
-  if (capture_ != nullptr) {
-    Control* control = capture_;
-    capture_ = nullptr;
-    UiEvent up{UiEventType::kButtonUp, Point{-1, -1}};
-    control->DoEvent(up);
-  }
-}
-
-bool ControlTree::WantsHandCursorAt(Point p) const {
-  Control* control = ControlAt(p);
-  return control != nullptr && control->IsEnabled() && control->WantsHandCursor();
-}
-
-void ControlTree::SetFocus(Control* control) {
-  if (control == focus_) return;
-  Control* old = focus_;
-  focus_ = control;
-  if (old != nullptr) {
-    old->SetFocusedFlag(false);
-    UiEvent kill{UiEventType::kKillFocus};
-    old->DoEvent(kill);
-  }
-  if (focus_ != nullptr) {
-    focus_->SetFocusedFlag(true);
-    UiEvent set{UiEventType::kSetFocus};
-    focus_->DoEvent(set);
-  }
-  if (host_ != nullptr) host_->ElementsChanged();
-}
-
-void ControlTree::OnTabKey(bool backward) {
-  Control* next = NextInTabOrder(root_, Rect{0, 0, clientSize_.cx, clientSize_.cy}, focus_, backward);
-  if (next != nullptr) SetFocus(next);
-  if (auto* edit = dynamic_cast<RichEdit*>(next)) {
-    if (EditBackend* backend = edit->EnsureBackend()) backend->SelectAll();
-  }
-  SetFocusCueShown(true);
-}
-
-void ControlTree::SetFocusCueShown(bool shown) {
-  if (focusCueShown_ == shown) return;
-  focusCueShown_ = shown;
-  if (focus_ != nullptr) focus_->Invalidate();
-}
-
-bool ControlTree::Click(Control* control) {
-  if (InputBlocked()) return false;
-  auto* button = dynamic_cast<Button*>(control);
-  if (button == nullptr || !button->IsVisible() || !button->IsEnabled()) return false;
-  SetFocus(button);
-  return button->Activate();
-}
-
-bool ControlTree::Contains(const Control* ancestor, const Control* control) const {
-  for (const Control* c = control; c != nullptr; c = c->Parent()) {
-    if (c == ancestor) return true;
-  }
-  return false;
-}
-
-void ControlTree::ControlRemoved(Control* control) {
-  if (hover_ == control) hover_ = nullptr;
-  if (capture_ == control) {
-    capture_ = nullptr;
-    if (host_ != nullptr) host_->CaptureMouse(false);
-  }
-  if (focus_ == control) focus_ = nullptr;
-}
-
-void ControlTree::ControlHidden(Control* control) {
-  if (focus_ != nullptr && Contains(control, focus_)) MoveFocusToNearest();
-  if (hover_ != nullptr && Contains(control, hover_)) {
-    Control* old = hover_;
-    hover_ = nullptr;
-    UiEvent leave{UiEventType::kMouseLeave, Point{-1, -1}};
-    old->DoEvent(leave);
-  }
-  if (capture_ != nullptr && Contains(control, capture_)) {
-    Control* old = capture_;
-    capture_ = nullptr;
-    if (host_ != nullptr) host_->CaptureMouse(false);
-    UiEvent up{UiEventType::kButtonUp, Point{-1, -1}};
-    old->DoEvent(up);
-  }
-}
-
-void ControlTree::ControlDisabled(Control* control) {
-  if (focus_ == control) MoveFocusToNearest();
-}
-
-void ControlTree::MoveFocusToNearest() {
-  SetFocus(NearestInTabOrder(root_, Rect{0, 0, clientSize_.cx, clientSize_.cy}, focus_));
 }
 
 void ControlTree::RegisterRichEdit(RichEdit* edit) {
@@ -337,6 +159,13 @@ void ControlTree::RegisterRichEdit(RichEdit* edit) {
 
 void ControlTree::UnregisterRichEdit(RichEdit* edit) {
   richEdits_.erase(std::remove(richEdits_.begin(), richEdits_.end(), edit), richEdits_.end());
+}
+
+void ControlTree::OnEditTimer(unsigned id) {
+  const InputEvent tick{InputKind::kTimer, id};
+  for (RichEdit* edit : richEdits_) {
+    if (edit->Backend() != nullptr && edit->Backend()->HandleInput(tick)) break;
+  }
 }
 
 // What the controls see of the tree: reads for painting and measuring, and their requests.
@@ -367,8 +196,8 @@ class ControlTree::Site final : public ControlSite {
 
   void Invalidate(const Rect& rect) override { tree_.Invalidate(rect); }
   void NeedLayout() override { tree_.NeedLayout(); }
-  void Notify(Control* sender, const std::wstring& type, uintptr_t wParam, intptr_t lParam) override {
-    tree_.SendNotify(sender, type, wParam, lParam);
+  void Notify(Control* sender, const std::wstring& type, uintptr_t value, intptr_t previous) override {
+    tree_.SendNotify(sender, type, value, previous);
   }
   void RequestFocus(Control* control) override { tree_.SetFocus(control); }
   void ControlRemoved(Control* control) override { tree_.ControlRemoved(control); }

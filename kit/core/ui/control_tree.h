@@ -1,8 +1,8 @@
 #pragma once
 // The control tree of one window: the facade the window code uses over its controls, its
-// resources (WindowResources) and frame (WindowFrame); layout, painting, hit testing, and the
-// input state machine (hot, pushed, capture, focus) that turns mouse and key events into
-// notifications. The Windows half feeds it messages and carries out its requests.
+// resources (WindowResources), frame (WindowFrame) and input and focus state (InputState);
+// layout, painting and hit testing. The Windows half feeds the input state the kit's input
+// events and carries out the tree's requests.
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,19 +15,13 @@
 #include "kit/core/ui/accessible_annotator.h"
 #include "kit/core/ui/control.h"
 #include "kit/core/ui/control_tree_host.h"
+#include "kit/core/ui/input_state.h"
 #include "kit/core/ui/resources.h"
 #include "kit/core/ui/window_frame.h"
 
 namespace kit {
 
 class RichEdit;
-
-class IMessageFilter {
- public:
-  virtual ~IMessageFilter() = default;
-  // Sees every window message before the control tree; set handled to stop it there.
-  virtual intptr_t MessageHandler(unsigned message, uintptr_t wParam, intptr_t lParam, bool& handled) = 0;
-};
 
 class ControlTree {
  public:
@@ -96,55 +90,46 @@ class ControlTree {
   // Notifications.
   void AddNotifier(INotifyListener* notifier);
   void RemoveNotifier(INotifyListener* notifier);
-  void SendNotify(Control* sender, const std::wstring& type, uintptr_t wParam = 0, intptr_t lParam = 0);
-  void AddMessageFilter(IMessageFilter* filter);
-  void RemoveMessageFilter(IMessageFilter* filter);
-  // Offers a message to the filters in order; returns true when one handled it.
-  bool FilterMessage(unsigned message, uintptr_t wParam, intptr_t lParam, intptr_t& result);
+  void SendNotify(Control* sender, const std::wstring& type, uintptr_t value = 0, intptr_t previous = 0);
 
-  // Input, in client pixels.
+  // Input and focus: the state and its rules (input_state.h). The members below are the facade
+  // the window code and tests use.
+  InputState& Input() { return input_; }
+  const InputState& Input() const { return input_; }
   Control* ControlAt(Point p) const;
-  void OnMouseMove(Point p);
-  void OnMouseLeave();
-  void OnButtonDown(Point p);
-  void OnButtonUp(Point p);
+  void OnMouseMove(Point p) { input_.OnPointer(InputEvent{InputKind::kPointerMove, 0, 0, p}); }
+  void OnMouseLeave() { input_.OnPointerLeave(); }
+  void OnButtonDown(Point p) { input_.OnPointer(InputEvent{InputKind::kPointerDown, 0, 0, p}); }
+  void OnButtonUp(Point p) { input_.OnPointer(InputEvent{InputKind::kPointerUp, 0, 0, p}); }
   // Keys for the focused control; repeat marks a key-down the keyboard repeats while held.
-  void OnKeyDown(unsigned key, bool ctrl, bool repeat = false);
-  void OnKeyUp(unsigned key);
-  // Whether Enter now belongs to the focused control (a shown, enabled button or link) rather
-  // than to the window's default response.
-  bool FocusTakesEnter() const;
-  void OnWindowFocusLost();
-  bool WantsHandCursorAt(Point p) const;
-  void SetFocus(Control* control);
-  Control* Focus() const { return focus_; }
-  // Tab or Shift+Tab: the focus moves along the tab order, and the focus cue is shown from then on.
-  // A text box reached so holds its whole text selected, so typing replaces it.
-  void OnTabKey(bool backward);
-  // Whether focused controls show the focus cue: from the start where the system always shows
-  // keyboard cues, else once the keyboard has been used.
-  bool FocusCueShown() const { return focusCueShown_; }
-  void SetFocusCueShown(bool shown);
-  // The same path as a click on a button or check box: it takes the focus and is activated (a
-  // "click" notification; a check box toggles). False when it is not shown or not enabled.
-  bool Click(Control* control);
+  void OnKeyDown(unsigned key, bool ctrl, bool repeat = false) {
+    InputEvent event{InputKind::kKeyDown, key};
+    event.ctrl = ctrl;
+    event.repeat = repeat;
+    input_.OnKeyboard(event);
+  }
+  void OnKeyUp(unsigned key) { input_.OnKeyboard(InputEvent{InputKind::kKeyUp, key}); }
+  bool FocusTakesEnter() const { return input_.FocusTakesEnter(); }
+  bool WantsHandCursorAt(Point p) const { return input_.WantsHandCursorAt(p); }
+  void SetFocus(Control* control) { input_.SetFocus(control); }
+  Control* Focus() const { return input_.Focus(); }
+  void OnTabKey(bool backward) { input_.MoveFocus(backward); }
+  bool FocusCueShown() const { return input_.FocusCueShown(); }
+  // Focus cues from the start, as where the system always shows keyboard cues.
+  void SetFocusCueShown(bool shown) { input_.SetSystemShowsCues(shown); }
+  bool Click(Control* control) { return input_.Click(control); }
+  Control* Hot() const { return input_.Hot(); }
+  Control* Captured() const { return input_.Captured(); }
+  void BeginModal() { input_.BeginModal(); }
+  void EndModal() { input_.EndModal(); }
+  bool InputBlocked() const { return input_.Blocked(); }
 
   // What the window code tells assistive technology about its controls (names, links).
   void SetAnnotator(const IAccessibleAnnotator* annotator) { annotator_ = annotator; }
   const IAccessibleAnnotator* Annotator() const { return annotator_; }
-  Control* Hot() const { return hover_; }
-  Control* Captured() const { return capture_; }
-
-  // While the window waits on a question or picker of its own, nested in one of its steps,
-  // nothing in it may act: no key, click or default action. Calls nest. (No scope object: the
-  // nested loop may destroy the window, and the tree with it, before the wait ends.)
-  void BeginModal() { ++modalDepth_; }
-  void EndModal() {
-    if (modalDepth_ > 0) --modalDepth_;
-  }
-  bool InputBlocked() const { return modalDepth_ > 0; }
-
   const std::vector<RichEdit*>& RichEdits() const { return richEdits_; }
+  // A timer of the text boxes' editors fired; the editor that set it takes it.
+  void OnEditTimer(unsigned id);
   // True while controls are being built into this window: notifications are not delivered.
   void SetBuilding(bool building) { building_ = building; }
 
@@ -153,14 +138,13 @@ class ControlTree {
   ControlSite* SiteOfControls();
   // Bookkeeping the controls ask for. A focused control that is hidden or disabled hands the
   // focus to the nearest control that can take it.
-  void ControlRemoved(Control* control);
-  void ControlHidden(Control* control);
-  void ControlDisabled(Control* control);
+  void ControlRemoved(Control* control) { input_.ControlRemoved(control); }
+  void ControlHidden(Control* control) { input_.ControlHidden(control); }
+  void ControlDisabled(Control* control) { input_.ControlDisabled(control); }
   void RegisterRichEdit(RichEdit* edit);
   void UnregisterRichEdit(RichEdit* edit);
-  bool Contains(const Control* ancestor, const Control* control) const;
-  // The focus leaves a control that can no longer hold it (see NearestInTabOrder).
-  void MoveFocusToNearest();
+  // The client area, where the tab order lies.
+  Rect ClientArea() const { return Rect{0, 0, clientSize_.cx, clientSize_.cy}; }
 
   ControlTreeHost* host_ = nullptr;
   TextMetrics* metrics_ = nullptr;
@@ -175,13 +159,8 @@ class ControlTree {
   WindowFrame frame_;
   std::unique_ptr<Site> site_;  // what the controls see of this tree
   std::vector<INotifyListener*> notifiers_;
-  std::vector<IMessageFilter*> filters_;
   std::vector<RichEdit*> richEdits_;
-  Control* hover_ = nullptr;
-  Control* capture_ = nullptr;
-  Control* focus_ = nullptr;
-  bool focusCueShown_ = false;
-  int modalDepth_ = 0;
+  InputState input_;
   const IAccessibleAnnotator* annotator_ = nullptr;
 };
 

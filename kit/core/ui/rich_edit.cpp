@@ -115,24 +115,11 @@ void RichEdit::DoEvent(UiEvent& event) {
   if (event.type == UiEventType::kKillFocus) backend_->SetFocus(false);
 }
 
-bool RichEdit::ForwardMessage(unsigned message, uintptr_t wParam, intptr_t lParam, bool ctrlDown, intptr_t* result) {
-  if (message == kMsgKeyDown && wParam == kKeyReturn) {
-    bool refused = ctrlDown ? !options_.wantCtrlReturn : !options_.wantReturn;
-    if (refused) {
-      swallowReturnChar_ = true;
-      SendNotify(L"return");
-      return true;
-    }
-  }
-  if (message == kMsgChar && (wParam == L'\r' || wParam == L'\n') && swallowReturnChar_) {
-    swallowReturnChar_ = false;
-    return true;
-  }
-  if (message == kMsgKeyDown) swallowReturnChar_ = false;
+bool RichEdit::HandleInput(const InputEvent& input) {
   if (!IsEnabled()) return false;
   if (!backend_ && EnsureBackend() != nullptr) Invalidate();
   if (!backend_) return false;
-  return backend_->HandleMessage(message, wParam, lParam, result);
+  return backend_->HandleInput(input);
 }
 
 void RichEdit::OnEditTextChanged() {

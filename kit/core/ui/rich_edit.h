@@ -1,7 +1,7 @@
 #pragma once
 // The text box: a container whose content area is edited and drawn by an EditBackend (the
-// system's rich-edit text services on Windows). The control keeps the attributes and applies the
-// Enter and Ctrl+Enter policy. The backend is created when the box is first drawn, focused or
+// system's rich-edit text services on Windows). The control keeps the attributes, among them
+// whether Enter and Ctrl+Enter are line breaks (WantsLineBreak, read by the input rules). The backend is created when the box is first drawn, focused or
 // sent input, not when the window is built: a box on a hidden page or panel costs no text
 // services (nor the library behind them) until it is really used. Until then the control's own
 // text is the box's content.
@@ -11,9 +11,6 @@
 #include "kit/core/ui/container.h"
 
 namespace kit {
-
-// Window message numbers the control looks at when keys are forwarded to it.
-enum : unsigned { kMsgKeyDown = 0x0100, kMsgChar = 0x0102 };
 
 class RichEdit : public Container, public EditBackendClient {
  public:
@@ -44,10 +41,14 @@ class RichEdit : public Container, public EditBackendClient {
   // High contrast turned on or off: the text colour follows.
   void AppearanceChanged() { PushOptions(); }
 
-  // A raw key, character, mouse, IME or timer message for the editor. Enter (and Ctrl+Enter)
-  // that the options refuse becomes "return" and reaches the editor neither as a key nor as
-  // the character that follows it. Returns true when consumed.
-  bool ForwardMessage(unsigned message, uintptr_t wParam, intptr_t lParam, bool ctrlDown, intptr_t* result);
+  // Whether Enter (Ctrl+Enter when ctrl) types a line break here: the box has several lines and
+  // its options want it. Otherwise Enter is not the box's.
+  bool WantsLineBreak(bool ctrl) const {
+    return options_.multiline && (ctrl ? options_.wantCtrlReturn : options_.wantReturn);
+  }
+  // Input for the editor (keys, characters, the pointer, the input method's steps), creating it
+  // first when needed. Returns true when consumed.
+  bool HandleInput(const InputEvent& input);
 
   // EditBackendClient
   void OnEditTextChanged() override;
@@ -63,7 +64,6 @@ class RichEdit : public Container, public EditBackendClient {
   int font_ = -1;
   Rect textPadding_;
   std::unique_ptr<EditBackend> backend_;
-  bool swallowReturnChar_ = false;
   bool settingUp_ = false;
 };
 

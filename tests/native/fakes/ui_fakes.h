@@ -96,12 +96,12 @@ class FakeEditBackend : public kit::EditBackend {
   void SetFocus(bool f) override { focused = f; }
   void SelectAll() override { allSelected = true; }
   void Paint(kit::Canvas&, const kit::Rect&) override { ++paints; }
-  bool HandleMessage(unsigned message, uintptr_t wParam, intptr_t, intptr_t*) override {
-    messages.push_back(message);
-    if (message == 0x0102) {  // a character: typed into the text, over the selection
+  bool HandleInput(const kit::InputEvent& input) override {
+    inputs.push_back(input.kind);
+    if (input.kind == kit::InputKind::kChar) {  // typed into the text, over the selection
       if (allSelected) text.clear();
       allSelected = false;
-      text += static_cast<wchar_t>(wParam);
+      text += static_cast<wchar_t>(input.code);
       client_->OnEditTextChanged();
     }
     return true;
@@ -114,7 +114,7 @@ class FakeEditBackend : public kit::EditBackend {
   bool focused = false;
   bool allSelected = false;
   int paints = 0;
-  std::vector<unsigned> messages;
+  std::vector<kit::InputKind> inputs;
 
  private:
   kit::EditBackendClient* client_;
