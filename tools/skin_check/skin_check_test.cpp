@@ -1,6 +1,6 @@
 // The checker on broken copies of the shipped skin, one per kind of finding: each must be
-// reported at the file and line of the break. The shipped skin itself is clean, and its package
-// gives the same findings as its folder.
+// reported at the file and line of the break, and alone, with nothing that only follows from it.
+// The shipped skin itself is clean, and its package gives the same findings as its folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,11 +79,28 @@ struct BrokenCopy {
   const char* entry;    // where the finding must be
   const char* lineOf;   // the finding's line is the one holding this text in entry (null: no line)
   const char* message;  // a part of the message
+  const char* alsoKind = nullptr;  // the one other error or warning the break brings, if any
+  const char* from2 = nullptr;     // a second replacement in the same file
+  const char* to2 = nullptr;
 };
 
 const BrokenCopy kBrokenCopies[] = {
     {"xml", Severity::kError, "configpage.xml", "<Control height=\"20\" />", "<Control height=20 />",
-     "configpage.xml", "<Control height=20 />", "Expected attribute value"},
+     "configpage.xml", "<Control height=20 />", "the value of height must be in double quotes"},
+    // A missing closing quote swallows markup up to the next quote: reported where the quote opened.
+    {"xml", Severity::kError, "configpage.xml", "textpadding=\"18,2,0,0\" />", "textpadding=\"18,2,0,0 />",
+     "configpage.xml", "textpadding=\"18,2,0,0 />", "for the value of textpadding is never closed"},
+    // A deleted closing tag: reported at the tag left open, not where reading stopped.
+    {"xml", Severity::kError, "configpage.xml", "<Control width=\"15\" />\n\t\t\t\t</HorizontalLayout>",
+     "<Control width=\"15\" />\n", "configpage.xml", "<HorizontalLayout height=\"26\"",
+     "the tag HorizontalLayout opened at 20:5 is never closed"},
+    {"bad-value", Severity::kError, "configpage.xml", "textcolor=\"#FF999999\" width", "textcolor=\"#FF99999\" width",
+     "configpage.xml", "#FF99999", "7 hex digits"},
+    // Default lists are read like elements, and one bad value does not end the reading.
+    {"unknown-attribute", Severity::kError, "default.xml", "thumbhotimage", "thumbhotimge", "default.xml",
+     "thumbhotimge", "thumbhotimge: did you mean thumbhotimage?"},
+    {"bad-value", Severity::kError, "default.xml", "width=&quot;8&quot; showbutton1=&quot;true",
+     "width=&quot;8px&quot; showbutton1=&quot;ture", "default.xml", "8px", "width=\"8px\"", "bad-value"},
     {"unknown-element", Severity::kError, "configpage.xml", "<Control height=\"20\" />", "<Contrl height=\"20\" />",
      "configpage.xml", "<Contrl", "did you mean Control?"},
     {"unknown-attribute", Severity::kError, "configpage.xml", "bkimage=\"logo.png\"", "bkimge=\"logo.png\"",
@@ -102,15 +119,16 @@ const BrokenCopy kBrokenCopies[] = {
      "font 9"},
     {"missing-control", Severity::kError, "configpage.xml", "name=\"btn_select_dir\"", "name=\"btn_select_folder\"",
      "install.xml", nullptr, "\"btn_select_dir\""},
-    {"wrong-class", Severity::kError, "configpage.xml", "<Button name=\"btn_select_dir\"", "<Control name=\"btn_select_dir\"",
-     "configpage.xml", "<Control name=\"btn_select_dir\"", "needs a Button"},
+    {"wrong-class", Severity::kError, "configpage.xml", "<Control height=\"20\" />", "<Control name=\"btn_select_dir\" />",
+     "configpage.xml", "<Control name=\"btn_select_dir\"", "is a Control; the dialog needs a Button, an Option or a CheckBox",
+     nullptr, "<Button name=\"btn_select_dir\"", "<Button name=\"btn_select_folder\""},
     {"unused-entry", Severity::kWarning, "images/extra.png", nullptr, "images/logo.png", "extra.png", nullptr,
      "nothing in the skin names"},
     {"missing-2x", Severity::kWarning, "images/logo@2x.png", "", "", "logo.png", nullptr, "logo@2x.png"},
     {"2x-size", Severity::kWarning, "images/logo@2x.png", nullptr, "images/logo.png", "logo@2x.png", nullptr,
      "is not twice"},
     {"duplicate-name", Severity::kWarning, "configpage.xml", "name=\"label_available_space\"",
-     "name=\"label_need_space\"", "configpage.xml", "width=\"250\"", "a second control named"},
+     "name=\"label_need_space\"", "configpage.xml", "width=\"250\"", "a second control named", "missing-control"},
     {"outside-parent", Severity::kWarning, "configpage.xml", "<Control height=\"128\" width=\"128\"",
      "<Control float=\"true\" pos=\"500,0,628,128\" height=\"128\" width=\"128\"", "configpage.xml", "pos=\"500,0,628,128\"",
      "outside its parent"},
@@ -138,6 +156,11 @@ TEST(SkinCheck, EachBreakIsReportedWhereItIs) {
       const size_t at = text.find(c.from);
       ASSERT_NE(at, std::string::npos) << "the shipped skin no longer has " << c.from;
       text.replace(at, std::string(c.from).size(), c.to);
+      if (c.from2 != nullptr) {
+        const size_t at2 = text.find(c.from2);
+        ASSERT_NE(at2, std::string::npos) << "the shipped skin no longer has " << c.from2;
+        text.replace(at2, std::string(c.from2).size(), c.to2);
+      }
       WriteText(edited, text);
     }
     const int line = c.lineOf ? LineOf(ReadText(copy.Root() / c.entry), c.lineOf) : 0;
@@ -155,6 +178,14 @@ TEST(SkinCheck, EachBreakIsReportedWhereItIs) {
       }
     }
     EXPECT_TRUE(found) << "expected " << c.kind << " at " << c.entry << ":" << line << "\n" << Describe(findings);
+    std::vector<std::string> others;
+    for (const Finding& f : findings) {
+      if (f.severity != Severity::kKnown) others.push_back(f.kind);
+    }
+    const std::vector<std::string> expected =
+        c.alsoKind ? std::vector<std::string>{c.kind, c.alsoKind} : std::vector<std::string>{c.kind};
+    std::sort(others.begin(), others.end());
+    EXPECT_EQ(others, expected) << "no findings beyond the break's own\n" << Describe(findings);
   }
 }
 
@@ -168,7 +199,10 @@ TEST(SkinCheck, ShippedSkinIsCleanApartFromKnownFindings) {
 
 TEST(SkinCheck, ExitStatusAndJson) {
   skin_tools::CheckOptions options;
-  EXPECT_EQ(skin_tools::CheckPaths({L"/nonexistent/skin"}, options).exitCode, 2);
+  skin_tools::CheckReport unread = skin_tools::CheckPaths({L"/nonexistent/skin"}, options);
+  EXPECT_EQ(unread.exitCode, 2);
+  EXPECT_NE(unread.text.find("could not be read"), std::string::npos) << unread.text;
+  EXPECT_EQ(unread.text.find("0 errors"), std::string::npos) << unread.text;
   EXPECT_EQ(skin_tools::CheckPaths({kRes.wstring()}, options).exitCode, 0);
   SkinCopy copy("status");
   fs::remove(copy.Root() / "skin_check.known");
