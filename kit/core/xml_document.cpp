@@ -181,6 +181,7 @@ class Parser {
       const size_t nameStart = pos_;
       std::wstring_view name = ReadName();
       attributeName_ = name;
+      attributeStart_ = nameStart;
       SkipBlanks();
       if (AtEnd() || text_[pos_] != L'=') return Fail(Stop::kNoEquals, "Error while parsing attributes");
       ++pos_;
@@ -251,6 +252,7 @@ class Parser {
   std::vector<OpenTag> open_;      // the elements whose start tag is read and that are not closed
   std::vector<Value> values_;      // the values of the start tag being read
   std::wstring_view attributeName_;  // the attribute name read last
+  size_t attributeStart_ = 0;
   size_t closingTag_ = 0;          // the "</" read last
   size_t unclosedMarkup_ = std::wstring_view::npos;  // a comment or declaration that runs to the end
   size_t counted_ = 0;
@@ -338,7 +340,7 @@ XmlMistake Parser::Mistake() {
         return say(pos_, "unexpected " + Snippet(pos_) + " in the tag " + tag +
                              ": an attribute name or the end of the tag must come here");
       }
-      return say(pos_ - attributeName_.size(), "the attribute " + WideToUtf8(attributeName_) + " in the tag " + tag +
+      return say(attributeStart_, "the attribute " + WideToUtf8(attributeName_) + " in the tag " + tag +
                                                    " has no \"=\" and value");
     case Stop::kNoQuote:
       return say(pos_, "the value of " + WideToUtf8(attributeName_) +

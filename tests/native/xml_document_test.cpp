@@ -205,7 +205,7 @@ TEST(XmlDocument, MistakesAreToldInPlainWordsWhereTheyStart) {
       {"<a></a x>", 1, 4, "the closing tag </a must end with \">\""},
       {"<a x=1/>", 1, 6, "the value of x must be in double quotes"},
       {"<a x='1'/>", 1, 6, "the value of x is in single quotes: values take double quotes, with single quotes inside them"},
-      {"<a x/>", 1, 4, "the attribute x in the tag a has no \"=\" and value"},
+      {"<a x  />", 1, 4, "the attribute x in the tag a has no \"=\" and value"},
       {"<a ,/>", 1, 4, "unexpected \",/>\" in the tag a: an attribute name or the end of the tag must come here"},
       {"<a / >", 1, 4, "\"/\" in the tag a must be followed by \">\""},
       {"<a><b/>stray\ntext</a>", 1, 8, "unexpected text \"stray\": only elements and the closing tag of a may stand here"},
