@@ -17,31 +17,41 @@ bool IsNameChar(wchar_t c) {
          c == L':';
 }
 
-// Replaces the five predefined entity references; any other ampersand stays as written.
-std::wstring DecodeEntities(std::wstring_view text) {
+// The length of the entity reference at text[i] (one of the five predefined), with its
+// character; 0 when there is none.
+size_t EntityAt(std::wstring_view text, size_t i, wchar_t& character) {
   static const struct {
     std::wstring_view reference;
     wchar_t character;
   } kEntities[] = {{L"&amp;", L'&'}, {L"&lt;", L'<'}, {L"&gt;", L'>'}, {L"&quot;", L'"'}, {L"&apos;", L'\''}};
+  if (text[i] != L'&') return 0;
+  for (const auto& entity : kEntities) {
+    if (text.compare(i, entity.reference.size(), entity.reference) == 0) {
+      character = entity.character;
+      return entity.reference.size();
+    }
+  }
+  return 0;
+}
+
+// Replaces the five predefined entity references; any other ampersand stays as written.
+std::wstring DecodeEntities(std::wstring_view text) {
   std::wstring out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == L'&') {
-      bool replaced = false;
-      for (const auto& entity : kEntities) {
-        if (text.compare(i, entity.reference.size(), entity.reference) == 0) {
-          out.push_back(entity.character);
-          i += entity.reference.size() - 1;
-          replaced = true;
-          break;
-        }
-      }
-      if (replaced) continue;
+    wchar_t character = 0;
+    if (const size_t length = EntityAt(text, i, character)) {
+      out.push_back(character);
+      i += length - 1;
+      continue;
     }
     out.push_back(text[i]);
   }
   return out;
 }
+
+// Whether c counts as a column: the second half of a surrogate pair is the same character.
+bool IsColumn(wchar_t c) { return !(sizeof(wchar_t) == 2 && c >= 0xDC00 && c <= 0xDFFF); }
 
 // Why reading stopped, for the plain description of the mistake.
 enum class Stop {
@@ -217,8 +227,8 @@ class Parser {
       if (c == L'\n') {
         ++counter_.line;
         counter_.column = 1;
-      } else if (!(sizeof(wchar_t) == 2 && c >= 0xDC00 && c <= 0xDFFF)) {
-        ++counter_.column;  // the second half of a surrogate pair is the same character
+      } else if (IsColumn(c)) {
+        ++counter_.column;
       }
     }
     return counter_;
@@ -307,6 +317,9 @@ XmlMistake Parser::Mistake() {
     }
   }
   const std::string tag = open_.empty() ? std::string() : WideToUtf8(open_.back().name);
+  if (!open_.empty() && tag.empty()) {
+    return say(open_.back().at, "\"<\" at " + Where(open_.back().at) + " is followed by no element name");
+  }
   switch (stop_) {
     case Stop::kStartTag:
       if (AtEnd()) return say(pos_, "the document holds no element");
@@ -390,6 +403,40 @@ bool ParseXmlDocument(std::string_view utf8, XmlElement& root, std::string& erro
 bool ParseXmlDocument(std::string_view utf8, XmlElement& root, std::string& error) {
   XmlPosition unused;
   return ParseXmlDocument(utf8, root, error, unused);
+}
+
+XmlPosition PositionInValue(std::string_view utf8, const XmlAttribute& attribute, size_t offset) {
+  if (utf8.size() >= 3 && utf8.compare(0, 3, "\xEF\xBB\xBF") == 0) utf8.remove_prefix(3);
+  const std::wstring text = Utf8ToWide(utf8);
+  XmlPosition at{1, 1};
+  size_t i = 0;
+  auto step = [&] {
+    if (text[i] == L'\n') {
+      ++at.line;
+      at.column = 1;
+    } else if (IsColumn(text[i])) {
+      ++at.column;
+    }
+    ++i;
+  };
+  while (i < text.size() && (at.line < attribute.at.line || (at.line == attribute.at.line && at.column < attribute.at.column))) {
+    step();
+  }
+  // The name, "=" with blanks around it, the opening quote.
+  if (text.compare(i, attribute.name.size(), attribute.name) != 0) return attribute.at;
+  for (size_t n = 0; n < attribute.name.size(); ++n) step();
+  while (i < text.size() && IsBlank(text[i])) step();
+  if (i >= text.size() || text[i] != L'=') return attribute.at;
+  step();
+  while (i < text.size() && IsBlank(text[i])) step();
+  if (i >= text.size() || text[i] != L'"') return attribute.at;
+  step();
+  for (size_t decoded = 0; decoded < offset && i < text.size() && text[i] != L'"'; ++decoded) {
+    wchar_t character = 0;
+    const size_t length = std::max<size_t>(1, EntityAt(text, i, character));
+    for (size_t n = 0; n < length; ++n) step();
+  }
+  return at;
 }
 
 }  // namespace kit

@@ -51,6 +51,12 @@ struct XmlMistake {
 bool ParseXmlDocument(std::string_view utf8, XmlElement& root, std::string& error, XmlPosition& errorAt,
                       XmlMistake& mistake);
 
+// Where the character at offset of attribute's value (as read, entity references decoded)
+// stands in the document it was read from, for tools that point into a value: a default list
+// written with "&quot;" for its quotes, say. The attribute's own position when the document does
+// not hold it there.
+XmlPosition PositionInValue(std::string_view utf8, const XmlAttribute& attribute, size_t offset);
+
 // Deepest element nesting accepted (the root is level 1); deeper documents fail with
 // "Elements nested too deeply", so a hostile document cannot exhaust the stack.
 constexpr int kMaxXmlDepth = 256;

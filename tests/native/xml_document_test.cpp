@@ -207,6 +207,7 @@ TEST(XmlDocument, MistakesAreToldInPlainWordsWhereTheyStart) {
       {"<a x='1'/>", 1, 6, "the value of x is in single quotes: values take double quotes, with single quotes inside them"},
       {"<a x  />", 1, 4, "the attribute x in the tag a has no \"=\" and value"},
       {"<a ,/>", 1, 4, "unexpected \",/>\" in the tag a: an attribute name or the end of the tag must come here"},
+      {"<a>< b/></a>", 1, 4, "\"<\" at 1:4 is followed by no element name"},
       {"<a / >", 1, 4, "\"/\" in the tag a must be followed by \">\""},
       {"<a><b/>stray\ntext</a>", 1, 8, "unexpected text \"stray\": only elements and the closing tag of a may stand here"},
       {"text<a/>", 1, 1, "unexpected text \"text\": an element must start here with \"<\""},
@@ -228,4 +229,28 @@ TEST(XmlDocument, MistakesAreToldInPlainWordsWhereTheyStart) {
     EXPECT_FALSE(kit::ParseXmlDocument(c.document, root, plainError));
     EXPECT_EQ(plainError, error);
   }
+}
+
+TEST(XmlDocument, PlacesInsideAValueCountTheEntitiesAsWritten) {
+  // A default list: each quote written "&quot;", a Chinese character one column.
+  const std::string text =
+      "\xEF\xBB\xBF<a>\n\t<Default name=\"x\" value=\"w=&quot;8&quot; t=&quot;\xE5\xAE\x89&quot; z=&quot;1&quot;\" />\n</a>";
+  kit::XmlElement root;
+  std::string error;
+  ASSERT_TRUE(kit::ParseXmlDocument(text, root, error)) << error;
+  const kit::XmlAttribute& value = root.children.at(0).attributes.at(1);
+  ASSERT_EQ(value.value, L"w=\"8\" t=\"安\" z=\"1\"");
+  const struct {
+    size_t offset;
+    int column;
+  } places[] = {{0, 27}, {6, 43}, {12, 59}};  // "w", "t", "z"
+  for (const auto& p : places) {
+    const kit::XmlPosition at = kit::PositionInValue(text, value, p.offset);
+    EXPECT_EQ(at.line, 2) << p.offset;
+    EXPECT_EQ(at.column, p.column) << p.offset;
+  }
+  // A document that does not hold the attribute there: the attribute's own place.
+  const kit::XmlPosition elsewhere = kit::PositionInValue("<b/>", value, 6);
+  EXPECT_EQ(elsewhere.line, value.at.line);
+  EXPECT_EQ(elsewhere.column, value.at.column);
 }

@@ -70,6 +70,16 @@ int LineOf(const std::string& text, const std::string& marker) {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
 }
 
+// The 1-based column, in characters, of the first occurrence of marker in text (0 when absent).
+int ColumnOf(const std::string& text, const std::string& marker) {
+  const size_t at = text.find(marker);
+  if (at == std::string::npos) return 0;
+  const size_t lineStart = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+  std::string before = text.substr(lineStart, at - lineStart);
+  if (before.rfind("\xEF\xBB\xBF", 0) == 0) before.erase(0, 3);  // the byte-order mark is no column
+  return 1 + static_cast<int>(kit::Utf8ToWide(before).size());
+}
+
 struct BrokenCopy {
   const char* kind;
   Severity severity;
@@ -79,6 +89,7 @@ struct BrokenCopy {
   const char* entry;    // where the finding must be
   const char* lineOf;   // the finding's line is the one holding this text in entry (null: no line)
   const char* message;  // a part of the message
+  bool atMarker = false;  // the finding's column is also where lineOf starts
   const char* alsoKind = nullptr;  // the one other error or warning the break brings, if any
   const char* from2 = nullptr;     // a second replacement in the same file
   const char* to2 = nullptr;
@@ -89,18 +100,19 @@ const BrokenCopy kBrokenCopies[] = {
      "configpage.xml", "<Control height=20 />", "the value of height must be in double quotes"},
     // A missing closing quote swallows markup up to the next quote: reported where the quote opened.
     {"xml", Severity::kError, "configpage.xml", "textpadding=\"18,2,0,0\" />", "textpadding=\"18,2,0,0 />",
-     "configpage.xml", "textpadding=\"18,2,0,0 />", "for the value of textpadding is never closed"},
+     "configpage.xml", "\"18,2,0,0 />", "for the value of textpadding is never closed", true},
     // A deleted closing tag: reported at the tag left open, not where reading stopped.
     {"xml", Severity::kError, "configpage.xml", "<Control width=\"15\" />\n\t\t\t\t</HorizontalLayout>",
      "<Control width=\"15\" />\n", "configpage.xml", "<HorizontalLayout height=\"26\"",
-     "the tag HorizontalLayout opened at 20:5 is never closed"},
+     "the tag HorizontalLayout opened at 20:5 is never closed", true},
     {"bad-value", Severity::kError, "configpage.xml", "textcolor=\"#FF999999\" width", "textcolor=\"#FF99999\" width",
      "configpage.xml", "#FF99999", "7 hex digits"},
     // Default lists are read like elements, and one bad value does not end the reading.
     {"unknown-attribute", Severity::kError, "default.xml", "thumbhotimage", "thumbhotimge", "default.xml",
-     "thumbhotimge", "thumbhotimge: did you mean thumbhotimage?"},
+     "thumbhotimge", "thumbhotimge: did you mean thumbhotimage?", true},
     {"bad-value", Severity::kError, "default.xml", "width=&quot;8&quot; showbutton1=&quot;true",
-     "width=&quot;8px&quot; showbutton1=&quot;ture", "default.xml", "8px", "width=\"8px\"", "bad-value"},
+     "width=&quot;8px&quot; showbutton1=&quot;ture", "default.xml", "width=&quot;8px", "width=\"8px\"", true,
+     "bad-value"},
     {"unknown-element", Severity::kError, "configpage.xml", "<Control height=\"20\" />", "<Contrl height=\"20\" />",
      "configpage.xml", "<Contrl", "did you mean Control?"},
     {"unknown-attribute", Severity::kError, "configpage.xml", "bkimage=\"logo.png\"", "bkimge=\"logo.png\"",
@@ -121,14 +133,14 @@ const BrokenCopy kBrokenCopies[] = {
      "install.xml", nullptr, "\"btn_select_dir\""},
     {"wrong-class", Severity::kError, "configpage.xml", "<Control height=\"20\" />", "<Control name=\"btn_select_dir\" />",
      "configpage.xml", "<Control name=\"btn_select_dir\"", "is a Control; the dialog needs a Button, an Option or a CheckBox",
-     nullptr, "<Button name=\"btn_select_dir\"", "<Button name=\"btn_select_folder\""},
+     false, nullptr, "<Button name=\"btn_select_dir\"", "<Button name=\"btn_select_folder\""},
     {"unused-entry", Severity::kWarning, "images/extra.png", nullptr, "images/logo.png", "extra.png", nullptr,
      "nothing in the skin names"},
     {"missing-2x", Severity::kWarning, "images/logo@2x.png", "", "", "logo.png", nullptr, "logo@2x.png"},
     {"2x-size", Severity::kWarning, "images/logo@2x.png", nullptr, "images/logo.png", "logo@2x.png", nullptr,
      "is not twice"},
     {"duplicate-name", Severity::kWarning, "configpage.xml", "name=\"label_available_space\"",
-     "name=\"label_need_space\"", "configpage.xml", "width=\"250\"", "a second control named", "missing-control"},
+     "name=\"label_need_space\"", "configpage.xml", "width=\"250\"", "a second control named", false, "missing-control"},
     {"outside-parent", Severity::kWarning, "configpage.xml", "<Control height=\"128\" width=\"128\"",
      "<Control float=\"true\" pos=\"500,0,628,128\" height=\"128\" width=\"128\"", "configpage.xml", "pos=\"500,0,628,128\"",
      "outside its parent"},
@@ -164,12 +176,13 @@ TEST(SkinCheck, EachBreakIsReportedWhereItIs) {
       WriteText(edited, text);
     }
     const int line = c.lineOf ? LineOf(ReadText(copy.Root() / c.entry), c.lineOf) : 0;
+    const int column = c.atMarker ? ColumnOf(ReadText(copy.Root() / c.entry), c.lineOf) : 0;
     ASSERT_TRUE(c.lineOf == nullptr || line > 0);
     const std::vector<Finding> findings = Check(copy.Root());
     bool found = false;
     for (const Finding& f : findings) {
       if (f.kind == c.kind && kit::WideToUtf8(f.entry) == c.entry && f.line == line && f.severity == c.severity &&
-          f.message.find(c.message) != std::string::npos) {
+          f.message.find(c.message) != std::string::npos && (!c.atMarker || f.column == column)) {
         found = true;
         // The message names the file as it lies in the folder.
         EXPECT_EQ(f.file, (fs::path(c.entry).extension() == ".xml" ? copy.Root() / c.entry
@@ -177,7 +190,8 @@ TEST(SkinCheck, EachBreakIsReportedWhereItIs) {
                               .string());
       }
     }
-    EXPECT_TRUE(found) << "expected " << c.kind << " at " << c.entry << ":" << line << "\n" << Describe(findings);
+    EXPECT_TRUE(found) << "expected " << c.kind << " at " << c.entry << ":" << line << (c.atMarker ? ":" : "")
+                       << (c.atMarker ? std::to_string(column) : "") << "\n" << Describe(findings);
     std::vector<std::string> others;
     for (const Finding& f : findings) {
       if (f.severity != Severity::kKnown) others.push_back(f.kind);

@@ -271,8 +271,13 @@ class Checker : public kit::IBuildObserver {
     const std::vector<kit::AttributeSyntax> taken = scrollBar ? ScrollBarAttributes() : kit::AttributesTakenBy(*control);
     const std::string owner = "of " + (scrollBar ? std::string("a scroll bar") : WideToUtf8(control->ClassName()) +
                                                                                      " or its base classes");
-    size_t stoppedAt = 0;
+    // Each pair is pointed at where it stands inside the value, as written with "&quot;".
+    std::string bytes, error;
+    skin_.Read(document, bytes, error);
+    size_t stoppedAt = 0, offset = 0;
     for (const auto& [pairName, pairValue] : kit::ParseAttributeList(value->value, stoppedAt)) {
+      const kit::XmlPosition at = kit::PositionInValue(bytes, *value, offset);
+      offset += pairName.size() + pairValue.size() + 4;  // name="value" and the blank after it
       bool unknown = true;
       if (control != nullptr) {
         control->SetAttribute(pairName, pairValue);
@@ -280,12 +285,12 @@ class Checker : public kit::IBuildObserver {
       } else {
         for (const kit::AttributeSyntax& a : taken) unknown = unknown && pairName != a.name;
       }
-      CheckTakenAttribute(document, kit::XmlAttribute{pairName, pairValue, value->at}, unknown, taken,
+      CheckTakenAttribute(document, kit::XmlAttribute{pairName, pairValue, at}, unknown, taken,
                           owner + " (default list " + Quote(name->value) + ")");
     }
     const std::wstring rest = value->value.substr(stoppedAt);
     if (rest.find_first_not_of(L" \t\r\n") != std::wstring::npos) {
-      Add(document, value->at, Severity::kError, "bad-value", "value",
+      Add(document, kit::PositionInValue(bytes, *value, stoppedAt), Severity::kError, "bad-value", "value",
           "the default list for " + WideToUtf8(name->value) + " is read no further than " +
               Quote(rest.substr(0, 24) + (rest.size() > 24 ? L"…" : L"")) +
               ": pairs are name=&quot;value&quot;, one blank apart");
