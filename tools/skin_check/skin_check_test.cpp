@@ -107,6 +107,9 @@ const BrokenCopy kBrokenCopies[] = {
      "the tag HorizontalLayout opened at 20:5 is never closed", true},
     {"bad-value", Severity::kError, "configpage.xml", "textcolor=\"#FF999999\" width", "textcolor=\"#FF99999\" width",
      "configpage.xml", "#FF99999", "7 hex digits"},
+    // A value with a line break in it stays on the finding's one line.
+    {"bad-value", Severity::kError, "configpage.xml", "padding=\"0,50,0,0\"", "padding=\"0,50,\n0\"",
+     "configpage.xml", "padding=\"0,50,", "padding=\"0,50,\\n0\""},
     // Default lists are read like elements, and one bad value does not end the reading.
     {"unknown-attribute", Severity::kError, "default.xml", "thumbhotimage", "thumbhotimge", "default.xml",
      "thumbhotimge", "thumbhotimge: did you mean thumbhotimage?", true},

@@ -39,6 +39,17 @@ struct ImageUse {
   std::wstring file;
 };
 
+// A message as one line: values quoted in it may hold line breaks.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
 // The names a scroll bar's default list takes ("VScrollBar", "HScrollBar"): the kit makes no
 // scroll bars of its own, so no control class holds them.
 const std::vector<kit::AttributeSyntax>& ScrollBarAttributes() {
@@ -200,7 +211,7 @@ class Checker : public kit::IBuildObserver {
     f.severity = severity;
     f.kind = kind;
     f.subject = subject;
-    f.message = message;
+    f.message = OneLine(message);
     if (known_.Matches(f)) f.severity = Severity::kKnown;
     findings_.push_back(std::move(f));
   }
