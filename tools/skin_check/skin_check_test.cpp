@@ -152,8 +152,9 @@ const BrokenCopy kBrokenCopies[] = {
      "uninstall.xml", nullptr, "\"btn_cancel\""},
     {"outside-parent", Severity::kWarning, "uninstallpage.xml", "width=\"140\" text=\"同时删除浏览数据\"",
      "width=\"400\" text=\"同时删除浏览数据\"", "uninstallpage.xml", "width=\"400\"", "(window 312x422)"},
-    {"low-contrast", Severity::kWarning, "install.xml", "textcolor=\"#FF333333\"", "textcolor=\"#FFEEEEEE\"",
-     "install.xml", "#FFEEEEEE", "below 4.5:1"},
+    // Colours are printed as written: "#EEEEEE" is no "#00EEEEEE".
+    {"low-contrast", Severity::kWarning, "install.xml", "textcolor=\"#FF333333\"", "textcolor=\"#EEEEEE\"",
+     "install.xml", "#EEEEEE", "text #EEEEEE on"},
 };
 
 TEST(SkinCheck, EachBreakIsReportedWhereItIs) {
