@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything, gathers the shipped files in dist/ and runs the demo installer host.
+# Builds everything, gathers the shipped files and the skin tools in dist/ and runs the demo
+# installer host.
 # With a DISPLAY the wizard waits for a person to click through it; without one the host walks
 # through it by itself under a private Xvfb and leaves a picture of every page in screenshots/:
 # at 100 % (page0.png, ...) and on displays scaled to 150 % and 200 % (page0@150.png, ...), each
@@ -21,6 +22,8 @@ mkdir -p "$dist"
 cp "$build_root/win64/dialoglib/dialoglib.dll" "$dist/"
 cp "$root/dialoglib/include/dialoglib.h" "$dist/"
 cp "$build_root/win64/tools/demo_host/demo_host.exe" "$dist/"
+# The skin tools, for designers on Windows who have no build: each is one self-contained program.
+cp "$build_root/win64/tools/skin_check/skin_check.exe" "$build_root/win64/tools/skin_preview/skin_preview.exe" "$dist/"
 if [ -f "$build_root/win32/remover/remover.exe" ]; then
   cp "$build_root/win32/remover/remover.exe" "$dist/"
 else

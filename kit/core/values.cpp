@@ -1,6 +1,7 @@
 // Parsing and checking the value syntaxes layout attributes share.
 #include "kit/core/values.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "kit/core/utf8.h"
@@ -123,7 +124,9 @@ std::string CheckColor(std::wstring_view text) {
   size_t digits = 0;
   while (pos + digits < text.size() && HexDigit(text[pos + digits]) >= 0) ++digits;
   if (digits == 0 || pos + digits < text.size()) return "not a colour (#AARRGGBB or 0xAARRGGBB)";
-  if (digits > 8) return "more than eight hex digits";
+  if (digits != 6 && digits != 8) {
+    return std::to_string(digits) + " hex digits: a colour has 6 (#RRGGBB) or 8 (#AARRGGBB)";
+  }
   return std::string();
 }
 
@@ -184,7 +187,7 @@ Size ParseSize(std::wstring_view text) {
   return Size{n[0], n[1]};
 }
 
-std::vector<std::pair<std::wstring, std::wstring>> ParseAttributeList(std::wstring_view text) {
+std::vector<std::pair<std::wstring, std::wstring>> ParseAttributeList(std::wstring_view text, size_t& stoppedAt) {
   std::vector<std::pair<std::wstring, std::wstring>> pairs;
   size_t pos = 0;
   while (pos < text.size()) {
@@ -200,7 +203,13 @@ std::vector<std::pair<std::wstring, std::wstring>> ParseAttributeList(std::wstri
     if (!IsBlank(text[pos])) break;
     ++pos;  // exactly one blank; a second one would start the next name
   }
+  stoppedAt = std::min(pos, text.size());
   return pairs;
+}
+
+std::vector<std::pair<std::wstring, std::wstring>> ParseAttributeList(std::wstring_view text) {
+  size_t stoppedAt = 0;
+  return ParseAttributeList(text, stoppedAt);
 }
 
 bool EqualsIgnoreCase(std::wstring_view a, std::wstring_view b) {

@@ -38,6 +38,8 @@ Size ParseSize(std::wstring_view text);
 // name="value" pairs separated by exactly one blank (the form of default attribute lists).
 // Reading stops at the first place that does not fit.
 std::vector<std::pair<std::wstring, std::wstring>> ParseAttributeList(std::wstring_view text);
+// The same, also telling where reading stopped (text.size() when it read to the end).
+std::vector<std::pair<std::wstring, std::wstring>> ParseAttributeList(std::wstring_view text, size_t& stoppedAt);
 
 // Strict readings of the syntaxes above, for tools that tell a skin's author where the kit would
 // read something other than what was written (a missing number read as 0, trailing text
@@ -45,7 +47,8 @@ std::vector<std::pair<std::wstring, std::wstring>> ParseAttributeList(std::wstri
 // Numbers: count integers (or decimals), separated by commas, blanks allowed before each.
 std::string CheckNumbers(std::wstring_view text, int count);
 std::string CheckDecimals(std::wstring_view text, int count);
-// A colour: optional "#", optional "0x", then one to eight hex digits.
+// A colour: optional "#", optional "0x", then six (RRGGBB) or eight (AARRGGBB) hex digits. The
+// kit reads any count, but a digit too few or too many shifts every channel.
 std::string CheckColor(std::wstring_view text);
 // A control boolean: "true" or "false".
 std::string CheckControlBool(std::wstring_view text);

@@ -40,6 +40,23 @@ bool ParseXmlDocument(std::string_view utf8, XmlElement& root, std::string& erro
 // The same, also telling where parsing stopped on failure (for tools that point at the place).
 bool ParseXmlDocument(std::string_view utf8, XmlElement& root, std::string& error, XmlPosition& errorAt);
 
+// What is wrong with a document that does not parse, for the person who wrote it: one line in
+// plain words, at the place where the mistake starts (the quote or the start tag left open)
+// rather than where reading stopped, naming tags and attributes instead of quoting the text.
+struct XmlMistake {
+  std::string message;
+  XmlPosition at;
+};
+// The same again, also describing the mistake on failure.
+bool ParseXmlDocument(std::string_view utf8, XmlElement& root, std::string& error, XmlPosition& errorAt,
+                      XmlMistake& mistake);
+
+// Where the character at offset of attribute's value (as read, entity references decoded)
+// stands in the document it was read from, for tools that point into a value: a default list
+// written with "&quot;" for its quotes, say. The attribute's own position when the document does
+// not hold it there.
+XmlPosition PositionInValue(std::string_view utf8, const XmlAttribute& attribute, size_t offset);
+
 // Deepest element nesting accepted (the root is level 1); deeper documents fail with
 // "Elements nested too deeply", so a hostile document cannot exhaust the stack.
 constexpr int kMaxXmlDepth = 256;

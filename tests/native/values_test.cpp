@@ -113,6 +113,14 @@ TEST(Values, AttributeListStopsAtTheFirstMisfit) {
       {L"a=\"1\" ", {{L"a", L"1"}}},
   };
   for (const auto& c : cases) EXPECT_EQ(kit::ParseAttributeList(c.first), c.second) << c.first;
+  // Where reading stopped, for a checker to name what is dropped.
+  size_t stoppedAt = 0;
+  kit::ParseAttributeList(L"a=\"1\" b", stoppedAt);
+  EXPECT_EQ(stoppedAt, 6u);
+  kit::ParseAttributeList(L"a=\"1\"b=\"2\"", stoppedAt);
+  EXPECT_EQ(stoppedAt, 5u);
+  kit::ParseAttributeList(L"a=\"1\" ", stoppedAt);
+  EXPECT_EQ(stoppedAt, 6u);
 }
 
 TEST(Values, NamesCompareIgnoringAsciiCase) {
@@ -137,7 +145,11 @@ TEST(Values, StrictChecksSayWhatTheLenientReadingWouldHide) {
   EXPECT_EQ(kit::CheckColor(L"#FF2786e4"), "");
   EXPECT_EQ(kit::CheckColor(L" 0xFFFFFFFF"), "");
   EXPECT_NE(kit::CheckColor(L"white"), "");
-  EXPECT_EQ(kit::CheckColor(L"#1FFFFFFFF"), "more than eight hex digits");
+  EXPECT_EQ(kit::CheckColor(L"#E05500"), "");
+  // A digit too few or too many shifts every channel: only RRGGBB and AARRGGBB are colours.
+  EXPECT_EQ(kit::CheckColor(L"#FF12345"), "7 hex digits: a colour has 6 (#RRGGBB) or 8 (#AARRGGBB)");
+  EXPECT_NE(kit::CheckColor(L"0xFFF"), "");
+  EXPECT_NE(kit::CheckColor(L"#1FFFFFFFF"), "");
   EXPECT_EQ(kit::CheckControlBool(L"True"), "neither \"true\" nor \"false\" (read as false)");
   EXPECT_EQ(kit::CheckImageString(L"file='a.png' source='0,0,8,8' corner='5,5,5,5' "), "");
   EXPECT_EQ(kit::CheckImageString(L"logo.png"), "");

@@ -183,3 +183,74 @@ TEST(XmlDocument, PositionsOfElementsAttributesAndErrors) {
   EXPECT_EQ(at.line, 2);
   EXPECT_EQ(at.column, 15);
 }
+
+TEST(XmlDocument, MistakesAreToldInPlainWordsWhereTheyStart) {
+  struct Case {
+    const char* document;
+    int line, column;
+    const char* message;
+  };
+  const Case cases[] = {
+      // A value left open swallows markup up to the next quote; the quote is the place to fix.
+      {"<a>\n  <b x=\"1 />\n  <c y=\"2\" />\n</a>", 2, 8, "the quote opened at 2:8 for the value of x is never closed"},
+      {"<a x=\"1 y=\"2\"/>", 1, 6, "the quote opened at 1:6 for the value of x is never closed"},
+      {"<a>\n<b x=\"1/>", 2, 6, "the quote opened at 2:6 for the value of x is never closed"},
+      // A missing closing tag: the element left open, wherever reading noticed.
+      {"<a>\n  <b>\n    <c/>\n</a>", 2, 3, "the tag b opened at 2:3 is never closed"},
+      {"<a>\n  <b>\n  </b>\n", 1, 1, "the tag a opened at 1:1 is never closed"},
+      {"<a><b", 1, 4, "the tag b opened at 1:4 is never closed"},
+      {"<a x=\"1\"", 1, 1, "the tag a opened at 1:1 is never closed"},
+      {"<a>\n</c>", 2, 1, "the closing tag </c> does not match the tag a opened at 1:1"},
+      {"<Ab></ab>", 1, 5, "the closing tag </ab> does not match the tag Ab opened at 1:1 (tag names are case-sensitive)"},
+      {"<a></a x>", 1, 4, "the closing tag </a must end with \">\""},
+      {"<a x=1/>", 1, 6, "the value of x must be in double quotes"},
+      {"<a x='1'/>", 1, 6, "the value of x is in single quotes: values take double quotes, with single quotes inside them"},
+      {"<a x  />", 1, 4, "the attribute x in the tag a has no \"=\" and value"},
+      {"<a ,/>", 1, 4, "unexpected \",/>\" in the tag a: an attribute name or the end of the tag must come here"},
+      {"<a>< b/></a>", 1, 4, "\"<\" at 1:4 is followed by no element name"},
+      {"<a / >", 1, 4, "\"/\" in the tag a must be followed by \">\""},
+      {"<a><b/>stray\ntext</a>", 1, 8, "unexpected text \"stray\": only elements and the closing tag of a may stand here"},
+      {"text<a/>", 1, 1, "unexpected text \"text\": an element must start here with \"<\""},
+      {"  ", 1, 3, "the document holds no element"},
+      {"<a>\n<!-- open\n</a>", 2, 1, "the comment opened at 2:1 is never closed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    XmlElement root;
+    std::string error;
+    kit::XmlPosition at;
+    kit::XmlMistake mistake;
+    ASSERT_FALSE(kit::ParseXmlDocument(c.document, root, error, at, mistake));
+    EXPECT_EQ(mistake.message, c.message);
+    EXPECT_EQ(mistake.at.line, c.line);
+    EXPECT_EQ(mistake.at.column, c.column);
+    // The reader's own reason stays as it was.
+    std::string plainError;
+    EXPECT_FALSE(kit::ParseXmlDocument(c.document, root, plainError));
+    EXPECT_EQ(plainError, error);
+  }
+}
+
+TEST(XmlDocument, PlacesInsideAValueCountTheEntitiesAsWritten) {
+  // A default list: each quote written "&quot;", a Chinese character one column.
+  const std::string text =
+      "\xEF\xBB\xBF<a>\n\t<Default name=\"x\" value=\"w=&quot;8&quot; t=&quot;\xE5\xAE\x89&quot; z=&quot;1&quot;\" />\n</a>";
+  kit::XmlElement root;
+  std::string error;
+  ASSERT_TRUE(kit::ParseXmlDocument(text, root, error)) << error;
+  const kit::XmlAttribute& value = root.children.at(0).attributes.at(1);
+  ASSERT_EQ(value.value, L"w=\"8\" t=\"安\" z=\"1\"");
+  const struct {
+    size_t offset;
+    int column;
+  } places[] = {{0, 27}, {6, 43}, {12, 59}};  // "w", "t", "z"
+  for (const auto& p : places) {
+    const kit::XmlPosition at = kit::PositionInValue(text, value, p.offset);
+    EXPECT_EQ(at.line, 2) << p.offset;
+    EXPECT_EQ(at.column, p.column) << p.offset;
+  }
+  // A document that does not hold the attribute there: the attribute's own place.
+  const kit::XmlPosition elsewhere = kit::PositionInValue("<b/>", value, 6);
+  EXPECT_EQ(elsewhere.line, value.at.line);
+  EXPECT_EQ(elsewhere.column, value.at.column);
+}

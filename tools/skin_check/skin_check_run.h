@@ -10,7 +10,8 @@ namespace skin_tools {
 struct CheckOptions {
   bool json = false;
   bool warningsAreErrors = false;  // exit status 1 for warnings too
-  // Known findings; empty: "skin_check.known" inside a folder PATH, when there is one.
+  // Known findings; empty: "skin_check.known" inside a folder PATH or beside a package, when
+  // there is one.
   std::wstring knownFile;
 };
 
@@ -22,7 +23,9 @@ struct CheckReport {
 
 CheckReport CheckPaths(const std::vector<std::wstring>& paths, const CheckOptions& options);
 
-// The name of the known-findings file a skin folder may hold.
+// The name of the known-findings file a skin folder may hold, or a package have beside it.
 constexpr wchar_t kKnownFileName[] = L"skin_check.known";
+// That file for a skin folder or package, when there is one; "".
+std::wstring KnownFileFor(const std::wstring& path, bool isArchive);
 
 }  // namespace skin_tools

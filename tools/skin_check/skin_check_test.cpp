@@ -1,6 +1,6 @@
 // The checker on broken copies of the shipped skin, one per kind of finding: each must be
-// reported at the file and line of the break. The shipped skin itself is clean, and its package
-// gives the same findings as its folder.
+// reported at the file and line of the break, and alone, with nothing that only follows from it.
+// The shipped skin itself is clean, and its package gives the same findings as its folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,6 +70,16 @@ int LineOf(const std::string& text, const std::string& marker) {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
 }
 
+// The 1-based column, in characters, of the first occurrence of marker in text (0 when absent).
+int ColumnOf(const std::string& text, const std::string& marker) {
+  const size_t at = text.find(marker);
+  if (at == std::string::npos) return 0;
+  const size_t lineStart = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+  std::string before = text.substr(lineStart, at - lineStart);
+  if (before.rfind("\xEF\xBB\xBF", 0) == 0) before.erase(0, 3);  // the byte-order mark is no column
+  return 1 + static_cast<int>(kit::Utf8ToWide(before).size());
+}
+
 struct BrokenCopy {
   const char* kind;
   Severity severity;
@@ -79,11 +89,33 @@ struct BrokenCopy {
   const char* entry;    // where the finding must be
   const char* lineOf;   // the finding's line is the one holding this text in entry (null: no line)
   const char* message;  // a part of the message
+  bool atMarker = false;  // the finding's column is also where lineOf starts
+  const char* alsoKind = nullptr;  // the one other error or warning the break brings, if any
+  const char* from2 = nullptr;     // a second replacement in the same file
+  const char* to2 = nullptr;
 };
 
 const BrokenCopy kBrokenCopies[] = {
     {"xml", Severity::kError, "configpage.xml", "<Control height=\"20\" />", "<Control height=20 />",
-     "configpage.xml", "<Control height=20 />", "Expected attribute value"},
+     "configpage.xml", "<Control height=20 />", "the value of height must be in double quotes"},
+    // A missing closing quote swallows markup up to the next quote: reported where the quote opened.
+    {"xml", Severity::kError, "configpage.xml", "textpadding=\"18,2,0,0\" />", "textpadding=\"18,2,0,0 />",
+     "configpage.xml", "\"18,2,0,0 />", "for the value of textpadding is never closed", true},
+    // A deleted closing tag: reported at the tag left open, not where reading stopped.
+    {"xml", Severity::kError, "configpage.xml", "<Control width=\"15\" />\n\t\t\t\t</HorizontalLayout>",
+     "<Control width=\"15\" />\n", "configpage.xml", "<HorizontalLayout height=\"26\"",
+     "the tag HorizontalLayout opened at 20:5 is never closed", true},
+    {"bad-value", Severity::kError, "configpage.xml", "textcolor=\"#FF999999\" width", "textcolor=\"#FF99999\" width",
+     "configpage.xml", "#FF99999", "7 hex digits"},
+    // A value with a line break in it stays on the finding's one line.
+    {"bad-value", Severity::kError, "configpage.xml", "padding=\"0,50,0,0\"", "padding=\"0,50,\n0\"",
+     "configpage.xml", "padding=\"0,50,", "padding=\"0,50,\\n0\""},
+    // Default lists are read like elements, and one bad value does not end the reading.
+    {"unknown-attribute", Severity::kError, "default.xml", "thumbhotimage", "thumbhotimge", "default.xml",
+     "thumbhotimge", "thumbhotimge: did you mean thumbhotimage?", true},
+    {"bad-value", Severity::kError, "default.xml", "width=&quot;8&quot; showbutton1=&quot;true",
+     "width=&quot;8px&quot; showbutton1=&quot;ture", "default.xml", "width=&quot;8px", "width=\"8px\"", true,
+     "bad-value"},
     {"unknown-element", Severity::kError, "configpage.xml", "<Control height=\"20\" />", "<Contrl height=\"20\" />",
      "configpage.xml", "<Contrl", "did you mean Control?"},
     {"unknown-attribute", Severity::kError, "configpage.xml", "bkimage=\"logo.png\"", "bkimge=\"logo.png\"",
@@ -102,15 +134,16 @@ const BrokenCopy kBrokenCopies[] = {
      "font 9"},
     {"missing-control", Severity::kError, "configpage.xml", "name=\"btn_select_dir\"", "name=\"btn_select_folder\"",
      "install.xml", nullptr, "\"btn_select_dir\""},
-    {"wrong-class", Severity::kError, "configpage.xml", "<Button name=\"btn_select_dir\"", "<Control name=\"btn_select_dir\"",
-     "configpage.xml", "<Control name=\"btn_select_dir\"", "needs a Button"},
+    {"wrong-class", Severity::kError, "configpage.xml", "<Control height=\"20\" />", "<Control name=\"btn_select_dir\" />",
+     "configpage.xml", "<Control name=\"btn_select_dir\"", "is a Control; the dialog needs a Button, an Option or a CheckBox",
+     false, nullptr, "<Button name=\"btn_select_dir\"", "<Button name=\"btn_select_folder\""},
     {"unused-entry", Severity::kWarning, "images/extra.png", nullptr, "images/logo.png", "extra.png", nullptr,
      "nothing in the skin names"},
     {"missing-2x", Severity::kWarning, "images/logo@2x.png", "", "", "logo.png", nullptr, "logo@2x.png"},
     {"2x-size", Severity::kWarning, "images/logo@2x.png", nullptr, "images/logo.png", "logo@2x.png", nullptr,
      "is not twice"},
     {"duplicate-name", Severity::kWarning, "configpage.xml", "name=\"label_available_space\"",
-     "name=\"label_need_space\"", "configpage.xml", "width=\"250\"", "a second control named"},
+     "name=\"label_need_space\"", "configpage.xml", "width=\"250\"", "a second control named", false, "missing-control"},
     {"outside-parent", Severity::kWarning, "configpage.xml", "<Control height=\"128\" width=\"128\"",
      "<Control float=\"true\" pos=\"500,0,628,128\" height=\"128\" width=\"128\"", "configpage.xml", "pos=\"500,0,628,128\"",
      "outside its parent"},
@@ -119,8 +152,9 @@ const BrokenCopy kBrokenCopies[] = {
      "uninstall.xml", nullptr, "\"btn_cancel\""},
     {"outside-parent", Severity::kWarning, "uninstallpage.xml", "width=\"140\" text=\"同时删除浏览数据\"",
      "width=\"400\" text=\"同时删除浏览数据\"", "uninstallpage.xml", "width=\"400\"", "(window 312x422)"},
-    {"low-contrast", Severity::kWarning, "install.xml", "textcolor=\"#FF333333\"", "textcolor=\"#FFEEEEEE\"",
-     "install.xml", "#FFEEEEEE", "below 4.5:1"},
+    // Colours are printed as written: "#EEEEEE" is no "#00EEEEEE".
+    {"low-contrast", Severity::kWarning, "install.xml", "textcolor=\"#FF333333\"", "textcolor=\"#EEEEEE\"",
+     "install.xml", "#EEEEEE", "text #EEEEEE on"},
 };
 
 TEST(SkinCheck, EachBreakIsReportedWhereItIs) {
@@ -138,15 +172,21 @@ TEST(SkinCheck, EachBreakIsReportedWhereItIs) {
       const size_t at = text.find(c.from);
       ASSERT_NE(at, std::string::npos) << "the shipped skin no longer has " << c.from;
       text.replace(at, std::string(c.from).size(), c.to);
+      if (c.from2 != nullptr) {
+        const size_t at2 = text.find(c.from2);
+        ASSERT_NE(at2, std::string::npos) << "the shipped skin no longer has " << c.from2;
+        text.replace(at2, std::string(c.from2).size(), c.to2);
+      }
       WriteText(edited, text);
     }
     const int line = c.lineOf ? LineOf(ReadText(copy.Root() / c.entry), c.lineOf) : 0;
+    const int column = c.atMarker ? ColumnOf(ReadText(copy.Root() / c.entry), c.lineOf) : 0;
     ASSERT_TRUE(c.lineOf == nullptr || line > 0);
     const std::vector<Finding> findings = Check(copy.Root());
     bool found = false;
     for (const Finding& f : findings) {
       if (f.kind == c.kind && kit::WideToUtf8(f.entry) == c.entry && f.line == line && f.severity == c.severity &&
-          f.message.find(c.message) != std::string::npos) {
+          f.message.find(c.message) != std::string::npos && (!c.atMarker || f.column == column)) {
         found = true;
         // The message names the file as it lies in the folder.
         EXPECT_EQ(f.file, (fs::path(c.entry).extension() == ".xml" ? copy.Root() / c.entry
@@ -154,7 +194,16 @@ TEST(SkinCheck, EachBreakIsReportedWhereItIs) {
                               .string());
       }
     }
-    EXPECT_TRUE(found) << "expected " << c.kind << " at " << c.entry << ":" << line << "\n" << Describe(findings);
+    EXPECT_TRUE(found) << "expected " << c.kind << " at " << c.entry << ":" << line << (c.atMarker ? ":" : "")
+                       << (c.atMarker ? std::to_string(column) : "") << "\n" << Describe(findings);
+    std::vector<std::string> others;
+    for (const Finding& f : findings) {
+      if (f.severity != Severity::kKnown) others.push_back(f.kind);
+    }
+    const std::vector<std::string> expected =
+        c.alsoKind ? std::vector<std::string>{c.kind, c.alsoKind} : std::vector<std::string>{c.kind};
+    std::sort(others.begin(), others.end());
+    EXPECT_EQ(others, expected) << "no findings beyond the break's own\n" << Describe(findings);
   }
 }
 
@@ -168,7 +217,10 @@ TEST(SkinCheck, ShippedSkinIsCleanApartFromKnownFindings) {
 
 TEST(SkinCheck, ExitStatusAndJson) {
   skin_tools::CheckOptions options;
-  EXPECT_EQ(skin_tools::CheckPaths({L"/nonexistent/skin"}, options).exitCode, 2);
+  skin_tools::CheckReport unread = skin_tools::CheckPaths({L"/nonexistent/skin"}, options);
+  EXPECT_EQ(unread.exitCode, 2);
+  EXPECT_NE(unread.text.find("could not be read"), std::string::npos) << unread.text;
+  EXPECT_EQ(unread.text.find("0 errors"), std::string::npos) << unread.text;
   EXPECT_EQ(skin_tools::CheckPaths({kRes.wstring()}, options).exitCode, 0);
   SkinCopy copy("status");
   fs::remove(copy.Root() / "skin_check.known");

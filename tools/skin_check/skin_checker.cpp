@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -40,6 +41,30 @@ struct ImageUse {
   std::wstring file;
 };
 
+// A message as one line: values quoted in it may hold line breaks.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
+// The names a scroll bar's default list takes ("VScrollBar", "HScrollBar"): the kit makes no
+// scroll bars of its own, so no control class holds them.
+const std::vector<kit::AttributeSyntax>& ScrollBarAttributes() {
+  using S = kit::ValueSyntax;
+  static const std::vector<kit::AttributeSyntax> kNames = {
+      {L"width", S::kInt},           {L"showbutton1", S::kBool},       {L"showbutton2", S::kBool},
+      {L"button1normalimage", S::kImage}, {L"button1hotimage", S::kImage}, {L"button1pushedimage", S::kImage},
+      {L"button2normalimage", S::kImage}, {L"button2hotimage", S::kImage}, {L"button2pushedimage", S::kImage},
+      {L"thumbnormalimage", S::kImage},   {L"thumbhotimage", S::kImage},   {L"thumbpushedimage", S::kImage},
+      {L"bknormalimage", S::kImage},      {L"bkhotimage", S::kImage},      {L"bkpushedimage", S::kImage}};
+  return kNames;
+}
+
 // Gathers findings while the kit builds the skin, and checks what the build leaves behind.
 class Checker : public kit::IBuildObserver {
  public:
@@ -66,6 +91,8 @@ class Checker : public kit::IBuildObserver {
   // kit::IBuildObserver
   void DocumentUnreadable(const std::wstring& name, const std::string& error, const kit::XmlElement* include,
                           const std::wstring& includer) override {
+    // Like a document that does not parse, one that cannot be read is the one finding.
+    malformed_ = rootMalformed_ = true;
     if (include == nullptr) {
       Add(name, {}, Severity::kError, "missing-include", WideToUtf8(name), "cannot read the root layout: " + error);
       return;
@@ -78,7 +105,9 @@ class Checker : public kit::IBuildObserver {
 
   void DocumentMalformed(const std::wstring& name, const std::string& error, const kit::XmlPosition& at) override {
     usedEntries_.insert(LowerAscii(name));
-    Add(name, at, Severity::kError, "xml", WideToUtf8(name), error);
+    malformed_ = rootMalformed_ = true;
+    const kit::XmlMistake mistake = DescribeMistake(name, error, at);
+    Add(name, mistake.at, Severity::kError, "xml", WideToUtf8(name), mistake.message);
   }
 
   void DocumentParsed(const std::wstring& name, const kit::XmlElement& root) override {
@@ -92,23 +121,31 @@ class Checker : public kit::IBuildObserver {
   void ControlBuilt(const std::wstring& document, const kit::XmlElement& element, kit::Control& control) override {
     places_[&control] = Place{document, element.at};
     if (!FirstSight(document, element)) return;  // the same element of a repeated include
+    RememberAsWritten(control, element);
     const std::vector<kit::AttributeSyntax> taken = kit::AttributesTakenBy(control);
     for (const kit::XmlAttribute& attribute : element.attributes) {
-      if (control.RecordedAttribute(attribute.name) != nullptr) {
-        std::vector<std::wstring> names;
-        for (const kit::AttributeSyntax& a : taken) names.push_back(a.name);
-        std::string message = Quote(attribute.name) + " is no attribute of " + WideToUtf8(control.ClassName()) +
-                              " or its base classes: it has no effect";
-        const std::wstring near = NearestName(attribute.name, names);
-        if (!near.empty()) message = WideToUtf8(attribute.name) + ": did you mean " + WideToUtf8(near) + "? " + message;
-        Add(document, attribute.at, Severity::kError, "unknown-attribute", WideToUtf8(attribute.name), message);
-        continue;
-      }
-      for (const kit::AttributeSyntax& a : taken) {
-        if (attribute.name != a.name) continue;
-        CheckAttributeValue(document, attribute, a.syntax);
-        break;
-      }
+      CheckTakenAttribute(document, attribute, control.RecordedAttribute(attribute.name) != nullptr, taken,
+                          "of " + WideToUtf8(control.ClassName()) + " or its base classes");
+    }
+  }
+
+  // One attribute of a control or a default list: a name that is unknown (with a near one from
+  // taken), or a value that does not fit its syntax. owner: whose attribute it is not.
+  void CheckTakenAttribute(const std::wstring& document, const kit::XmlAttribute& attribute, bool unknown,
+                           const std::vector<kit::AttributeSyntax>& taken, const std::string& owner) {
+    if (unknown) {
+      std::vector<std::wstring> names;
+      for (const kit::AttributeSyntax& a : taken) names.push_back(a.name);
+      std::string message = Quote(attribute.name) + " is no attribute " + owner + ": it has no effect";
+      const std::wstring near = NearestName(attribute.name, names);
+      if (!near.empty()) message = WideToUtf8(attribute.name) + ": did you mean " + WideToUtf8(near) + "? " + message;
+      Add(document, attribute.at, Severity::kError, "unknown-attribute", WideToUtf8(attribute.name), message);
+      return;
+    }
+    for (const kit::AttributeSyntax& a : taken) {
+      if (attribute.name != a.name) continue;
+      CheckAttributeValue(document, attribute, a.syntax);
+      break;
     }
   }
 
@@ -131,12 +168,15 @@ class Checker : public kit::IBuildObserver {
   void CheckRoot(const RootLayout& layout) {
     rootFile_ = layout.file;
     rootRead_ = false;
+    rootMalformed_ = false;
     kit::ControlTree tree;
     tree.SetImageSource(&skin_);
     kit::LayoutBuilder builder;
     builder.SetObserver(this);
     kit::Control* root = builder.Create(rootFile_, skin_, nullptr, &tree);
     usedEntries_.insert(LowerAscii(rootFile_));
+    // A document that does not parse is the one finding: what the window then lacks follows from it.
+    if (rootMalformed_) return;
     if (root != nullptr) {
       // As the window does: the client area at the window's size, then the tree.
       tree.SetClientSize(tree.Attributes().initSize);
@@ -173,7 +213,7 @@ class Checker : public kit::IBuildObserver {
     f.severity = severity;
     f.kind = kind;
     f.subject = subject;
-    f.message = message;
+    f.message = OneLine(message);
     if (known_.Matches(f)) f.severity = Severity::kKnown;
     findings_.push_back(std::move(f));
   }
@@ -220,25 +260,58 @@ class Checker : public kit::IBuildObserver {
         images_.push_back(ImageUse{Place{document, name->at}, name->value});
       }
     } else if (kit::EqualsIgnoreCase(element.name, L"Default")) {
-      // A default list styles every control of its name; its images are named like any other.
-      const kit::XmlAttribute* value = AttributeNamed(element, L"value");
-      if (value == nullptr) return;
-      for (const auto& [name, text] : kit::ParseAttributeList(value->value)) {
-        const std::wstring lower = LowerAscii(name);
-        if (lower.size() < 5 || lower.compare(lower.size() - 5, 5, L"image") != 0) continue;
-        const std::string why = text.empty() ? std::string() : kit::CheckImageString(text);
-        if (!why.empty()) {
-          Add(document, value->at, Severity::kError, "bad-value", WideToUtf8(name),
-              WideToUtf8(name) + "=" + Quote(text) + ": " + why);
-          continue;
-        }
-        const kit::ImageString image = kit::ParseImageString(text);
-        if (!image.file.empty()) images_.push_back(ImageUse{Place{document, value->at}, image.file});
+      CheckDefaultList(document, element);
+    }
+  }
+
+  // A default list is checked as the attributes of an element of its name would be: names the
+  // class does not take, values that do not fit, and the images and fonts it names.
+  void CheckDefaultList(const std::wstring& document, const kit::XmlElement& element) {
+    const kit::XmlAttribute* name = AttributeNamed(element, L"name");
+    const kit::XmlAttribute* value = AttributeNamed(element, L"value");
+    if (name == nullptr || value == nullptr) return;
+    const bool scrollBar = name->value == L"VScrollBar" || name->value == L"HScrollBar";
+    std::unique_ptr<kit::Control> control(scrollBar ? nullptr : kit::CreateControlByElementName(name->value));
+    if (!scrollBar && control == nullptr) {
+      std::vector<std::wstring> names = {L"VScrollBar", L"HScrollBar"};
+      for (const kit::ClassAttributes& cls : kit::ControlClassAttributes()) names.push_back(cls.className);
+      std::string message = "the default list for " + Quote(name->value) + " styles nothing: no element has that name";
+      const std::wstring near = NearestName(name->value, names);
+      if (!near.empty()) message = WideToUtf8(name->value) + ": did you mean " + WideToUtf8(near) + "? " + message;
+      Add(document, name->at, Severity::kError, "unknown-element", WideToUtf8(name->value), message);
+      return;
+    }
+    const std::vector<kit::AttributeSyntax> taken = scrollBar ? ScrollBarAttributes() : kit::AttributesTakenBy(*control);
+    const std::string owner = "of " + (scrollBar ? std::string("a scroll bar") : WideToUtf8(control->ClassName()) +
+                                                                                     " or its base classes");
+    // Each pair is pointed at where it stands inside the value, as written with "&quot;".
+    std::string bytes, error;
+    skin_.Read(document, bytes, error);
+    size_t stoppedAt = 0, offset = 0;
+    for (const auto& [pairName, pairValue] : kit::ParseAttributeList(value->value, stoppedAt)) {
+      const kit::XmlPosition at = kit::PositionInValue(bytes, *value, offset);
+      offset += pairName.size() + pairValue.size() + 4;  // name="value" and the blank after it
+      bool unknown = true;
+      if (control != nullptr) {
+        control->SetAttribute(pairName, pairValue);
+        unknown = control->RecordedAttribute(pairName) != nullptr;
+      } else {
+        for (const kit::AttributeSyntax& a : taken) unknown = unknown && pairName != a.name;
       }
+      CheckTakenAttribute(document, kit::XmlAttribute{pairName, pairValue, at}, unknown, taken,
+                          owner + " (default list " + Quote(name->value) + ")");
+    }
+    const std::wstring rest = value->value.substr(stoppedAt);
+    if (rest.find_first_not_of(L" \t\r\n") != std::wstring::npos) {
+      Add(document, kit::PositionInValue(bytes, *value, stoppedAt), Severity::kError, "bad-value", "value",
+          "the default list for " + WideToUtf8(name->value) + " is read no further than " +
+              Quote(rest.substr(0, 24) + (rest.size() > 24 ? L"…" : L"")) +
+              ": pairs are name=&quot;value&quot;, one blank apart");
     }
   }
 
   void CheckFonts() {
+    if (malformed_) return;  // the fonts may be declared in the document that did not parse
     for (const auto& [place, id] : fontUses_) {
       if (id == -1 || fonts_.count(id) != 0) continue;  // -1: the default font
       Add(place.entry, place.at, Severity::kError, "missing-font", std::to_string(id),
@@ -295,6 +368,7 @@ class Checker : public kit::IBuildObserver {
   }
 
   void CheckUnusedEntries() {
+    if (malformed_) return;  // the document that did not parse may name them
     for (const std::wstring& entry : skin_.Entries()) {
       if (usedEntries_.count(LowerAscii(entry)) != 0) continue;
       Add(entry, {}, Severity::kWarning, "unused-entry", WideToUtf8(entry), "nothing in the skin names this file");
@@ -325,14 +399,37 @@ class Checker : public kit::IBuildObserver {
       kit::Control* control = root.FindByName(bound.name);
       if (control == nullptr) {
         Add(rootFile_, {}, Severity::kError, "missing-control", WideToUtf8(bound.name),
-            "no control named " + Quote(bound.name) + " (a " + WideToUtf8(bound.className) +
-                "): the dialog of " + WideToUtf8(rootFile_) + " needs it");
+            "no control named " + Quote(bound.name) + " (" + ElementsThatFit(bound) + "): the dialog of " +
+                WideToUtf8(rootFile_) + " needs it");
       } else if (!bound.fits(*control)) {
         AddAt(*control, Severity::kError, "wrong-class", WideToUtf8(bound.name),
-              Quote(bound.name) + " is a " + WideToUtf8(control->ClassName()) + "; the dialog needs a " +
-                  WideToUtf8(bound.className));
+              Quote(bound.name) + " is " + WithArticle(WrittenClass(*control)) + "; the dialog needs " +
+                  ElementsThatFit(bound));
       }
     }
+  }
+
+  // The elements a bound control may be written as ("an Option or a CheckBox"): what a skin
+  // writes, where the dialog names only the class it asks for.
+  static std::string ElementsThatFit(const dialoglib::WizardControlInfo& bound) {
+    std::vector<std::string> fitting;
+    for (const kit::ClassAttributes& cls : kit::ControlClassAttributes()) {
+      std::unique_ptr<kit::Control> sample(kit::CreateControlByElementName(cls.className));
+      if (sample != nullptr && bound.fits(*sample)) fitting.push_back(WithArticle(WideToUtf8(cls.className)));
+    }
+    if (fitting.empty()) return WithArticle(WideToUtf8(bound.className));
+    if (fitting.size() == kit::ControlClassAttributes().size()) return "any control element";
+    std::string text = fitting[0];
+    for (size_t i = 1; i < fitting.size(); ++i) text += (i + 1 == fitting.size() ? " or " : ", ") + fitting[i];
+    return text;
+  }
+  static std::string WithArticle(const std::string& name) {
+    return (!name.empty() && std::string("AEIOU").find(name[0]) != std::string::npos ? "an " : "a ") + name;
+  }
+  // The element name as the skin wrote it (its letter case aside).
+  std::string WrittenClass(const kit::Control& control) const {
+    auto it = writtenElement_.find(&control);
+    return it != writtenElement_.end() ? WideToUtf8(it->second) : WideToUtf8(control.ClassName());
   }
 
   void CheckNames(kit::Control& root) {
@@ -388,10 +485,12 @@ class Checker : public kit::IBuildObserver {
       if (label == nullptr || label->GetText().empty()) return;
       // The background is the nearest solid colour, unless an image lies on top of it.
       uint32_t background = 0;
+      const kit::Control* backdrop = nullptr;
       for (const kit::Control* c = &control; c != nullptr; c = c->Parent()) {
         if (c->DrawsImageUnderText()) return;
         if ((c->BkColor() >> 24) == 0xFF) {
           background = c->BkColor();
+          backdrop = c;
           break;
         }
       }
@@ -401,8 +500,8 @@ class Checker : public kit::IBuildObserver {
       if (ratio >= kMinimumContrast) return;
       char figure[16];
       std::snprintf(figure, sizeof figure, "%.2f", ratio);
-      char colours[48];
-      std::snprintf(colours, sizeof colours, "#%08X on #%08X", text, background);
+      const std::string colours =
+          WrittenColour(control, L"textcolor", text) + " on " + WrittenColour(*backdrop, L"bkcolor", background);
       AddAt(control, Severity::kWarning, "low-contrast", Subject(control),
             ClassAndName(control) + ": text " + colours + " has contrast " + figure + ":1, below 4.5:1");
     });
@@ -422,6 +521,36 @@ class Checker : public kit::IBuildObserver {
     return text;
   }
 
+  // What a document that does not parse gets wrong, in plain words, where the mistake starts.
+  kit::XmlMistake DescribeMistake(const std::wstring& name, const std::string& error, const kit::XmlPosition& at) {
+    std::string bytes, readError;
+    kit::XmlElement ignored;
+    std::string again;
+    kit::XmlPosition againAt;
+    kit::XmlMistake mistake;
+    if (skin_.Read(name, bytes, readError) && !kit::ParseXmlDocument(bytes, ignored, again, againAt, mistake)) {
+      return mistake;
+    }
+    return kit::XmlMistake{error, at};
+  }
+
+  // How the skin wrote what the messages name: the element, and the colours as spelt.
+  void RememberAsWritten(const kit::Control& control, const kit::XmlElement& element) {
+    writtenElement_[&control] = element.name;
+    for (const kit::XmlAttribute& attribute : element.attributes) {
+      if (attribute.name == L"textcolor" || attribute.name == L"bkcolor") {
+        writtenColours_[{&control, attribute.name}] = attribute.value;
+      }
+    }
+  }
+  std::string WrittenColour(const kit::Control& control, const wchar_t* attribute, uint32_t value) const {
+    auto it = writtenColours_.find({&control, attribute});
+    if (it != writtenColours_.end()) return WideToUtf8(it->second);
+    char figure[16];
+    std::snprintf(figure, sizeof figure, "#%08X", value);
+    return figure;
+  }
+
   SkinFiles& skin_;
   const KnownFindings& known_;
   std::vector<Finding> findings_;
@@ -434,6 +563,10 @@ class Checker : public kit::IBuildObserver {
   std::vector<ImageUse> images_;
   std::wstring rootFile_;  // the root layout being built
   bool rootRead_ = false;
+  bool rootMalformed_ = false;  // a document of the root being built does not parse
+  bool malformed_ = false;      // a document of the skin does not parse
+  std::map<const kit::Control*, std::wstring> writtenElement_;
+  std::map<std::pair<const kit::Control*, std::wstring>, std::wstring> writtenColours_;
 };
 
 std::string JsonString(const std::string& text) {

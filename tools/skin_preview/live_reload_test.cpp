@@ -186,7 +186,7 @@ TEST(SkinPreview, RebuildsOnAnEditAndKeepsTheLastGoodPictureOnABrokenOne) {
         << ReadText(log);
     const std::string output = ReadText(log);
     EXPECT_NE(output.find("configpage.xml:"), std::string::npos) << output;
-    EXPECT_NE(output.find("error: Expected attribute value"), std::string::npos) << output;
+    EXPECT_NE(output.find("must be in double quotes"), std::string::npos) << output;
     EXPECT_TRUE(previewer.Running());
     EXPECT_EQ(wd::FindWizard(), rebuilt);
     EXPECT_TRUE(ShowsName(L"《Tessaly用户协议》"));

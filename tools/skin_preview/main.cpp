@@ -1,19 +1,30 @@
 // skin_preview PATH [--page config|options|installing|finish|update|uninstall|uninstalling|uninstalled]
-//              [--scale 100|125|150|175|200] [--shot FILE.png]
+//              [--scale 100|125|150|175|200] [--shot FILE.png] [--known FILE]
 #include <cstdio>
 
 #include "previewer.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: skin_preview PATH [--page config|options|installing|finish|update|\n"
+    "                                 uninstall|uninstalling|uninstalled]\n"
+    "                    [--scale 100|125|150|175|200] [--shot FILE.png] [--known FILE]\n"
+    "  PATH     a skin folder (like res/, or flat) or a .zip package\n"
+    "  --known  the skin's known findings (default: skin_check.known in the folder or beside the package)\n";
+
+}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   skin_preview::PreviewOptions options;
   std::string error;
   if (!skin_preview::ParsePreviewArguments(argc, argv, options, error)) {
-    std::fprintf(stderr,
-                 "skin_preview: %s\nusage: skin_preview PATH [--page config|options|installing|finish|update|\n"
-                 "                                       uninstall|uninstalling|uninstalled]\n"
-                 "                    [--scale 100|125|150|175|200] [--shot FILE.png]\n",
-                 error.c_str());
+    std::fprintf(stderr, "skin_preview: %s\n%s", error.c_str(), kUsage);
     return 2;
+  }
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
   return skin_preview::RunPreviewer(options);
 }

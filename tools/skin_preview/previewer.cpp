@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "dialoglib/core/uninstall_controls.h"
 #include "kit/core/scale.h"
+#include "kit/core/ui/control_tree.h"
+#include "kit/core/ui/layout_builder.h"
 #include "kit/core/utf8.h"
 #include "kit/win/dpi_awareness.h"
 #include "preview_window.h"
@@ -50,13 +53,29 @@ void PrintReport(const std::string& text) {
   std::fflush(stdout);
 }
 
+// Whether the root layout of the page's window builds a control, as creating the window needs:
+// for a skin that builds none the kit shows its failure box and ends the process, which is the
+// wizard's part but no preview.
+bool RootBuilds(skin_tools::SkinFiles& skin, Page page) {
+  const wchar_t* rootFile = IsUninstallPage(page) ? dialoglib::uninstall_controls::kRootLayout : L"install.xml";
+  kit::ControlTree tree;
+  tree.SetImageSource(&skin);
+  kit::LayoutBuilder builder;
+  kit::Control* root = builder.Create(rootFile, skin, nullptr, &tree);
+  if (root == nullptr) return false;
+  tree.AttachRoot(root);
+  return true;
+}
+
 class Previewer {
  public:
   explicit Previewer(const PreviewOptions& options) : options_(options) {}
 
   int Run() {
     if (!CreateHostWindow()) return 1;
-    const bool shown = Check() && Show(options_.page, 0);
+    // Errors or not, the first picture is whatever the wizard would show; only a skin that
+    // cannot be read or builds no window has none.
+    const bool shown = Check() != kUnreadable && Show(options_.page, 0);
     if (!options_.shotFile.empty()) return shown ? Shot() : 1;
     if (!shown) PrintReport("skin_preview: waiting for the skin to be fixed\n");
     signature_ = skin_tools::SkinSignature(options_.path);
@@ -100,20 +119,23 @@ class Previewer {
     return host_ != nullptr;
   }
 
-  // Runs the checker and prints its findings; true when the skin builds a window without errors.
-  // Known findings are counted in the summary only: the console shows what needs work.
-  bool Check() {
-    skin_tools::CheckReport report = skin_tools::CheckPaths({options_.path}, skin_tools::CheckOptions());
-    if (report.exitCode == 2) {
+  // Runs the checker and prints its findings; the checker's exit status (kClean, kErrors,
+  // kUnreadable). Known findings are counted in the summary only: the console shows what needs work.
+  static constexpr int kClean = 0, kErrors = 1, kUnreadable = 2;
+  int Check() {
+    skin_tools::CheckOptions options;
+    options.knownFile = options_.knownFile;
+    skin_tools::CheckReport report = skin_tools::CheckPaths({options_.path}, options);
+    if (report.exitCode == kUnreadable) {
       PrintReport(report.text);
-      return false;
+      return kUnreadable;
     }
     std::string text;
     for (const skin_tools::Finding& finding : report.findings) {
       if (finding.severity != skin_tools::Severity::kKnown) text += skin_tools::FormatFinding(finding) + "\n";
     }
     PrintReport(text + skin_tools::FormatSummary(report.findings) + "\n");
-    return report.exitCode == 0;
+    return report.exitCode;
   }
 
   dialoglib::DialogSettings Settings(bool update) const {
@@ -137,6 +159,10 @@ class Previewer {
     std::unique_ptr<skin_tools::SkinFiles> skin = skin_tools::SkinFiles::Open(options_.path, error);
     if (!skin) {
       PrintReport(kit::WideToUtf8(options_.path) + ": error: cannot read the skin: " + error + "\n");
+      return false;
+    }
+    if (!RootBuilds(*skin, page)) {
+      PrintReport("skin_preview: the skin builds no window: the wizard would show \"加载资源文件失败\"\n");
       return false;
     }
     if (IsUninstallPage(page)) return ShowUninstall(page, std::move(skin));
@@ -231,9 +257,12 @@ class Previewer {
     signature_ = now;
     const DWORD started = ::GetTickCount();
     PrintReport("skin_preview: the skin changed\n");
-    if (!Check()) {
-      PrintReport(window_ != nullptr ? "skin_preview: keeping the last good picture\n"
-                                     : "skin_preview: waiting for the skin to be fixed\n");
+    const int status = Check();
+    const bool showing = window_ != nullptr || uninstall_ != nullptr;
+    // An edit with errors leaves the last good picture; with none yet, it shows what it can.
+    if (status == kUnreadable || (status == kErrors && showing)) {
+      PrintReport(showing ? "skin_preview: keeping the last good picture\n"
+                          : "skin_preview: waiting for the skin to be fixed\n");
       return;
     }
     const DWORD checked = ::GetTickCount();
@@ -338,7 +367,10 @@ bool ParsePreviewArguments(int argc, wchar_t** argv, PreviewOptions& options, st
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (arg == L"--page" && hasValue) {
+    if (arg == L"--help" || arg == L"-h") {
+      options.help = true;
+      return true;
+    } else if (arg == L"--page" && hasValue) {
       const std::wstring value = argv[++i];
       bool known = false;
       for (const auto& p : kPages) {
@@ -363,6 +395,8 @@ bool ParsePreviewArguments(int argc, wchar_t** argv, PreviewOptions& options, st
       }
     } else if (arg == L"--shot" && hasValue) {
       options.shotFile = argv[++i];
+    } else if (arg == L"--known" && hasValue) {
+      options.knownFile = argv[++i];
     } else if (arg.rfind(L"--", 0) == 0 || !options.path.empty()) {
       error = "unexpected argument " + kit::WideToUtf8(arg);
       return false;
