@@ -274,7 +274,7 @@ class Checker : public kit::IBuildObserver {
     std::unique_ptr<kit::Control> control(scrollBar ? nullptr : kit::CreateControlByElementName(name->value));
     if (!scrollBar && control == nullptr) {
       std::vector<std::wstring> names = {L"VScrollBar", L"HScrollBar"};
-      for (const kit::ClassAttributes& cls : kit::ControlClassAttributes()) names.push_back(cls.className);
+      for (const kit::ControlClass* cls : kit::ControlClasses()) names.push_back(cls->name);
       std::string message = "the default list for " + Quote(name->value) + " styles nothing: no element has that name";
       const std::wstring near = NearestName(name->value, names);
       if (!near.empty()) message = WideToUtf8(name->value) + ": did you mean " + WideToUtf8(near) + "? " + message;
@@ -413,12 +413,12 @@ class Checker : public kit::IBuildObserver {
   // writes, where the dialog names only the class it asks for.
   static std::string ElementsThatFit(const dialoglib::WizardControlInfo& bound) {
     std::vector<std::string> fitting;
-    for (const kit::ClassAttributes& cls : kit::ControlClassAttributes()) {
-      std::unique_ptr<kit::Control> sample(kit::CreateControlByElementName(cls.className));
-      if (sample != nullptr && bound.fits(*sample)) fitting.push_back(WithArticle(WideToUtf8(cls.className)));
+    for (const kit::ControlClass* cls : kit::ControlClasses()) {
+      std::unique_ptr<kit::Control> sample(kit::CreateControlByElementName(cls->name));
+      if (sample != nullptr && bound.fits(*sample)) fitting.push_back(WithArticle(WideToUtf8(cls->name)));
     }
     if (fitting.empty()) return WithArticle(WideToUtf8(bound.className));
-    if (fitting.size() == kit::ControlClassAttributes().size()) return "any control element";
+    if (fitting.size() == kit::ControlClasses().size()) return "any control element";
     std::string text = fitting[0];
     for (size_t i = 1; i < fitting.size(); ++i) text += (i + 1 == fitting.size() ? " or " : ", ") + fitting[i];
     return text;
