@@ -70,7 +70,7 @@ class Builder {
   }
 
   std::wstring ActionName(AccessibleAction action) const {
-    return annotator_ != nullptr ? annotator_->DefaultActionName(action) : std::wstring();
+    return annotator_ != nullptr ? annotator_->DefaultActionName(action) : KitActionName(action);
   }
 
   bool Describe(Control* control, AccessibleElement& e) const {

@@ -34,6 +34,17 @@ enum AccessibleState : unsigned {
 // The default actions a screen reader announces; their words are the window's (its language).
 enum class AccessibleAction { kPress, kJump, kCheck, kUncheck };
 
+// The kit's plain English words for a default action, for windows that give none of their own.
+inline std::wstring KitActionName(AccessibleAction action) {
+  switch (action) {
+    case AccessibleAction::kPress: return L"Press";
+    case AccessibleAction::kJump: return L"Jump";
+    case AccessibleAction::kCheck: return L"Check";
+    case AccessibleAction::kUncheck: return L"Uncheck";
+  }
+  return std::wstring();
+}
+
 // What the window code knows and the kit cannot: names of controls that show no text (image-only
 // buttons, the progress bar, a text box), of groupings and of the window, or whose shown text
 // lacks its context; which buttons only open a web page; which are default buttons or toggles;
@@ -58,12 +69,10 @@ class IAccessibleAnnotator {
     (void)control;
     return std::wstring();
   }
-  // The words for a default action (buttons press, links jump, check boxes check or uncheck);
-  // empty where the window gives none.
-  virtual std::wstring DefaultActionName(AccessibleAction action) const {
-    (void)action;
-    return std::wstring();
-  }
+  // The words for a default action (buttons press, links jump, check boxes check or uncheck), in
+  // the product's language; the kit's own are plain English (KitActionName). A control with an
+  // action keeps it whatever it is called, so a window that names none still has working actions.
+  virtual std::wstring DefaultActionName(AccessibleAction action) const { return KitActionName(action); }
 };
 
 }  // namespace kit
