@@ -4,7 +4,9 @@
 # With a DISPLAY the wizard waits for a person to click through it; without one the host walks
 # through it by itself under a private Xvfb and leaves a picture of every page in screenshots/:
 # at 100 % (page0.png, ...) and on displays scaled to 150 % and 200 % (page0@150.png, ...), each
-# scale in a Wine prefix of its own whose LogPixels says that DPI. page0_focus_install*.png show
+# scale in a Wine prefix of its own whose LogPixels says that DPI; the uninstall dialog's three pages
+# likewise (uninstall0_confirm.png, uninstall1_uninstalling.png, uninstall2_done.png, with @150 and
+# @200). page0_focus_install*.png show
 # the keyboard's focus cue on the install button; *_high_contrast.png show the pages in high
 # contrast, from a program that links the wizard and sets the kit's appearance (Wine cannot
 # switch the system's high contrast on, and the shipped DLL has no switch for it).
@@ -38,17 +40,21 @@ if [ -n "${DISPLAY:-}" ]; then
 else
   shots=$root/screenshots
   mkdir -p "$shots"
-  rm -f "$shots"/page*.png
+  rm -f "$shots"/page*.png "$shots"/uninstall*.png
   read -r DISPLAY xvfb_pid < <("$root/scripts/xvfb.sh")
   export DISPLAY
   trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
   "$root/scripts/wine-run.sh" --timeout 180 "$dist/demo_host.exe" --auto "Z:${shots//\//\\}" "$@"
+  "$root/scripts/wine-run.sh" --timeout 120 "$dist/demo_host.exe" --uninstall --auto "Z:${shots//\//\\}"
   "$root/scripts/wine-run.sh" --timeout 120 "$build_root/win64/tools/high_contrast_shot/high_contrast_shot.exe" \
     "Z:${shots//\//\\}"
   for scale in 150:144 200:192; do
     WINEPREFIX=$build_root/win64/wine-dpi${scale#*:}.wineprefix TESSALY_DPI=${scale#*:} \
       "$root/scripts/wine-run.sh" --timeout 300 "$dist/demo_host.exe" --auto "Z:${shots//\//\\}" \
       --suffix "@${scale%:*}" "$@"
+    WINEPREFIX=$build_root/win64/wine-dpi${scale#*:}.wineprefix TESSALY_DPI=${scale#*:} \
+      "$root/scripts/wine-run.sh" --timeout 120 "$dist/demo_host.exe" --uninstall --auto "Z:${shots//\//\\}" \
+      --suffix "@${scale%:*}"
   done
   echo "screenshots/:"
   ls -l "$shots"

@@ -1,6 +1,7 @@
 // The wizard's accessible names, links, states, descriptions and action words for its skin's controls.
 #include "dialoglib/core/accessible_names.h"
 
+#include "dialoglib/core/uninstall_controls.h"
 #include "dialoglib/core/wizard_controls.h"
 #include "dialoglib/core/wizard_texts.h"
 #include "kit/core/ui/control.h"
@@ -21,6 +22,10 @@ std::wstring WizardAccessibleName(const std::wstring& controlName, bool updateMo
       {controls::kFinishButton.name, L"立即体验"},
       {controls::kPathBox.name, L"安装位置"},
       {controls::kOptionsPanel.name, L"自定义选项"},
+      {uninstall_controls::kUninstallButton.name, L"卸载"},
+      {uninstall_controls::kCancelButton.name, L"取消"},
+      {uninstall_controls::kDoneButton.name, L"完成"},
+      {uninstall_controls::kProgressBar.name, L"卸载进度"},
   };
   if (controlName.empty()) return kProductName;
   if (controlName == controls::kProgressBar.name) return updateMode ? L"升级进度" : L"安装进度";
@@ -28,6 +33,7 @@ std::wstring WizardAccessibleName(const std::wstring& controlName, bool updateMo
   if (controlName == controls::kAgreementBox.name) return std::wstring(L"同意《") + kProductName + L"服务条款》";
   // The tip without its moving dots: the animation is for the eye and says nothing new.
   if (controlName == controls::kProgressTip.name) return TipText(updateMode, 0);
+  if (controlName == uninstall_controls::kProgressTip.name) return kUninstallTipWords;
   for (const Entry& entry : kNames) {
     if (controlName == entry.control) return entry.name;
   }
@@ -37,7 +43,10 @@ std::wstring WizardAccessibleName(const std::wstring& controlName, bool updateMo
 bool IsWizardLink(const std::wstring& controlName) { return controlName == controls::kTermsLink.name; }
 
 unsigned WizardAccessibleStates(const std::wstring& controlName) {
-  if (controlName == controls::kInstallButton.name || controlName == controls::kFinishButton.name) return kit::kAccDefault;
+  for (const wchar_t* defaultButton : {controls::kInstallButton.name, controls::kFinishButton.name,
+                                       uninstall_controls::kUninstallButton.name, uninstall_controls::kDoneButton.name}) {
+    if (controlName == defaultButton) return kit::kAccDefault;
+  }
   // The options toggle is two buttons that take each other's place.
   if (controlName == controls::kShowMoreButton.name) return kit::kAccCollapsed;
   if (controlName == controls::kHideMoreButton.name) return kit::kAccExpanded;
@@ -61,6 +70,17 @@ unsigned WizardAnnotator::AnnotatedStates(const kit::Control& control) const {
 }
 
 std::wstring WizardAnnotator::AccessibleDescription(const kit::Control& control) const {
+  if (control.Manager() == nullptr) return std::wstring();
+  // The uninstall dialog's default buttons are described by their page's text, as a message box's
+  // question is read with its focused button: the question when the window opens, "卸载完成" at
+  // the end.
+  const wchar_t* pageText = control.Name() == uninstall_controls::kUninstallButton.name ? uninstall_controls::kQuestion.name
+                            : control.Name() == uninstall_controls::kDoneButton.name    ? uninstall_controls::kDoneText.name
+                                                                                         : nullptr;
+  if (pageText != nullptr) {
+    const kit::Control* text = control.Manager()->FindControl(pageText);
+    return text != nullptr ? text->GetText() : std::wstring();
+  }
   // The space labels beside the path box answer what is typed into it; a screen reader reads a
   // text box's description with it, and its changes while the focus stays there.
   if (control.Name() != controls::kPathBox.name) return std::wstring();

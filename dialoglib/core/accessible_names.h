@@ -3,7 +3,8 @@
 // their own: the captions that are part of button images, the path box, the progress bar, the
 // options panel and the window itself; names that need their context (the agreement box, the
 // animated tip); which button only opens a web page; the default buttons and the options toggle;
-// and the space feedback that belongs to the path box.
+// the space feedback that belongs to the path box; and, in the uninstall dialog, the page text that
+// its default buttons are read with.
 #include <string>
 
 #include "kit/core/ui/accessibility.h"

@@ -3,13 +3,40 @@
 #include <algorithm>
 
 #include "dialoglib/core/install_path.h"
+#include "dialoglib/core/uninstall_controls.h"
 #include "dialoglib/core/wizard_controls.h"
 #include "dialoglib/core/wizard_texts.h"
 
 namespace dialoglib {
 
-const FlowTable kInstallFlow{WizardPage::kConfiguration, false, false};
-const FlowTable kUpdateFlow{WizardPage::kProgress, true, true};
+const FlowSkin kWizardSkin{L"install.xml",
+                           controls::kSetupTab.name,
+                           {controls::kInstallButton.name, controls::kProgressBar.name, controls::kFinishButton.name},
+                           controls::kCloseButton.name,
+                           controls::kInstallButton.name,
+                           nullptr,
+                           controls::kFinishButton.name,
+                           controls::kProgressBar.name,
+                           nullptr,
+                           controls::kProgressTip.name};
+
+const FlowSkin kUninstallSkin{
+    uninstall_controls::kRootLayout,
+    uninstall_controls::kPageTab.name,
+    {uninstall_controls::kUninstallButton.name, uninstall_controls::kProgressBar.name,
+     uninstall_controls::kDoneButton.name},
+    uninstall_controls::kCloseButton.name,
+    uninstall_controls::kUninstallButton.name,
+    uninstall_controls::kCancelButton.name,
+    uninstall_controls::kDoneButton.name,
+    uninstall_controls::kProgressBar.name,
+    uninstall_controls::kProgressPercent.name,
+    uninstall_controls::kProgressTip.name};
+
+const FlowTable kInstallFlow{FlowKind::kInstall, WizardPage::kConfiguration, false, kInstallTipWords, kWizardSkin};
+const FlowTable kUpdateFlow{FlowKind::kUpdate, WizardPage::kProgress, true, kUpdateTipWords, kWizardSkin};
+const FlowTable kUninstallFlow{FlowKind::kUninstall, WizardPage::kConfiguration, false, kUninstallTipWords,
+                               kUninstallSkin};
 
 bool Effect::operator==(const Effect& o) const {
   auto same = [](const wchar_t* a, const wchar_t* b) {
@@ -73,7 +100,8 @@ WizardFlow::WizardFlow(const FlowSettings& settings, WizardEnvironment& environm
       environment_(environment),
       tipDots_(tipDots),
       options_(settings.options),
-      showFinishPage_(settings.showFinishPage),
+      // The uninstall dialog always says that it is done.
+      showFinishPage_(settings.showFinishPage || settings.table->kind == FlowKind::kUninstall),
       neededBytes_(settings.neededBytes),
       initialPath_(settings.installPath),
       page_(settings.table->firstPage) {}
@@ -81,11 +109,21 @@ WizardFlow::WizardFlow(const FlowSettings& settings, WizardEnvironment& environm
 Reaction WizardFlow::Open(bool agreementTicked) {
   Reaction r;
   agreement_ = agreementTicked;
+  const FlowSkin& skin = table_.skin;
   if (table_.firstPage != WizardPage::kConfiguration) {
-    r.effects.push_back(ForControl(Effect::kSetVisible, controls::kCloseButton.name, false));
+    r.effects.push_back(ForControl(Effect::kSetVisible, skin.closeButton, false));
     r.effects.push_back(ShowPage(page_));
     r.effects.push_back(Timer(Effect::kArmTimer, FlowTimer::kTip, kTipIntervalMs));
     if (table_.startsOnOpen) r.effects.push_back(Call(HostCall::kStartUpdate));
+    return r;
+  }
+  // The focus on the default button, as a native dialog opens; the page is already the first.
+  Effect focus = ShowPage(page_);
+  focus.flag = true;  // focus only
+  if (table_.kind == FlowKind::kUninstall) {
+    // Unticked whatever a skin says: the browsing data goes only when the user asks for it.
+    r.effects.push_back(ForControl(Effect::kSetChecked, uninstall_controls::kDeleteUserDataBox.name, false));
+    r.effects.push_back(focus);
     return r;
   }
   taskbar_ = (options_ & kOptionTaskbarShortcut) != 0;
@@ -95,9 +133,6 @@ Reaction WizardFlow::Open(bool agreementTicked) {
   path_ = initialPath_;
   r.effects.push_back(Text(controls::kPathBox.name, path_));
   RefreshSpaceLabels(r);
-  // The focus on the default button, as a native dialog opens; the page is already the first.
-  Effect focus = ShowPage(page_);
-  focus.flag = true;  // focus only
   r.effects.push_back(focus);
   return r;
 }
@@ -105,8 +140,17 @@ Reaction WizardFlow::Open(bool agreementTicked) {
 Reaction WizardFlow::Click(const std::wstring& name) {
   Reaction r;
   if (ending_ || waiting_) return r;
-  if (name == controls::kCloseButton.name) {
+  const FlowSkin& skin = table_.skin;
+  if (name == skin.closeButton) {
     CloseRequested(r);
+  } else if (skin.cancelButton != nullptr && name == skin.cancelButton) {
+    if (page_ == WizardPage::kConfiguration) GiveUp(r);
+  } else if (name == skin.startButton) {
+    StartDefault(r);
+  } else if (name == skin.finishButton) {
+    if (page_ == WizardPage::kFinish) FinishAndClose(r, table_.kind != FlowKind::kUninstall);
+  } else if (table_.kind == FlowKind::kUninstall) {
+    return r;  // the install wizard's controls are not in the uninstall skin
   } else if (name == controls::kShowMoreButton.name || name == controls::kHideMoreButton.name) {
     if (page_ != WizardPage::kConfiguration) return r;
     optionsShown_ = name == controls::kShowMoreButton.name;
@@ -116,10 +160,6 @@ Reaction WizardFlow::Click(const std::wstring& name) {
   } else if (name == controls::kSelectDirButton.name) {
     waiting_ = true;
     r.effects.push_back(Make(Effect::kBrowseFolder));
-  } else if (name == controls::kInstallButton.name) {
-    StartInstall(r);
-  } else if (name == controls::kFinishButton.name && page_ == WizardPage::kFinish) {
-    FinishAndClose(r, true);
   }
   return r;
 }
@@ -141,11 +181,10 @@ Reaction WizardFlow::Key(FlowKey key, bool focusTakesEnter) {
   // declined question), the focused control does not act on it as well.
   if (page_ == WizardPage::kConfiguration) {
     r.consumed = true;
-    // The default button's action, which its unavailability refuses: without consent, nothing.
-    if (agreement_) StartInstall(r);
+    StartDefault(r);
   } else if (page_ == WizardPage::kFinish) {
     r.consumed = true;
-    FinishAndClose(r, true);
+    FinishAndClose(r, table_.kind != FlowKind::kUninstall);
   }
   return r;
 }
@@ -159,10 +198,21 @@ Reaction WizardFlow::SystemClose() {
 void WizardFlow::CloseRequested(Reaction& r) {
   // What the page's close button does; while installing there is none, and nothing happens.
   if (page_ == WizardPage::kConfiguration) {
-    Ask(r, Question::kCancel);
+    // Before an uninstallation nothing has started: giving up needs no question.
+    if (table_.kind == FlowKind::kUninstall) {
+      GiveUp(r);
+    } else {
+      Ask(r, Question::kCancel);
+    }
   } else if (page_ == WizardPage::kFinish) {
     FinishAndClose(r, false);
   }
+}
+
+void WizardFlow::GiveUp(Reaction& r) {
+  ending_ = true;
+  r.effects.push_back(Call(HostCall::kCancel));
+  r.effects.push_back(Make(Effect::kClose));
 }
 
 void WizardFlow::Ask(Reaction& r, Question question) {
@@ -181,6 +231,8 @@ Reaction WizardFlow::Ticked(const std::wstring& name, bool ticked) {
     taskbar_ = ticked;
   } else if (name == controls::kStartBrowserBox.name) {
     startBrowser_ = ticked;
+  } else if (name == uninstall_controls::kDeleteUserDataBox.name) {
+    deleteUserData_ = ticked;
   }
   return r;
 }
@@ -204,7 +256,7 @@ Reaction WizardFlow::FolderChosen(const std::wstring& path) {
 
 Reaction WizardFlow::HostReturned(HostCall call) {
   Reaction r;
-  if (call != HostCall::kStartInstall || kept_.reports == 0) return r;
+  if ((call != HostCall::kStartInstall && call != HostCall::kStartUninstall) || kept_.reports == 0) return r;
   // The installation has started: what the host reported before it now shows.
   ProgressBatch kept = kept_;
   kept_ = ProgressBatch();
@@ -218,9 +270,7 @@ Reaction WizardFlow::Answer(Question question, bool yes) {
   // the question was open): the answer is then dropped.
   if (!yes || ending_ || page_ != WizardPage::kConfiguration) return r;
   if (question == Question::kCancel) {
-    ending_ = true;
-    r.effects.push_back(Call(HostCall::kCancel));
-    r.effects.push_back(Make(Effect::kClose));
+    GiveUp(r);
   } else if (question == Question::kLowSpace) {
     StartUnlessRunning(r, checkedPath_);
   } else if (question == Question::kBrowserRunning) {
@@ -271,7 +321,7 @@ Reaction WizardFlow::Tick(FlowTimer timer) {
     if (gliding_ && target_ > position_) SetProgress(r, position_ + 1);
   } else if (page_ == WizardPage::kProgress) {
     tipDots_ = NextTipDotCount(tipDots_);
-    r.effects.push_back(Text(controls::kProgressTip.name, TipText(table_.updateTexts, tipDots_)));
+    r.effects.push_back(Text(table_.skin.progressTip, TipText(table_.tipWords, tipDots_)));
   }
   return r;
 }
@@ -293,6 +343,22 @@ void WizardFlow::SetLabel(Reaction& r, const wchar_t* control, std::wstring& sho
   if (text == shown) return;
   shown = text;
   r.effects.push_back(Text(control, std::move(text)));
+}
+
+void WizardFlow::StartDefault(Reaction& r) {
+  if (table_.kind == FlowKind::kUninstall) {
+    StartUninstall(r);
+  } else if (agreement_) {  // the default button's action, which its unavailability refuses
+    StartInstall(r);
+  }
+}
+
+void WizardFlow::StartUninstall(Reaction& r) {
+  if (ending_ || page_ != WizardPage::kConfiguration) return;
+  EnterProgressPage(r);
+  Effect start = Call(HostCall::kStartUninstall);
+  start.value = deleteUserData_ ? kUninstallDeleteUserData : 0;
+  r.effects.push_back(start);
 }
 
 void WizardFlow::StartInstall(Reaction& r) {
@@ -321,13 +387,19 @@ void WizardFlow::StartUnlessRunning(Reaction& r, const std::wstring& path) {
   EnterInstalling(r, path);
 }
 
-void WizardFlow::EnterInstalling(Reaction& r, const std::wstring& path) {
+void WizardFlow::EnterProgressPage(Reaction& r) {
+  // Once started, the work cannot be stopped from the dialog: there is no close button to find.
   page_ = WizardPage::kProgress;
+  r.effects.push_back(ForControl(Effect::kSetVisible, table_.skin.closeButton, false));
+  r.effects.push_back(ShowPage(page_));
+  if (table_.skin.progressPercent != nullptr) r.effects.push_back(Text(table_.skin.progressPercent, PercentText(0)));
+  r.effects.push_back(Timer(Effect::kArmTimer, FlowTimer::kTip, kTipIntervalMs));
+}
+
+void WizardFlow::EnterInstalling(Reaction& r, const std::wstring& path) {
   optionsShown_ = false;
   r.effects.push_back(ShowOptions(false));
-  r.effects.push_back(ForControl(Effect::kSetVisible, controls::kCloseButton.name, false));
-  r.effects.push_back(ShowPage(page_));
-  r.effects.push_back(Timer(Effect::kArmTimer, FlowTimer::kTip, kTipIntervalMs));
+  EnterProgressPage(r);
   // A user who asked for the browser to start gets no finish page: the window closes at 100.
   // Decided before the host is called, since a host that pumps messages in its callback may
   // report 100 before it returns.
@@ -371,8 +443,10 @@ void WizardFlow::SetProgress(Reaction& r, int32_t value) {
   if (value <= position_) return;  // progress never goes back
   position_ = value;
   Effect bar = Make(Effect::kSetProgress);
+  bar.control = table_.skin.progressBar;
   bar.value = value;  // the bar clamps to 0..100
   r.effects.push_back(bar);
+  if (table_.skin.progressPercent != nullptr) r.effects.push_back(Text(table_.skin.progressPercent, PercentText(value)));
   if (page_ == WizardPage::kFinish || value < 100) return;
 
   page_ = WizardPage::kFinish;
@@ -383,7 +457,7 @@ void WizardFlow::SetProgress(Reaction& r, int32_t value) {
   // page stays as it is and the close on its way ends the dialog.
   if (ending_) return;
   if (showFinishPage_) {
-    r.effects.push_back(ForControl(Effect::kSetVisible, controls::kCloseButton.name, true));
+    r.effects.push_back(ForControl(Effect::kSetVisible, table_.skin.closeButton, true));
     r.effects.push_back(ShowPage(WizardPage::kFinish));
     r.effects.push_back(Make(Effect::kRaiseWindow));
   } else {

@@ -1,7 +1,8 @@
 #pragma once
 // The wizard's decisions as plain code: its pages, the user's choices, what Enter, Escape and the
 // buttons do, the questions it asks, the tip and the glide of the bar, and what the host is called
-// with and when. It takes events and answers with effects for the window to carry out.
+// with and when. It takes events and answers with effects for the window to carry out. The install
+// wizard, the update dialog and the uninstall dialog are three tables of it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,7 +12,8 @@
 
 namespace dialoglib {
 
-// The pages of "wizard_setup_tab", by their index there.
+// The pages of a dialog's page tab, by their index there: in the uninstall dialog the confirm,
+// uninstalling and done pages.
 enum class WizardPage : int { kConfiguration = 0, kProgress = 1, kFinish = 2 };
 
 // The flow's own timers and their periods.
@@ -20,7 +22,7 @@ constexpr int kTipIntervalMs = 1000;
 constexpr int kGlideIntervalMs = 200;
 
 enum class Question { kCancel, kInvalidPath, kLowSpace, kBrowserRunning };
-enum class HostCall { kCancel, kStartInstall, kStartUpdate, kFinish };
+enum class HostCall { kCancel, kStartInstall, kStartUpdate, kStartUninstall, kFinish };
 enum class FlowKey { kEnter, kEscape };
 
 // One thing for the window to do. Only the fields its kind names are meaningful.
@@ -31,11 +33,12 @@ struct Effect {
     kSetEnabled,         // control, flag
     kSetChecked,         // control, flag
     kSetText,            // control, text
-    kSetProgress,        // value, on the bar
+    kSetProgress,        // control (the bar), value
     kShowOptions,        // flag: the options panel opens (the window grows) or closes
     kAsk,                // question; the answer comes back as an Answer event
-    kCallHost,           // call: kStartInstall with text (path) and value (options), kFinish with flag
-                         // (launch); a HostReturned event follows when the window still lives
+    kCallHost,           // call: kStartInstall with text (path) and value (options), kStartUninstall
+                         // with value (options), kFinish with flag (launch); a HostReturned event
+                         // follows when the window still lives
     kOpenTerms,
     kBrowseFolder,       // the chosen folder (or none) comes back as a FolderChosen event
     kArmTimer,           // timer, value (its period in ms), replacing one already armed
@@ -74,14 +77,37 @@ class WizardEnvironment : public PathProbe {
   virtual bool IsBrowserRunning(const std::wstring& path) = 0;
 };
 
-// A flow's table: where it opens and what opening does.
+// The skin a flow's window is built from, and the controls its effects name there.
+struct FlowSkin {
+  const wchar_t* rootLayout;      // the root layout file, which gives the window's size
+  const wchar_t* pageTab;
+  const wchar_t* focusTargets[3];  // per page, the control that takes the focus
+  const wchar_t* closeButton;
+  const wchar_t* startButton;
+  const wchar_t* cancelButton;     // null where the first page has none of its own
+  const wchar_t* finishButton;
+  const wchar_t* progressBar;
+  const wchar_t* progressPercent;  // null where the bar has no percentage beside it
+  const wchar_t* progressTip;
+};
+extern const FlowSkin kWizardSkin;
+extern const FlowSkin kUninstallSkin;
+
+enum class FlowKind { kInstall, kUpdate, kUninstall };
+
+// A flow's table: where it opens, what opening does, and its words and skin.
 struct FlowTable {
+  FlowKind kind;
   WizardPage firstPage;
-  bool startsOnOpen;  // the host's work starts with the window (onStartUpdate)
-  bool updateTexts;   // the tip says "正在升级"
+  bool startsOnOpen;      // the host's work starts with the window (onStartUpdate)
+  const wchar_t* tipWords;  // the tip before its dots
+  const FlowSkin& skin;
 };
 extern const FlowTable kInstallFlow;
 extern const FlowTable kUpdateFlow;
+// Confirm (with the delete-user-data box), uninstalling, done. Giving up on the confirm page asks
+// nothing, since nothing has started; once started, the dialog cannot be closed until done.
+extern const FlowTable kUninstallFlow;
 
 // What the host handed over for the dialog.
 struct FlowSettings {
@@ -124,7 +150,8 @@ class WizardFlow {
 
   WizardPage Page() const { return page_; }
   bool Ending() const { return ending_; }
-  bool UpdateMode() const { return table_.updateTexts; }
+  bool UpdateMode() const { return table_.kind == FlowKind::kUpdate; }
+  const FlowTable& Table() const { return table_; }
   bool ShowsFinishPage() const { return showFinishPage_; }
   int32_t ProgressPosition() const { return position_; }
   int32_t ProgressTarget() const { return target_; }
@@ -135,11 +162,15 @@ class WizardFlow {
   void RefreshSpaceLabels(Reaction& r);
   void SetLabel(Reaction& r, const wchar_t* control, std::wstring& shown, std::wstring text);
   void CloseRequested(Reaction& r);
+  void GiveUp(Reaction& r);
+  void StartDefault(Reaction& r);
   void StartInstall(Reaction& r);
+  void StartUninstall(Reaction& r);
   void StartUnlessRunning(Reaction& r, const std::wstring& path);
   void Ask(Reaction& r, Question question);
   void Keep(const ProgressBatch& batch);
   void EnterInstalling(Reaction& r, const std::wstring& path);
+  void EnterProgressPage(Reaction& r);
   void FinishAndClose(Reaction& r, bool launch);
   void SetProgress(Reaction& r, int32_t value);
   void TakePosition(Reaction& r, int32_t position);
@@ -159,6 +190,7 @@ class WizardFlow {
   bool agreement_ = true;
   bool taskbar_ = false;
   bool startBrowser_ = false;
+  bool deleteUserData_ = false;
   bool optionsShown_ = false;
   std::wstring checkedPath_;  // the path a low-space or browser-running question is about
   bool waiting_ = false;      // a question or the folder picker is open: nothing else acts

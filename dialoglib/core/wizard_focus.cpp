@@ -7,32 +7,27 @@
 
 namespace dialoglib {
 
-const wchar_t* PageFocusTarget(int index) {
-  switch (index) {
-    case 0: return controls::kInstallButton.name;
-    case 1: return controls::kProgressBar.name;
-    case 2: return controls::kFinishButton.name;
-    default: return nullptr;
-  }
+const wchar_t* PageFocusTarget(int index, const FlowSkin& skin) {
+  return index >= 0 && index < 3 ? skin.focusTargets[index] : nullptr;
 }
 
-void FocusPageTarget(kit::ControlTree& tree, int index) {
-  const wchar_t* name = PageFocusTarget(index);
+void FocusPageTarget(kit::ControlTree& tree, int index, const FlowSkin& skin) {
+  const wchar_t* name = PageFocusTarget(index, skin);
   kit::Control* target = name != nullptr ? tree.FindControl(name) : nullptr;
   const kit::Size client = tree.ClientSize();
   const kit::Rect area{0, 0, client.cx, client.cy};
   if (target == nullptr || !target->AcceptsFocus() || !target->IsVisible() || !target->IsEnabled()) {
     // From the page itself, the nearest control that can hold the focus.
-    auto* tab = dynamic_cast<kit::Container*>(tree.FindControl(controls::kSetupTab.name));
+    auto* tab = dynamic_cast<kit::Container*>(tree.FindControl(skin.pageTab));
     kit::Control* page = tab != nullptr && index >= 0 && index < tab->Count() ? tab->ItemAt(index) : tab;
     target = kit::NearestInTabOrder(tree.Root(), area, page);
   }
   tree.SetFocus(target);
 }
 
-void ShowWizardPage(kit::ControlTree& tree, int index) {
-  if (auto* tab = dynamic_cast<kit::TabLayout*>(tree.FindControl(controls::kSetupTab.name))) tab->SelectPage(index);
-  FocusPageTarget(tree, index);
+void ShowWizardPage(kit::ControlTree& tree, int index, const FlowSkin& skin) {
+  if (auto* tab = dynamic_cast<kit::TabLayout*>(tree.FindControl(skin.pageTab))) tab->SelectPage(index);
+  FocusPageTarget(tree, index, skin);
 }
 
 void ShowOptionsPanel(kit::ControlTree& tree, bool show) {

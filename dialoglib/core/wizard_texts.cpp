@@ -32,11 +32,19 @@ int32_t MakeInstallOptions(bool taskbarShortcut, bool startBrowser) {
   return options;
 }
 
-std::wstring TipText(bool updateMode, int dots) {
-  std::wstring text = updateMode ? L"正在升级" : L"正在安装";
+const wchar_t kInstallTipWords[] = L"正在安装";
+const wchar_t kUpdateTipWords[] = L"正在升级";
+const wchar_t kUninstallTipWords[] = L"正在卸载";
+
+std::wstring TipText(const wchar_t* words, int dots) {
+  std::wstring text = words;
   for (int i = 0; i < dots; ++i) text += L" .";
   return text;
 }
+
+std::wstring TipText(bool updateMode, int dots) { return TipText(updateMode ? kUpdateTipWords : kInstallTipWords, dots); }
+
+std::wstring PercentText(int32_t value) { return std::to_wstring(value < 0 ? 0 : value > 100 ? 100 : value) + L"%"; }
 
 int NextTipDotCount(int dots) { return (dots + 1) % 4; }
 

@@ -20,8 +20,18 @@ std::wstring BrowserRunningQuestionText();    // "Tessaly 正在运行！\n是�
 enum InstallOptionBits : int32_t { kOptionAlways = 1, kOptionTaskbarShortcut = 2, kOptionStartBrowser = 4 };
 int32_t MakeInstallOptions(bool taskbarShortcut, bool startBrowser);
 
-// The tip under the progress bar: "正在安装" or "正在升级" followed by dots × " .".
+// UninstallOptions bits as the host sees them: 1 the browsing data goes too.
+enum UninstallOptionBits : int32_t { kUninstallDeleteUserData = 1 };
+
+// The tip's words under each dialog's progress bar.
+extern const wchar_t kInstallTipWords[];    // "正在安装"
+extern const wchar_t kUpdateTipWords[];     // "正在升级"
+extern const wchar_t kUninstallTipWords[];  // "正在卸载"
+// The tip under the progress bar: its words followed by dots × " .".
+std::wstring TipText(const wchar_t* words, int dots);
 std::wstring TipText(bool updateMode, int dots);
+// A progress value as the percentage beside a bar shows it, "42%", within 0 and 100.
+std::wstring PercentText(int32_t value);
 // The next dot count of the tip cycle 1, 2, 3, 0, 1, ...
 int NextTipDotCount(int dots);
 

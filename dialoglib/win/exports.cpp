@@ -1,4 +1,4 @@
-// The three functions hosts call. No C++ exception leaves through them.
+// The functions hosts call. No C++ exception leaves through them.
 #include "installer_window.h"
 
 using dialoglib::DialogSettings;
@@ -22,7 +22,6 @@ extern "C" {
 int32_t ShowInstallDialog(CancelInstallCallback onCancel, StartInstallCallback onStartInstall, FinishCallback onFinish,
                           const wchar_t* installPath, int32_t options, bool showFinishPage, int64_t neededBytes) {
   DialogSettings settings;
-  settings.updateMode = false;
   settings.cancelCallback = onCancel;
   settings.startInstallCallback = onStartInstall;
   settings.finishCallback = onFinish;
@@ -35,10 +34,20 @@ int32_t ShowInstallDialog(CancelInstallCallback onCancel, StartInstallCallback o
 
 int32_t ShowUpdateDialog(StartUpdateCallback onStartUpdate, FinishCallback onFinish, bool showFinishPage) {
   DialogSettings settings;
-  settings.updateMode = true;
+  settings.flow = &dialoglib::kUpdateFlow;
   settings.finishCallback = onFinish;
   settings.showFinishPage = showFinishPage;
   settings.startUpdateCallback = onStartUpdate;
+  return RunWithoutExceptions(settings);
+}
+
+int32_t ShowUninstallDialog(CancelInstallCallback onCancel, StartUninstallCallback onStartUninstall,
+                            FinishCallback onFinish) {
+  DialogSettings settings;
+  settings.flow = &dialoglib::kUninstallFlow;
+  settings.cancelCallback = onCancel;
+  settings.startUninstallCallback = onStartUninstall;
+  settings.finishCallback = onFinish;
   return RunWithoutExceptions(settings);
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 FlowSettings FlowSettingsOf(const DialogSettings& settings) {
   FlowSettings flow;
-  flow.table = settings.updateMode ? &kUpdateFlow : &kInstallFlow;
+  flow.table = settings.flow;
   flow.installPath = settings.installPath ? settings.installPath : L"";
   flow.options = settings.options;
   flow.showFinishPage = settings.showFinishPage;
@@ -28,9 +28,10 @@ InstallerWindow::InstallerWindow(const DialogSettings& settings, HANDLE hostDpiA
       startInstallCallback_(settings.startInstallCallback),
       finishCallback_(settings.finishCallback),
       startUpdateCallback_(settings.startUpdateCallback),
+      startUninstallCallback_(settings.startUninstallCallback),
       flow_(FlowSettingsOf(settings), *this, g_runningDialog.TipDots()),
       exitCodeOut_(exitCode),
-      annotator_(settings.updateMode),
+      annotator_(settings.flow->kind == FlowKind::kUpdate),
       hostDpiAwareness_(hostDpiAwareness) {}
 
 InstallerWindow::~InstallerWindow() {
@@ -74,7 +75,7 @@ void InstallerWindow::OnFinalMessage(HWND hwnd) {
 void InstallerWindow::OnInitialize() { Apply(flow_.Open(IsChecked(controls::kAgreementBox.name))); }
 
 std::wstring InstallerWindow::SkinFolder() const { return L"res"; }
-std::wstring InstallerWindow::SkinFile() const { return L"install.xml"; }
+std::wstring InstallerWindow::SkinFile() const { return flow_.Table().skin.rootLayout; }
 std::wstring InstallerWindow::ErrorBoxCaption() const { return kProductName; }
 std::wstring InstallerWindow::ErrorBoxText() const { return kSkinLoadFailedText; }
 int InstallerWindow::ResourceKind() const { return kit::kResourceZipResource; }
@@ -159,9 +160,9 @@ void InstallerWindow::Carry(const Effect& effect) {
   switch (effect.kind) {
     case Effect::kShowPage:
       if (effect.flag) {
-        FocusPageTarget(tree_, static_cast<int>(effect.page));
+        FocusPageTarget(tree_, static_cast<int>(effect.page), flow_.Table().skin);
       } else {
-        ShowWizardPage(tree_, static_cast<int>(effect.page));
+        ShowWizardPage(tree_, static_cast<int>(effect.page), flow_.Table().skin);
       }
       break;
     case Effect::kSetVisible:
@@ -177,7 +178,7 @@ void InstallerWindow::Carry(const Effect& effect) {
       if (auto* control = Find<kit::Control>(effect.control)) control->SetText(effect.text);
       break;
     case Effect::kSetProgress:
-      if (auto* bar = Find(controls::kProgressBar)) bar->SetValue(effect.value);
+      if (auto* bar = Find<kit::Progress>(effect.control)) bar->SetValue(effect.value);
       break;
     case Effect::kShowOptions:
       ShowMoreOptions(effect.flag);
@@ -242,6 +243,9 @@ void InstallerWindow::CallHostBack(const Effect& call) {
       break;
     case HostCall::kStartUpdate:
       if (startUpdateCallback_) CallHost([&] { startUpdateCallback_(); });
+      break;
+    case HostCall::kStartUninstall:
+      if (startUninstallCallback_) CallHost([&] { startUninstallCallback_(call.value); });
       break;
     case HostCall::kFinish:
       if (finishCallback_) CallHost([&] { finishCallback_(call.flag); });

@@ -1,6 +1,7 @@
 #pragma once
-// The wizard window: install wizard (configuration, installing and finish pages) or update dialog
-// (installing and finish pages). It owns itself from RunDialog to the kit's final message.
+// The wizard window: install wizard (configuration, installing and finish pages), update dialog
+// (installing and finish pages) or uninstall dialog (confirm, uninstalling and done pages), as the
+// flow's table says. It owns itself from RunDialog to the kit's final message.
 #include <windows.h>
 
 #include <cstdint>
@@ -41,7 +42,7 @@ constexpr int kWindowHeightWithOptions = 462;
 
 // What a Show export hands to RunDialog; lives on the export's stack for the call.
 struct DialogSettings {
-  bool updateMode = false;
+  const FlowTable* flow = &kInstallFlow;
   CancelInstallCallback cancelCallback = nullptr;
   StartInstallCallback startInstallCallback = nullptr;
   FinishCallback finishCallback = nullptr;
@@ -50,6 +51,7 @@ struct DialogSettings {
   bool showFinishPage = false;
   int64_t neededBytes = 0;
   StartUpdateCallback startUpdateCallback = nullptr;
+  StartUninstallCallback startUninstallCallback = nullptr;
 };
 
 class InstallerWindow : public kit::SkinWindow, private WizardEnvironment {
@@ -130,6 +132,7 @@ class InstallerWindow : public kit::SkinWindow, private WizardEnvironment {
   StartInstallCallback startInstallCallback_;
   FinishCallback finishCallback_;
   StartUpdateCallback startUpdateCallback_;
+  StartUninstallCallback startUninstallCallback_;
   WizardFlow flow_;
   // The exit code of the quit message the destructor posts: 0, or the failure that closed the window.
   HRESULT exitCode_ = S_OK;

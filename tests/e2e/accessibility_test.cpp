@@ -1,4 +1,4 @@
-// A screen reader's view of the wizard: a client on the test's thread (the wizard runs on a
+// A screen reader's view of the wizard and of the uninstall dialog: a client on the test's thread (the wizard runs on a
 // dialog thread of its own, in its own COM apartment) that uses only AccessibleObjectFromWindow,
 // IAccessible and an out-of-context WinEvent hook, plus Tab, Space, Enter and typed keys,
 // installs from the configuration page to the finish page without a mouse click, and finds that
@@ -88,6 +88,14 @@ class Element {
     HRESULT hr = object_->put_accValue(Self(), text);
     ::SysFreeString(text);
     return hr;
+  }
+  // The element's rectangle in the window's client coordinates; empty when it has none.
+  RECT ClientRect(HWND window) const {
+    long x = 0, y = 0, w = 0, h = 0;
+    if (!object_ || FAILED(object_->accLocation(&x, &y, &w, &h, Self()))) return RECT{};
+    POINT origin{x, y};
+    ::ScreenToClient(window, &origin);
+    return RECT{origin.x, origin.y, origin.x + w, origin.y + h};
   }
   HRESULT TakeFocus() const { return object_->accSelect(SELFLAG_TAKEFOCUS, Self()); }
   LONG Role() const { return Long(&IAccessible::get_accRole); }
@@ -431,4 +439,91 @@ TEST_F(AccessibleWizard, ADefaultActionUnderTheCancelQuestionIsRefused) {
   EXPECT_EQ(Log().starts + Log().cancels, 0);
   ASSERT_EQ(install.DoDefaultAction(), S_OK);
   EXPECT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
+}
+
+// The uninstall dialog as a reader hears it and a user drives it: the question with "卸载" on
+// opening, Escape giving up before anything started; the box ticked with the mouse, "卸载" by
+// Enter; while uninstalling no close control to find and no key that closes; "42%" read from the
+// bar and beside it; "卸载完成" heard with "完成" at the end, which the mouse presses. The rules
+// behind each step are rows of the flow's table.
+TEST_F(AccessibleWizard, UninstallDialogFromTheQuestionToDone) {
+  ASSERT_NE(api.showUninstall, nullptr);
+  {
+    DialogRun run(UninstallDialog(api));
+    HWND window = nullptr;
+    Element client = OpenWizard(run, &window);
+    ASSERT_TRUE(client);
+    EXPECT_EQ(wd::ClientSize(window).cx, 312);
+    EXPECT_EQ(wd::ClientSize(window).cy, 422);
+    EXPECT_EQ(client.Name(), L"Tessaly");
+    ASSERT_TRUE(FocusIs(client, L"卸载"));
+    EXPECT_NE(Heard(client, EVENT_OBJECT_FOCUS, L"卸载"), 0);
+    Element uninstall = client.Find(L"卸载", ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_EQ(uninstall.Description(), L"确定要卸载Tessaly吗？") << "the question is read with the focused button";
+    EXPECT_TRUE(uninstall.State() & STATE_SYSTEM_DEFAULT);
+    EXPECT_TRUE(client.Find(L"确定要卸载Tessaly吗？", ROLE_SYSTEM_STATICTEXT));
+    EXPECT_TRUE(client.Find(L"取消", ROLE_SYSTEM_PUSHBUTTON));
+    wd::PressKey(window, VK_ESCAPE);
+    ASSERT_TRUE(run.WaitForReturn(10000));
+    EXPECT_EQ(run.Result(), 0);
+    EXPECT_EQ(wd::FindDialogBox(nullptr, run.ThreadId()), nullptr) << "no question before anything started";
+    EXPECT_EQ(Log().cancels, 1);
+    EXPECT_EQ(Log().uninstalls + Log().finishes, 0);
+  }
+  Log().Reset();
+  DialogRun run(UninstallDialog(api));
+  HWND window = nullptr;
+  Element client = OpenWizard(run, &window);
+  ASSERT_TRUE(client);
+  // The driver's points lie on the elements they name.
+  const struct {
+    const wchar_t* name;
+    LONG role;
+    POINT at;
+  } targets[] = {{L"同时删除浏览数据", ROLE_SYSTEM_CHECKBUTTON, wd::kDeleteUserDataBox},
+                 {L"卸载", ROLE_SYSTEM_PUSHBUTTON, wd::kUninstallButton},
+                 {L"取消", ROLE_SYSTEM_PUSHBUTTON, wd::kCancelUninstallButton},
+                 {L"关闭", ROLE_SYSTEM_PUSHBUTTON, wd::kUninstallCloseButton}};
+  for (const auto& target : targets) {
+    RECT r = client.Find(target.name, target.role).ClientRect(window);
+    EXPECT_TRUE(::PtInRect(&r, target.at)) << "driver point off " << r.left << "," << r.top << "," << r.right << ","
+                                           << r.bottom;
+  }
+  Element box = client.Find(L"同时删除浏览数据", ROLE_SYSTEM_CHECKBUTTON);
+  EXPECT_FALSE(box.State() & STATE_SYSTEM_CHECKED);
+  wd::Click(window, wd::kDeleteUserDataBox);
+  ASSERT_TRUE(wd::WaitUntil([&] { return (box.State() & STATE_SYSTEM_CHECKED) != 0; }, 3000));
+  wd::PressKey(window, VK_TAB);
+  ASSERT_TRUE(FocusIs(client, L"卸载"));
+  wd::PressKey(window, VK_RETURN);
+  ASSERT_TRUE(wd::WaitUntil([] { return Log().uninstalls == 1; }, 5000));
+  EXPECT_EQ(Log().lastOptions, DIALOGLIB_UNINSTALL_DELETE_USER_DATA);
+
+  ASSERT_TRUE(FocusIs(client, L"卸载进度"));
+  EXPECT_FALSE(client.Find(L"关闭", ROLE_SYSTEM_PUSHBUTTON)) << "no close control while uninstalling";
+  EXPECT_TRUE(client.Find(L"正在卸载", ROLE_SYSTEM_STATICTEXT));
+  wd::PressKey(window, VK_ESCAPE);
+  ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);  // Alt+F4
+  wd::Click(window, wd::kUninstallCloseButton);
+  EXPECT_NE(api.updateProgress(42, 42), 0);
+  Element bar = client.Find(L"卸载进度", ROLE_SYSTEM_PROGRESSBAR);
+  ASSERT_TRUE(wd::WaitUntil([&] { return bar.Value() == L"42%"; }, 5000));
+  EXPECT_TRUE(client.Find(L"42%", ROLE_SYSTEM_STATICTEXT)) << "the percentage beside the bar";
+  EXPECT_TRUE(::IsWindow(window));
+  EXPECT_EQ(Log().cancels + Log().finishes, 0);
+
+  EXPECT_NE(api.updateProgress(100, 100), 0);
+  ASSERT_TRUE(FocusIs(client, L"完成"));
+  EXPECT_NE(Heard(client, EVENT_OBJECT_FOCUS, L"完成"), 0);
+  EXPECT_EQ(client.Find(L"完成", ROLE_SYSTEM_PUSHBUTTON).Description(), L"卸载完成");
+  EXPECT_TRUE(client.Find(L"卸载完成", ROLE_SYSTEM_STATICTEXT));
+  EXPECT_TRUE(client.Find(L"关闭", ROLE_SYSTEM_PUSHBUTTON)) << "the done page closes again";
+  RECT done = client.Find(L"完成", ROLE_SYSTEM_PUSHBUTTON).ClientRect(window);
+  EXPECT_TRUE(::PtInRect(&done, wd::kUninstalledButton));
+  wd::Click(window, wd::kUninstalledButton);
+  ASSERT_TRUE(run.WaitForReturn(10000));
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(Log().finishes, 1);
+  EXPECT_EQ(Log().lastLaunch, 0);
+  EXPECT_EQ(Log().cancels, 0);
 }

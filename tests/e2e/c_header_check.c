@@ -9,6 +9,7 @@ static void OnFinishFromC(bool launch) { (void)launch; }
 int dialoglib_header_from_c(void) {
   FinishCallback finish = OnFinishFromC;
   ShowUpdateDialogFunc show = 0;
+  ShowUninstallDialogFunc uninstall = ShowUninstallDialog;
   UpdateProgressFunc update = UpdateProgress;
-  return finish != 0 && show == 0 && update != 0;
+  return finish != 0 && show == 0 && uninstall != 0 && update != 0;
 }

@@ -15,6 +15,7 @@ const Exports& LibraryExports() {
     if (!library) return e;
     e.showInstall = reinterpret_cast<ShowInstallDialogFunc>(::GetProcAddress(library, "ShowInstallDialog"));
     e.showUpdate = reinterpret_cast<ShowUpdateDialogFunc>(::GetProcAddress(library, "ShowUpdateDialog"));
+    e.showUninstall = reinterpret_cast<ShowUninstallDialogFunc>(::GetProcAddress(library, "ShowUninstallDialog"));
     e.updateProgress = reinterpret_cast<UpdateProgressFunc>(::GetProcAddress(library, "UpdateProgress"));
     return e;
   }();
@@ -22,7 +23,7 @@ const Exports& LibraryExports() {
 }
 
 void HostLog::Reset() {
-  cancels = starts = finishes = updates = 0;
+  cancels = starts = finishes = updates = uninstalls = 0;
   lastOptions = lastLaunch = -1;
   wizardShownAtStartUpdate = false;
   std::lock_guard<std::mutex> lock(mutex);
@@ -64,6 +65,12 @@ void OnFinish(bool launch) {
 void OnStartUpdate() {
   Log().wizardShownAtStartUpdate = wizard_driver::FindWizard() != nullptr;
   ++Log().updates;
+  if (Log().onStart) Log().onStart();
+}
+
+void OnStartUninstall(int32_t options) {
+  Log().lastOptions = options;
+  ++Log().uninstalls;
   if (Log().onStart) Log().onStart();
 }
 
@@ -124,6 +131,10 @@ std::function<int32_t()> InstallDialog(const Exports& exports, const wchar_t* pa
 
 std::function<int32_t()> UpdateDialog(const Exports& exports, bool showFinishPage) {
   return [exports, showFinishPage] { return exports.showUpdate(OnStartUpdate, OnFinish, showFinishPage); };
+}
+
+std::function<int32_t()> UninstallDialog(const Exports& exports) {
+  return [exports] { return exports.showUninstall(OnCancel, OnStartUninstall, OnFinish); };
 }
 
 std::wstring AnswerMessageBox(HWND wizard, int id, DWORD timeoutMs) {

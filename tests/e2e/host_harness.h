@@ -19,6 +19,7 @@ struct Exports {
   ShowInstallDialogFunc showInstall = nullptr;
   ShowUpdateDialogFunc showUpdate = nullptr;
   UpdateProgressFunc updateProgress = nullptr;
+  ShowUninstallDialogFunc showUninstall = nullptr;
 };
 
 // dialoglib.dll beside the test program, loaded once with LoadLibraryW; null exports on failure.
@@ -30,12 +31,13 @@ struct HostLog {
   std::atomic<int> starts{0};
   std::atomic<int> finishes{0};
   std::atomic<int> updates{0};
+  std::atomic<int> uninstalls{0};
   std::atomic<int> lastOptions{-1};
   std::atomic<int> lastLaunch{-1};          // 0 or 1 from onFinish
   std::atomic<bool> wizardShownAtStartUpdate{false};
   std::mutex mutex;
   std::wstring lastPath;
-  std::function<void()> onStart;            // extra work inside onStartInstall / onStartUpdate
+  std::function<void()> onStart;            // extra work inside onStartInstall / onStartUpdate / onStartUninstall
   std::function<void()> onCancel;           // extra work inside onCancel
 
   void Reset();
@@ -47,6 +49,7 @@ void OnCancel();
 void OnStartInstall(const wchar_t* path, int32_t options);
 void OnFinish(bool launch);
 void OnStartUpdate();
+void OnStartUninstall(int32_t options);
 
 // One Show call on a thread of its own (the dialog thread).
 class DialogRun {
@@ -75,6 +78,7 @@ class DialogRun {
 std::function<int32_t()> InstallDialog(const Exports& exports, const wchar_t* path, int32_t options,
                                        bool showFinishPage, int64_t neededBytes = 350LL << 20);
 std::function<int32_t()> UpdateDialog(const Exports& exports, bool showFinishPage);
+std::function<int32_t()> UninstallDialog(const Exports& exports);
 
 // Starts the install with Enter, reports 100 and waits for the finish page (the dialog must
 // have been opened with a finish page); false when a step did not happen in time.

@@ -169,9 +169,13 @@ TEST_F(HostRules, SecondShowIsRefusedWhileTheFirstRuns) {
   HWND wizard = first.Window();
   ASSERT_NE(wizard, nullptr);
 
-  for (bool update : {false, true}) {
-    SCOPED_TRACE(update ? "update dialog" : "install dialog");
-    DialogRun second(update ? UpdateDialog(api, true) : InstallDialog(api, L"C:\\Other", 0, true));
+  const std::pair<const char*, std::function<int32_t()>> others[] = {
+      {"install dialog", InstallDialog(api, L"C:\\Other", 0, true)},
+      {"update dialog", UpdateDialog(api, true)},
+      {"uninstall dialog", UninstallDialog(api)}};
+  for (const auto& [what, show] : others) {
+    SCOPED_TRACE(what);
+    DialogRun second(show);
     ASSERT_TRUE(second.WaitForReturn(2000)) << "a second dialog opened";
     EXPECT_EQ(second.Result(), DIALOGLIB_E_BUSY);
   }

@@ -1,7 +1,7 @@
 // The wizard through the real dialoglib.dll on a display scaled to the DPI of its Wine prefix
 // (LogPixels, given to the test as TESSALY_DPI): the window's size, what each page shows at the
-// scaled positions, a whole installation clicked at scaled coordinates, and the host thread's
-// DPI awareness left as it was.
+// scaled positions (the uninstall dialog's too), a whole installation clicked at scaled
+// coordinates, and the host thread's DPI awareness left as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -340,3 +340,31 @@ TEST_F(Scale, ADpiChangeTakesTheScaledDesignSizeWhereverTheSuggestionRounds) {
 }
 
 }  // namespace
+
+// The uninstall dialog at the display's scale: its own size, the logo, the blue "卸载" button, the
+// slider's two parts meeting at 42 %, the green "完成" inside its scaled rectangle, which a click
+// at scaled coordinates presses.
+TEST_F(Scale, TheUninstallDialogDrawsItsPagesAtTheScaledPositions) {
+  ASSERT_NE(api.showUninstall, nullptr);
+  DialogRun run(UninstallDialog(api));
+  HWND window = run.Window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(wd::ClientSize(window).cx, At(312));
+  EXPECT_EQ(wd::ClientSize(window).cy, At(422));
+  EXPECT_TRUE(IsBlue(Pixel(window, wd::kUninstallLogoDisc)));
+  EXPECT_TRUE(IsBlue(Pixel(window, {85, 370}))) << "卸载, left of its caption";
+  EXPECT_FALSE(IsBlue(Pixel(window, {70, 370}))) << "left of the button";
+  wd::Click(window, wd::kUninstallButton);
+  ASSERT_TRUE(wd::WaitUntil([] { return Log().uninstalls == 1; }, 5000));
+  EXPECT_NE(api.updateProgress(42, 42), 0);
+  // The skin's slider shows the part done in its grey and the part to go in blue; 42 % of its
+  // 260 units from x = 26 ends at 135.
+  ASSERT_TRUE(wd::WaitUntil([&] { return IsBlue(Pixel(window, {140, 357})); }, 5000));
+  EXPECT_FALSE(IsBlue(Pixel(window, {130, 357})));
+  EXPECT_NE(api.updateProgress(100, 100), 0);
+  ASSERT_TRUE(wd::WaitUntil([&] { return IsGreen(Pixel(window, {125, 371})); }, 5000)) << "完成";
+  EXPECT_FALSE(IsGreen(Pixel(window, {100, 371})));
+  wd::Click(window, wd::kUninstalledButton);
+  ASSERT_TRUE(run.WaitForReturn(10000));
+  EXPECT_EQ(Log().finishes, 1);
+}

@@ -328,16 +328,18 @@ TEST_F(WizardFlow, LowSpaceAsksBeforeStarting) {
 }
 
 TEST_F(WizardFlow, ShowOnAMultithreadedApartmentThreadFailsAtOnce) {
-  int32_t result = 1;
+  int32_t result = 1, uninstallResult = 1;
   std::thread mta([&] {
     ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     result = api.showInstall(OnCancel, OnStartInstall, OnFinish, L"C:\\x", 0, true, 0);
+    uninstallResult = api.showUninstall(OnCancel, OnStartUninstall, OnFinish);
     ::CoUninitialize();
   });
   mta.join();
   EXPECT_EQ(result, static_cast<int32_t>(RPC_E_CHANGED_MODE));
+  EXPECT_EQ(uninstallResult, static_cast<int32_t>(RPC_E_CHANGED_MODE));
   EXPECT_EQ(wd::FindWizard(), nullptr);
-  EXPECT_EQ(Log().starts + Log().cancels + Log().finishes, 0);
+  EXPECT_EQ(Log().starts + Log().uninstalls + Log().cancels + Log().finishes, 0);
 
   // The library is still usable afterwards, from a proper thread.
   DialogRun run(InstallDialog(api, L"C:\\x", 0, true));

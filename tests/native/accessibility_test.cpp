@@ -4,6 +4,7 @@
 
 #include "dialoglib/core/accessible_names.h"
 #include "dialoglib/core/wizard_focus.h"
+#include "dialoglib/core/wizard_texts.h"
 #include "fakes/package_window.h"
 #include "fakes/test_window.h"
 #include "kit/core/ui/accessible_events.h"
@@ -632,4 +633,65 @@ TEST(AccessibleEvents, AFocusRegainedIsAnnouncedAgain) {
   AccessibleSnapshot s = w.Snapshot();
   EXPECT_TRUE(kit::DiffAccessible(s, s).empty());
   EXPECT_EQ(kit::DiffAccessible(s, s, true), (std::vector<AccessibleEvent>{{AccessibleEventType::kFocus, s.FocusedId()}}));
+}
+
+// The uninstall dialog's pages as assistive technology reads them, each shown as the dialog shows
+// it (the close button gone while uninstalling), with the focus on the page's target: the
+// question heard with "卸载" on opening, "卸载完成" with "完成" at the end.
+TEST(UninstallAccessibility, EachPageReadsItsWordsWithTheFocusOnItsTarget) {
+  struct Element {
+    AccessibleRole role;
+    const wchar_t* name;
+    const wchar_t* value;
+    unsigned state;
+    const wchar_t* description;
+  };
+  struct Case {
+    int page;
+    std::vector<Element> elements;
+  };
+  constexpr AccessibleRole kText = AccessibleRole::kStaticText;
+  constexpr AccessibleRole kBox = AccessibleRole::kCheckButton;
+  constexpr unsigned kFocused = kit::kAccFocused | kFocusable;
+  const Element close{kButton, L"关闭", L"", kFocusable, L""};
+  const Case cases[] = {
+      {0,
+       {{kText, L"确定要卸载Tessaly吗？", L"", kReadOnly, L""},
+        {kBox, L"同时删除浏览数据", L"", kFocusable, L""},
+        {kButton, L"卸载", L"", kFocused | kDefault, L"确定要卸载Tessaly吗？"},
+        {kButton, L"取消", L"", kFocusable, L""},
+        close}},
+      {1, {{kBar, L"卸载进度", L"42%", kFocused | kReadOnly, L""}, {kText, L"正在卸载", L"", kReadOnly, L""},
+           {kText, L"42%", L"", kReadOnly, L""}}},
+      {2, {{kText, L"卸载完成", L"", kReadOnly, L""}, {kButton, L"完成", L"", kFocused | kDefault, L"卸载完成"}, close}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("page " + std::to_string(c.page));
+    bool updateMode = false;
+    dialoglib::WizardAnnotator annotator{updateMode};
+    fakes::PackageWindow w(kit::kDesignDpi, L"uninstall.xml");
+    ASSERT_NE(w.root, nullptr);
+    w.pm.SetAnnotator(&annotator);
+    static_cast<kit::Progress*>(w.Find(L"slr_uninst_progress"))->SetValue(42);
+    w.Find(L"un_progress_pos")->SetText(dialoglib::PercentText(42));
+    w.Find(L"btn_close")->SetVisible(c.page != 1);
+    AccessibleSnapshot before = AccessibleSnapshot::Build(w.pm, &annotator, true);
+    dialoglib::ShowWizardPage(w.pm, c.page, dialoglib::kUninstallSkin);
+    AccessibleSnapshot s = AccessibleSnapshot::Build(w.pm, &annotator, true);
+    EXPECT_EQ(s.Window().name, L"Tessaly");
+    ASSERT_EQ(s.Elements().size(), c.elements.size() + 1);
+    for (size_t i = 0; i < c.elements.size(); ++i) {
+      const kit::AccessibleElement& e = s.Elements()[i + 1];
+      const Element& want = c.elements[i];
+      SCOPED_TRACE(kit::WideToUtf8(want.name));
+      EXPECT_EQ(e.role, want.role);
+      EXPECT_EQ(e.name, want.name);
+      EXPECT_EQ(e.value, want.value);
+      EXPECT_EQ(e.state, want.state);
+      EXPECT_EQ(e.description, want.description);
+    }
+    std::vector<AccessibleEvent> events = kit::DiffAccessible(before, s);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), (AccessibleEvent{AccessibleEventType::kFocus, s.FocusedId()})) << "heard last";
+  }
 }

@@ -31,6 +31,12 @@ FlowSettings Update(bool showFinishPage = true) {
   return settings;
 }
 
+FlowSettings Uninstall() {
+  FlowSettings settings;
+  settings.table = &dialoglib::kUninstallFlow;
+  return settings;
+}
+
 struct Row {
   const char* what;
   FlowSettings settings;
@@ -192,6 +198,63 @@ TEST(WizardFlow, GlideOnTheClock) {
       {"positions take effect at once", Install(), "enter | pos:40 | pos:30 | pos:41",
        "options:0 page:1 start(C:\\Tessaly,1) bar:40 bar:41"},
   });
+}
+
+// The uninstall dialog: confirm (with or without the data box), uninstalling, done. Giving up
+// before the start asks nothing; once started, nothing closes it until it is done.
+TEST(WizardFlow, UninstallDialog) {
+  ExpectRows({
+      {"the uninstall button starts", Uninstall(), "click:btn_uninstall | pos:42 | report:100,100 | click:btn_uninstalled",
+       "page:1 uninstall(0) bar:42 bar:100 page:2 finish(0) close"},
+      {"with the browsing data", Uninstall(), "tick:checkbox_delete_user_data=1 | enter", "page:1 uninstall(1)"},
+      {"ticked and unticked again", Uninstall(),
+       "tick:checkbox_delete_user_data=1 | tick:checkbox_delete_user_data=0 | click:btn_uninstall", "page:1 uninstall(0)"},
+      {"a focused button takes Enter itself", Uninstall(), "enter-focused", ""},
+      {"the cancel button", Uninstall(), "click:btn_cancel | click:btn_uninstall | esc", "cancel() close"},
+      {"the close button", Uninstall(), "click:btn_close | click:btn_close", "cancel() close"},
+      {"Escape", Uninstall(), "esc | enter", "cancel() close"},
+      {"the system's close", Uninstall(), "sysclose | sysclose", "cancel() close"},
+      {"nothing closes it while uninstalling", Uninstall(),
+       "enter | esc | sysclose | click:btn_close | click:btn_cancel | click:btn_uninstall | enter | enter-focused",
+       "page:1 uninstall(0)"},
+      {"the done page, Enter", Uninstall(), "enter | pos:100 | enter | enter", "page:1 uninstall(0) bar:100 page:2 finish(0) close"},
+      {"the done page, Escape", Uninstall(), "enter | pos:100 | esc", "page:1 uninstall(0) bar:100 page:2 finish(0) close"},
+      {"the done page, the close button", Uninstall(), "enter | pos:100 | click:btn_close | sysclose",
+       "page:1 uninstall(0) bar:100 page:2 finish(0) close"},
+      {"the done page, the system's close", Uninstall(), "enter | pos:100 | sysclose", "page:1 uninstall(0) bar:100 page:2 finish(0) close"},
+      {"progress before the start is kept", Uninstall(), "report:100,100 | click:btn_uninstalled | enter",
+       "page:1 uninstall(0) bar:100 page:2"},
+      {"and gone when the user gives up", Uninstall(), "pos:100 | esc | pos:100", "cancel() close"},
+      {"the bar glides and never goes back", Uninstall(), "enter | report:40,42 | wait:1000 | pos:30 | pos:41",
+       "page:1 uninstall(0) bar:40 bar:41 bar:42"},
+  });
+}
+
+TEST(WizardFlow, UninstallPercentTipAndCloseButton) {
+  int dots = 0;
+  FlowRun run(Uninstall(), dots);
+  auto closeShown = [&] {
+    for (auto it = run.Effects().rbegin(); it != run.Effects().rend(); ++it)
+      if (it->kind == Effect::kSetVisible && std::wstring(it->control) == L"btn_close") return it->flag ? 1 : 0;
+    return -1;  // as the skin has it
+  };
+  EXPECT_EQ(closeShown(), -1);
+  EXPECT_TRUE([&] {
+    for (const Effect& e : run.Effects())
+      if (e.kind == Effect::kSetChecked && std::wstring(e.control) == L"checkbox_delete_user_data" && !e.flag) return true;
+    return false;
+  }()) << "the data box starts unticked";
+  run.Step("enter");
+  EXPECT_EQ(closeShown(), 0) << "no close control while uninstalling";
+  EXPECT_EQ(run.TextOf(L"un_progress_pos"), L"0%");
+  run.Script("report:40,42 | wait:400");
+  EXPECT_EQ(run.TextOf(L"un_progress_pos"), L"42%");
+  run.Step("wait:600");  // the skin's "正在卸载" gains its first dot after a second
+  EXPECT_EQ(run.TextOf(L"label_uninstall_tip"), L"正在卸载 .");
+  run.Step("pos:250");
+  EXPECT_EQ(run.TextOf(L"un_progress_pos"), L"100%");
+  EXPECT_EQ(closeShown(), 1) << "the done page closes again";
+  EXPECT_EQ(run.Flow().Page(), WizardPage::kFinish);
 }
 
 TEST(WizardFlow, TipCyclesEverySecondWhileInstalling) {

@@ -1,6 +1,6 @@
-// Demo installer host: loads dialoglib.dll from its own folder, shows the install wizard (or the
-// update dialog with --update) and fakes an installation on a worker thread that reports
-// progress. --auto DIR walks through the wizard by itself and saves a picture of every page;
+// Demo installer host: loads dialoglib.dll from its own folder, shows the install wizard (the
+// update dialog with --update, the uninstall dialog with --uninstall) and fakes the work on a
+// worker thread that reports progress. --auto DIR walks through the wizard by itself and saves a picture of every page;
 // --suffix TEXT is added to the pictures' names (the demo tells the display scales apart so).
 #include <windows.h>
 #include <knownfolders.h>
@@ -21,6 +21,7 @@ constexpr int64_t kNeededBytes = 350LL * 1024 * 1024;
 struct Exports {
   ShowInstallDialogFunc showInstall = nullptr;
   ShowUpdateDialogFunc showUpdate = nullptr;
+  ShowUninstallDialogFunc showUninstall = nullptr;
   UpdateProgressFunc updateProgress = nullptr;
 };
 
@@ -76,13 +77,35 @@ void OnStartUpdate() {
   });
 }
 
+// A pretend uninstallation: a person sees the bar glide; the walk-through holds it at 42 % for
+// its picture.
+void OnStartUninstall(int32_t options) {
+  std::printf("host: uninstall, delete the browsing data: %s\n",
+              (options & DIALOGLIB_UNINSTALL_DELETE_USER_DATA) != 0 ? "yes" : "no");
+  g_worker = std::thread([] {
+    if (::WaitForSingleObject(g_resumeProgress, 0) == WAIT_OBJECT_0) {  // a person watches it glide
+      g_exports.updateProgress(20, 42);
+      ::Sleep(5000);
+      g_exports.updateProgress(60, 100);
+    } else {  // the walk-through's picture at 42 %
+      g_exports.updateProgress(42, 42);
+      ::WaitForSingleObject(g_resumeProgress, 20000);
+    }
+    g_exports.updateProgress(100, 100);
+    std::printf("progress 100\n");
+    ::SetEvent(g_progressDone);
+  });
+}
+
 void OnFinish(bool launch) { std::printf("host: finished, launch browser: %s\n", launch ? "yes" : "no"); }
+
+enum class Dialog { kInstall, kUpdate, kUninstall };
 
 // The walk-through: every wait is bounded; a step that does not happen ends the walk with an error.
 class Walkthrough {
  public:
-  Walkthrough(std::wstring folder, std::wstring suffix, bool update)
-      : folder_(std::move(folder)), suffix_(std::move(suffix)), update_(update) {}
+  Walkthrough(std::wstring folder, std::wstring suffix, Dialog dialog)
+      : folder_(std::move(folder)), suffix_(std::move(suffix)), update_(dialog == Dialog::kUpdate), dialog_(dialog) {}
 
   int Run() {
     wizard_driver::UseDisplayPixels();  // the pictures in the wizard's own pixels at every scale
@@ -91,6 +114,7 @@ class Walkthrough {
     if (!wizard_driver::WaitUntil([&] { return wizard_driver::ShowsLogo(wizard); }, 10000, 50))
       return Fail("the wizard was not painted");
     wizard_driver::Pause(300);
+    if (dialog_ == Dialog::kUninstall) return Uninstall(wizard);
     if (!update_) {
       if (!Save(wizard, L"page0.png")) return 1;
       wizard_driver::Click(wizard, wizard_driver::kShowMoreButton);
@@ -132,6 +156,23 @@ class Walkthrough {
   }
 
  private:
+  // Confirm (the box ticked), uninstalling at 42 %, done; "完成" ends it.
+  int Uninstall(HWND window) {
+    if (!Save(window, L"uninstall0_confirm.png")) return 1;
+    wizard_driver::Click(window, wizard_driver::kDeleteUserDataBox);
+    wizard_driver::Click(window, wizard_driver::kUninstallButton);
+    wizard_driver::Pause(1500);  // the glide to 42 and a dot of the tip
+    if (!Save(window, L"uninstall1_uninstalling.png")) return 1;
+    ::SetEvent(g_resumeProgress);
+    if (!wizard_driver::WaitUntil([] { return ::WaitForSingleObject(g_progressDone, 0) == WAIT_OBJECT_0; }, 30000))
+      return Fail("the progress did not end");
+    wizard_driver::Pause(800);
+    if (!Save(window, L"uninstall2_done.png")) return 1;
+    wizard_driver::Click(window, wizard_driver::kUninstalledButton);
+    if (!wizard_driver::WaitUntil([&] { return !::IsWindow(window); }, 5000)) return Fail("the dialog did not close");
+    return 0;
+  }
+
   bool Save(HWND wizard, const std::wstring& name) {
     wizard_driver::Picture picture;
     const size_t dot = name.rfind(L'.');
@@ -155,23 +196,26 @@ class Walkthrough {
   std::wstring folder_;
   std::wstring suffix_;
   bool update_;
+  Dialog dialog_;
 };
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  bool update = false;
+  Dialog dialog = Dialog::kInstall;
   std::wstring autoFolder, suffix;
   for (int i = 1; i < argc; ++i) {
     std::wstring arg = argv[i];
     if (arg == L"--update") {
-      update = true;
+      dialog = Dialog::kUpdate;
+    } else if (arg == L"--uninstall") {
+      dialog = Dialog::kUninstall;
     } else if (arg == L"--auto" && i + 1 < argc) {
       autoFolder = argv[++i];
     } else if (arg == L"--suffix" && i + 1 < argc) {
       suffix = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: demo_host [--update] [--auto DIR [--suffix TEXT]]\n");
+      std::fprintf(stderr, "usage: demo_host [--update|--uninstall] [--auto DIR [--suffix TEXT]]\n");
       return 2;
     }
   }
@@ -184,8 +228,10 @@ int wmain(int argc, wchar_t** argv) {
   }
   g_exports.showInstall = reinterpret_cast<ShowInstallDialogFunc>(::GetProcAddress(library, "ShowInstallDialog"));
   g_exports.showUpdate = reinterpret_cast<ShowUpdateDialogFunc>(::GetProcAddress(library, "ShowUpdateDialog"));
+  g_exports.showUninstall =
+      reinterpret_cast<ShowUninstallDialogFunc>(::GetProcAddress(library, "ShowUninstallDialog"));
   g_exports.updateProgress = reinterpret_cast<UpdateProgressFunc>(::GetProcAddress(library, "UpdateProgress"));
-  if (!g_exports.showInstall || !g_exports.showUpdate || !g_exports.updateProgress) {
+  if (!g_exports.showInstall || !g_exports.showUpdate || !g_exports.showUninstall || !g_exports.updateProgress) {
     std::fprintf(stderr, "dialoglib.dll lacks an export\n");
     return 1;
   }
@@ -196,12 +242,15 @@ int wmain(int argc, wchar_t** argv) {
   std::thread walker;
   if (!autoFolder.empty()) {
     ::CreateDirectoryW(autoFolder.c_str(), nullptr);
-    walker = std::thread([&] { walkResult = Walkthrough(autoFolder, suffix, update).Run(); });
+    walker = std::thread([&] { walkResult = Walkthrough(autoFolder, suffix, dialog).Run(); });
   }
 
-  int32_t result = update ? g_exports.showUpdate(OnStartUpdate, OnFinish, true)
-                          : g_exports.showInstall(OnCancel, OnStartInstall, OnFinish, DefaultInstallPath().c_str(),
-                                                  DIALOGLIB_OPTION_TASKBAR_SHORTCUT, true, kNeededBytes);
+  int32_t result = dialog == Dialog::kUpdate    ? g_exports.showUpdate(OnStartUpdate, OnFinish, true)
+                   : dialog == Dialog::kUninstall ? g_exports.showUninstall(OnCancel, OnStartUninstall, OnFinish)
+                                                  : g_exports.showInstall(OnCancel, OnStartInstall, OnFinish,
+                                                                          DefaultInstallPath().c_str(),
+                                                                          DIALOGLIB_OPTION_TASKBAR_SHORTCUT, true,
+                                                                          kNeededBytes);
   std::printf("dialog returned %d\n", result);
   ::SetEvent(g_resumeProgress);
   if (g_worker.joinable()) g_worker.join();

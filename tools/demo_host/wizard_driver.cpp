@@ -70,9 +70,12 @@ void UseDisplayPixels() {
   if (set) set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)));  // per-monitor v2
 }
 
-int PictureDpi(int width) { return (width * 96 + 291) / 582; }
+int PictureDpi(int width, int designWidth) { return (width * 96 + designWidth / 2) / designWidth; }
 
-int WizardDpi(HWND wizard) { return PictureDpi(ClientSize(wizard).cx); }
+int WizardDpi(HWND wizard) {
+  const SIZE client = ClientSize(wizard);
+  return PictureDpi(client.cx, client.cy > client.cx ? 312 : 582);
+}
 
 int Scaled(int value, int dpi) { return (2 * value * dpi + 96) / 192; }
 
@@ -179,7 +182,9 @@ bool ShowsLogo(HWND wizard) {
   Picture picture;
   if (!CaptureClient(wizard, &picture) || picture.height < 200) return false;
   // The left part of the logo's blue disc.
-  const POINT disc = Scaled(kLogoDisc, PictureDpi(picture.width));
+  const bool uninstall = picture.height > picture.width;
+  const POINT disc =
+      Scaled(uninstall ? kUninstallLogoDisc : kLogoDisc, PictureDpi(picture.width, uninstall ? 312 : 582));
   uint32_t p = picture.At(disc.x, disc.y);
   int r = (p >> 16) & 0xFF, b = p & 0xFF;
   return b - r > 80;

@@ -26,6 +26,14 @@ constexpr POINT kStartBrowserBox{312, 441};
 constexpr POINT kFinishButton{291, 276};
 constexpr POINT kLogo{291, 135};  // a plain control: clicking it only takes the focus
 constexpr POINT kLogoDisc{240, 135};  // blue in the logo's disc
+// The uninstall dialog (312 x 422 at 100 %): the confirm page's box and buttons, the done
+// page's button, the close button of its title strip.
+constexpr POINT kUninstallCloseButton{296, 13};
+constexpr POINT kDeleteUserDataBox{100, 272};
+constexpr POINT kUninstallButton{109, 370};
+constexpr POINT kCancelUninstallButton{202, 370};
+constexpr POINT kUninstalledButton{155, 371};
+constexpr POINT kUninstallLogoDisc{105, 125};
 // A row of pixels through the middle of the progress track, x from 26 to 555.
 constexpr int kProgressTrackY = 313;
 constexpr int kProgressTrackLeft = 26;
@@ -47,9 +55,10 @@ HWND WaitForWizard(DWORD timeoutMs);
 // to 96 DPI from a scaled wizard.
 void UseDisplayPixels();
 
-// The wizard's display scale in DPI, read from its client width (582 at 96 DPI).
+// The wizard's display scale in DPI, read from its client width (582 at 96 DPI; 312 for the
+// uninstall dialog, the one taller than wide).
 int WizardDpi(HWND wizard);
-int PictureDpi(int width);
+int PictureDpi(int width, int designWidth = 582);
 // A point of the 100 % layout in the client pixels of a wizard at dpi: each coordinate
 // rounded as the kit rounds edges (halves up); the centre of the pixel at that edge.
 POINT Scaled(POINT at, int dpi);

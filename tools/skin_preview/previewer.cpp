@@ -15,7 +15,6 @@
 #include "kit/win/dpi_awareness.h"
 #include "preview_window.h"
 #include "skin_check_run.h"
-#include "uninstall_preview_window.h"
 #include "wizard_driver.h"
 
 namespace skin_preview {
@@ -41,11 +40,19 @@ void PostToHost(UINT message) {
 void OnCancel() {}
 void OnStartInstall(const wchar_t*, int32_t) { PostToHost(kMsgStartProgress); }
 void OnStartUpdate() { PostToHost(kMsgStartProgress); }
+void OnStartUninstall(int32_t) { PostToHost(kMsgStartProgress); }
 void OnFinish(bool) {}
 
-// The uninstall window's pages are shown from the skin's second root, without the wizard's code.
+// The uninstall dialog's pages, from the skin's second root, with the uninstall dialog's code.
 bool IsUninstallPage(Page page) {
   return page == Page::kUninstall || page == Page::kUninstalling || page == Page::kUninstalled;
+}
+// The uninstalling page as a designer sees it first: the bar and the percentage part way.
+constexpr int32_t kUninstallingShown = 42;
+
+const dialoglib::FlowTable* FlowOf(Page page) {
+  if (IsUninstallPage(page)) return &dialoglib::kUninstallFlow;
+  return page == Page::kUpdate ? &dialoglib::kUpdateFlow : &dialoglib::kInstallFlow;
 }
 
 void PrintReport(const std::string& text) {
@@ -138,9 +145,10 @@ class Previewer {
     return report.exitCode;
   }
 
-  dialoglib::DialogSettings Settings(bool update) const {
+  dialoglib::DialogSettings Settings(const dialoglib::FlowTable* flow) const {
     dialoglib::DialogSettings settings;
-    settings.updateMode = update;
+    settings.flow = flow;
+    settings.startUninstallCallback = OnStartUninstall;
     settings.cancelCallback = OnCancel;
     settings.startInstallCallback = OnStartInstall;
     settings.finishCallback = OnFinish;
@@ -162,11 +170,11 @@ class Previewer {
       return false;
     }
     if (!RootBuilds(*skin, page)) {
-      PrintReport("skin_preview: the skin builds no window: the wizard would show \"加载资源文件失败\"\n");
+      PrintReport("skin_preview: the skin builds no window: the wizard would show \"加载资源文件失败\"
+");
       return false;
     }
-    if (IsUninstallPage(page)) return ShowUninstall(page, std::move(skin));
-    auto* window = new PreviewWindow(Settings(page == Page::kUpdate), std::move(skin));
+    auto* window = new PreviewWindow(Settings(FlowOf(page)), std::move(skin));
     HRESULT failure = S_OK;
     HWND hwnd = dialoglib::CreateDialogWindow(window, failure);
     if (hwnd == nullptr) {
@@ -189,37 +197,17 @@ class Previewer {
       case Page::kFinish:
         window->ClickControl(dialoglib::controls::kInstallButton.name);
         break;
+      case Page::kUninstalling:
+      case Page::kUninstalled:
+        window->ClickControl(dialoglib::kUninstallSkin.startButton);
+        if (progress == 0) progress = page == Page::kUninstalling ? kUninstallingShown : 100;
+        break;
       default:
         break;
     }
     if (progress > 0) window->ReportPosition(progress);
     if (page == Page::kFinish) window->ReportPosition(100);
     return true;
-  }
-
-  bool ShowUninstall(Page page, std::unique_ptr<skin_tools::SkinFiles> skin) {
-    const int index = page == Page::kUninstall ? 0 : page == Page::kUninstalling ? 1 : 2;
-    auto* window = new UninstallPreviewWindow(index, std::move(skin));
-    HWND hwnd = window->CreateHidden();
-    if (hwnd == nullptr) {
-      PrintReport("skin_preview: error: the uninstall window could not be created\n");
-      return false;
-    }
-    uninstall_ = window;
-    ApplyScale(hwnd);
-    window->CenterWindow();
-    window->ShowWindow(SW_SHOWNORMAL);
-    return true;
-  }
-
-  // A rebuild of the uninstall window: the new one shown before the old one goes.
-  void RebuildUninstall() {
-    UninstallPreviewWindow* old = uninstall_;
-    if (!Show(options_.page, 0)) return;
-    if (old != nullptr && old != uninstall_) {
-      old->Replaced();
-      ::DestroyWindow(old->Hwnd());
-    }
   }
 
   // The wizard's pages follow the display scale of its window; here the scale is the one asked
@@ -240,6 +228,11 @@ class Previewer {
   // The page the wizard shows now, to come back to after a rebuild.
   Page CurrentPage() const {
     const dialoglib::WizardFlow& flow = window_->Flow();
+    if (flow.Table().kind == dialoglib::FlowKind::kUninstall) {
+      return flow.Page() == dialoglib::WizardPage::kConfiguration ? Page::kUninstall
+             : flow.Page() == dialoglib::WizardPage::kProgress    ? Page::kUninstalling
+                                                                  : Page::kUninstalled;
+    }
     if (flow.UpdateMode()) return flow.Page() == dialoglib::WizardPage::kFinish ? Page::kFinish : Page::kUpdate;
     switch (flow.Page()) {
       case dialoglib::WizardPage::kProgress:
@@ -266,11 +259,6 @@ class Previewer {
       return;
     }
     const DWORD checked = ::GetTickCount();
-    if (IsUninstallPage(options_.page)) {
-      RebuildUninstall();
-      PrintReport("skin_preview: checked in " + std::to_string(checked - started) + " ms\n");
-      return;
-    }
     Page page = options_.page;
     int32_t progress = 0;
     PreviewWindow* old = Alive() ? window_ : nullptr;
@@ -299,7 +287,7 @@ class Previewer {
       window_ = kept;
     }
     if (!shown) return;
-    if (progressTarget_ > progress && page != Page::kFinish) StartProgress();
+    if (progressTarget_ > progress && page != Page::kFinish && page != Page::kUninstalled) StartProgress();
     PrintReport("skin_preview: checked in " + std::to_string(checked - started) + " ms, shown in " +
                 std::to_string(painted - checked) + " ms\n");
   }
@@ -324,17 +312,15 @@ class Previewer {
   }
 
   int Shot() {
-    kit::NativeWindow* shown = uninstall_ != nullptr ? static_cast<kit::NativeWindow*>(uninstall_) : window_;
-    HWND hwnd = shown->Hwnd();
+    HWND hwnd = window_->Hwnd();
     // The picture is taken from the screen: centred again, as the wizard centres itself, since
     // a page may have grown the window (the options panel) past the screen's bottom edge.
-    shown->CenterWindow();
+    window_->CenterWindow();
     ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     wizard_driver::Pause(kShotSettleMs);
     wizard_driver::Picture picture;
     const bool saved = wizard_driver::CaptureClient(hwnd, &picture) && wizard_driver::SavePng(picture, options_.shotFile);
     if (!saved) PrintReport("skin_preview: error: cannot save " + kit::WideToUtf8(options_.shotFile) + "\n");
-    if (uninstall_ != nullptr) uninstall_->Replaced();  // the picture's end posts no quit
     ::DestroyWindow(hwnd);
     DropQuit();
     return saved ? 0 : 1;
@@ -343,7 +329,6 @@ class Previewer {
   PreviewOptions options_;
   HWND host_ = nullptr;
   PreviewWindow* window_ = nullptr;
-  UninstallPreviewWindow* uninstall_ = nullptr;  // the uninstall window, when its page is shown
   std::string signature_;
   POINT place_{};
   bool hasPlace_ = false;

@@ -127,6 +127,7 @@ inline std::string FlowRun::Describe(const dialoglib::Effect& e) {
       switch (e.call) {
         case HostCall::kCancel: out << "cancel()"; break;
         case HostCall::kStartUpdate: out << "update()"; break;
+        case HostCall::kStartUninstall: out << "uninstall(" << e.value << ")"; break;
         case HostCall::kStartInstall: out << "start(" << kit::WideToUtf8(e.text) << "," << e.value << ")"; break;
         case HostCall::kFinish: out << "finish(" << e.flag << ")"; break;
       }

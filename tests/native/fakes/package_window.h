@@ -24,13 +24,13 @@ struct PackageWindow {
 
   // The window attribute "size" asks the host for the client size at the scale; the tree gets
   // that size as a real window's WM_SIZE would give it.
-  explicit PackageWindow(int dpi = kit::kDesignDpi) {
+  explicit PackageWindow(int dpi = kit::kDesignDpi, const wchar_t* rootLayout = L"install.xml") {
     pm.SetHost(&host);
     pm.SetTextMetrics(&metrics);
     pm.SetImageSource(&source);
     pm.SetScale(kit::Scale(dpi));
     kit::LayoutBuilder builder;
-    root = builder.Create(L"install.xml", source, nullptr, &pm);
+    root = builder.Create(rootLayout, source, nullptr, &pm);
     if (root != nullptr) {
       pm.SetClientSize(host.resized);
       pm.AttachRoot(root);
