@@ -70,7 +70,10 @@ unsigned WizardAnnotator::AnnotatedStates(const kit::Control& control) const {
 }
 
 std::wstring WizardAnnotator::AccessibleDescription(const kit::Control& control) const {
-  if (control.Manager() == nullptr) return std::wstring();
+  // Other controls of the window are found from its root, which the control reaches through its
+  // parents.
+  kit::Control* root = const_cast<kit::Control*>(&control);
+  while (root->Parent() != nullptr) root = root->Parent();
   // The uninstall dialog's default buttons are described by their page's text, as a message box's
   // question is read with its focused button: the question when the window opens, "卸载完成" at
   // the end.
@@ -78,14 +81,12 @@ std::wstring WizardAnnotator::AccessibleDescription(const kit::Control& control)
                             : control.Name() == uninstall_controls::kDoneButton.name    ? uninstall_controls::kDoneText.name
                                                                                          : nullptr;
   if (pageText != nullptr) {
-    const kit::Control* text = control.Manager()->FindControl(pageText);
+    const kit::Control* text = root->FindByName(pageText);
     return text != nullptr ? text->GetText() : std::wstring();
   }
   // The space labels beside the path box answer what is typed into it; a screen reader reads a
   // text box's description with it, and its changes while the focus stays there.
   if (control.Name() != controls::kPathBox.name) return std::wstring();
-  kit::Control* root = const_cast<kit::Control*>(&control);
-  while (root->Parent() != nullptr) root = root->Parent();
   std::wstring description;
   for (const wchar_t* label : {controls::kNeedSpaceLabel.name, controls::kAvailableSpaceLabel.name}) {
     if (const kit::Control* c = root->FindByName(label)) description += c->GetText();
