@@ -17,8 +17,10 @@ xvfb_pid=""
 if [ -z "${DISPLAY:-}" ] || [ "${TESSALY_OWN_DISPLAY:-}" = 1 ]; then
   read -r DISPLAY xvfb_pid < <("$here/xvfb.sh") || exit 1
   export DISPLAY
+  # The prefix's wineserver and desktop live a moment longer than the program: they end before
+  # the screen they show on, so the next program in this prefix finds no desktop on a dead
+  # screen. Also when CTest stops the run at its time limit: no server outlives its test.
+  trap 'timeout 30 wineserver -w; kill "$xvfb_pid" 2>/dev/null' EXIT
+  trap 'exit 143' TERM INT
 fi
 timeout --kill-after=10 "$limit" /usr/lib/wine/wine64 "$@"
-rc=$?
-[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-exit $rc
