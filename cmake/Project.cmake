@@ -72,21 +72,33 @@ function(tessaly_wine_test name)
 endfunction()
 
 # Registers a CTest entry that runs an already defined Windows target under Wine. With DPI, the
-# program runs on a display of that DPI: a prefix of its own (made on first use) whose LogPixels
-# says so, so the build folder's shared prefix always stays at 96; the program sees TESSALY_DPI.
+# program runs on a display of that DPI: its prefix's LogPixels says so; the program sees
+# TESSALY_DPI.
 function(tessaly_add_wine_run testname target)
   cmake_parse_arguments(T "" "TIMEOUT;DPI" "ARGS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  if(T_DPI)
-    set(environment "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-dpi${T_DPI}.wineprefix;TESSALY_DPI=${T_DPI}")
-  else()
-    set(environment "WINEPREFIX=${CMAKE_BINARY_DIR}/wine.wineprefix")
-  endif()
   add_test(NAME ${testname}
            COMMAND ${TESSALY_ROOT}/scripts/wine-run.sh --timeout ${T_TIMEOUT} $<TARGET_FILE:${target}> ${T_ARGS})
-  set_tests_properties(${testname} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
+  set_tests_properties(${testname} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  tessaly_wine_environment(${testname} DPI ${T_DPI})
+endfunction()
+
+# Gives a test that runs Windows programs a Wine prefix of its own (wine/<test>.wineprefix,
+# copied from the build folder's wine.wineprefix on first use, see scripts/wine-prefix.sh) and a
+# private Xvfb per program: no two tests share a wineserver, a desktop or a screen, so CTest may
+# run them side by side. With DPI, the prefix is one whose LogPixels says that DPI.
+function(tessaly_wine_environment testname)
+  cmake_parse_arguments(T "" "DPI" "" ${ARGN})
+  set(prefix_dir ${CMAKE_BINARY_DIR}/wine)
+  set(environment "TESSALY_WINE_TEMPLATE=${CMAKE_BINARY_DIR}/wine.wineprefix;TESSALY_OWN_DISPLAY=1")
+  if(T_DPI)
+    list(APPEND environment "WINEPREFIX=${prefix_dir}/${testname}-dpi${T_DPI}.wineprefix" "TESSALY_DPI=${T_DPI}")
+  else()
+    list(APPEND environment "WINEPREFIX=${prefix_dir}/${testname}.wineprefix")
+  endif()
+  set_tests_properties(${testname} PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
 # Copies dialoglib.dll beside a host program on every build, not only when the program relinks:

@@ -4,6 +4,10 @@
 # CTest suite under one Xvfb. A build that fails counts as one failed test, and its tests are
 # not run. The last line is always "N passed, N failed"; the exit code is 0 only when nothing
 # failed.
+# Each Windows test has a Wine prefix and an Xvfb of its own (cmake/Project.cmake,
+# tessaly_wine_environment), so the win64 tests run side by side like the others: TEST_JOBS of
+# them at once (default: one more than the cores, as Wine tests spend part of their time waiting
+# for a window to come up). Each step prints how long it took.
 # BUILD_ROOT picks the folder of the build trees (default: build/ in the repository).
 set -uo pipefail
 exec </dev/null
@@ -12,6 +16,8 @@ cd "$root"
 BUILD_ROOT=$(realpath -m "${BUILD_ROOT:-$root/build}")
 export BUILD_ROOT
 logs="$BUILD_ROOT/logs"
+jobs=${TEST_JOBS:-$(( $(nproc) + 1 ))}
+started=$SECONDS
 
 passed=0
 failed=0
@@ -19,6 +25,7 @@ summary() {
   echo "$passed passed, $failed failed"
 }
 
+step=$SECONDS
 if ! bash scripts/setup.sh; then
   echo "test.sh: installing the packages failed" >&2
   failed=$((failed + 1))
@@ -26,6 +33,7 @@ if ! bash scripts/setup.sh; then
   exit 1
 fi
 mkdir -p "$logs"
+echo "== packages checked ($((SECONDS - step)) s)"
 
 targets=(native win64 win32)
 [ -f fuzz/CMakeLists.txt ] && targets+=(fuzz)
@@ -70,25 +78,30 @@ count_results() {
 
 for t in "${targets[@]}"; do
   echo "== build $t"
+  step=$SECONDS
   if ! bash scripts/build.sh "$t" >"$logs/build-$t.log" 2>&1; then
     tail -n 40 "$logs/build-$t.log"
     echo "test.sh: build $t failed (full log: $logs/build-$t.log)"
     failed=$((failed + 1))
     continue
   fi
+  echo "== built $t ($((SECONDS - step)) s)"
   dir="$BUILD_ROOT/$t"
-  ctest_args=(--output-on-failure)
-  case "$t" in
-    win64)
-      # The prefix is made once here, so no test spends its time limit creating it.
-      WINEPREFIX="$dir/wine.wineprefix" bash scripts/wine-prefix.sh
-      ;;  # one Wine test at a time: they share the prefix and the display
-    *) ctest_args+=(-j2) ;;
-  esac
+  if [ "$t" = win64 ]; then
+    # The template prefix that each test's own prefix is copied from is made once here, so no
+    # test spends its time limit creating it.
+    step=$SECONDS
+    WINEPREFIX="$dir/wine.wineprefix" bash scripts/wine-prefix.sh
+    echo "== Wine prefix ready ($((SECONDS - step)) s)"
+  fi
   echo "== test $t"
-  (cd "$dir" && ctest "${ctest_args[@]}") 2>&1 | tee "$logs/ctest-$t.log"
+  step=$SECONDS
+  (cd "$dir" && ctest --output-on-failure -j "$jobs") 2>&1 | tee "$logs/ctest-$t.log"
   count_results "$logs/ctest-$t.log" "${PIPESTATUS[0]}"
+  echo "== tested $t ($((SECONDS - step)) s)"
 done
+
+echo "== all steps took $((SECONDS - started)) s"
 
 summary
 [ "$failed" -eq 0 ]
