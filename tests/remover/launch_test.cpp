@@ -130,22 +130,30 @@ Record ReadRecord(const fs::path& folder) {
 struct RunResult {
   bool finished = false;
   DWORD exitCode = 0xFFFFFFFF;
-  DWORD processesStarted = 0;  // by the launcher, itself and Wine's desktop not counted
+  DWORD processesStarted = 0;  // programs outside the Windows folder, the launcher itself not counted
 };
 
-// Wine's desktop process (explorer.exe) is started by the first program that needs a desktop,
-// which can be the launcher; it is Wine's, not the launcher's doing.
-bool IsWineDesktop(DWORD pid) {
+// The image of a running process; empty while it has none to tell (or is gone).
+std::wstring ImageOf(DWORD pid) {
   const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-  if (!process) {
-    return false;
-  }
+  if (!process) return std::wstring();
   wchar_t name[MAX_PATH] = {};
   DWORD length = MAX_PATH;
   const bool named = QueryFullProcessImageNameW(process, 0, name, &length);
   CloseHandle(process);
-  const std::wstring suffix = L"\\explorer.exe";
-  return named && length >= suffix.size() && _wcsicmp(name + length - suffix.size(), suffix.c_str()) == 0;
+  return named ? std::wstring(name, length) : std::wstring();
+}
+
+// Wine starts programs of its own in the job while it brings up a desktop for the launcher (its
+// desktop, explorer.exe, and short-lived helpers that never show an image name): they lie in the
+// Windows folder, or have no image at all. What the launcher starts is a program the tests placed.
+bool IsPlacedProgram(const std::wstring& image) {
+  static const std::wstring windows = [] {
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = GetSystemWindowsDirectoryW(folder, MAX_PATH);
+    return std::wstring(folder, length) + L"\\";
+  }();
+  return !image.empty() && _wcsnicmp(image.c_str(), windows.c_str(), windows.size()) != 0;
 }
 
 // Runs the launcher in a job and follows the job's process messages, bounded, until the launcher
@@ -181,22 +189,33 @@ RunResult RunRemover(const std::wstring& exe, const std::wstring& arguments, con
   ResumeThread(process.hThread);
 
   std::set<DWORD> running = {process.dwProcessId};
+  // Started, but without an image name yet: looked at again while they run.
+  std::set<DWORD> unnamed;
+  const auto classify = [&](DWORD pid) {
+    const std::wstring image = ImageOf(pid);
+    if (image.empty()) return false;
+    if (IsPlacedProgram(image)) ++result.processesStarted;
+    return true;
+  };
   const ULONGLONG deadline = GetTickCount64() + kRunLimitMs;
   while (!running.empty()) {
     const ULONGLONG now = GetTickCount64();
+    if (now >= deadline) break;
     DWORD message = 0;
     ULONG_PTR key = 0;
     LPOVERLAPPED detail = nullptr;
-    if (now >= deadline ||
-        !GetQueuedCompletionStatus(port, &message, &key, &detail, static_cast<DWORD>(deadline - now))) {
-      break;
+    const DWORD wait = unnamed.empty() ? static_cast<DWORD>(deadline - now) : 20;
+    if (!GetQueuedCompletionStatus(port, &message, &key, &detail, wait)) {
+      for (auto it = unnamed.begin(); it != unnamed.end();) it = classify(*it) ? unnamed.erase(it) : std::next(it);
+      continue;
     }
     const DWORD pid = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(detail));
-    if (message == JOB_OBJECT_MSG_NEW_PROCESS && pid != process.dwProcessId && !IsWineDesktop(pid)) {
-      ++result.processesStarted;
+    if (message == JOB_OBJECT_MSG_NEW_PROCESS && pid != process.dwProcessId) {
       running.insert(pid);
+      if (!classify(pid)) unnamed.insert(pid);
     } else if (message == JOB_OBJECT_MSG_EXIT_PROCESS || message == JOB_OBJECT_MSG_ABNORMAL_EXIT_PROCESS) {
       running.erase(pid);
+      unnamed.erase(pid);
     }
   }
   result.finished = running.empty();
