@@ -151,8 +151,9 @@ TEST_F(Scale, EveryPageDrawsItsPartsAtTheScaledPositions) {
   // Options panel: separator, path box frame and fill, ticked taskbar box.
   wd::Click(wizard, wd::kShowMoreButton);
   ASSERT_TRUE(wd::WaitUntil([&] { return wd::ClientSize(wizard).cy == At(462); }, 5000));
-  wd::Pause(300);
-  EXPECT_EQ(Pixel(wizard, {300, 361}), 0xE9E9E9u) << "separator";
+  // The grown window may have moved up to stay on the screen: its panel shows once repainted there.
+  EXPECT_TRUE(wd::WaitUntil([&] { return Pixel(wizard, {300, 361}) == 0xE9E9E9u; }, 5000))
+      << "separator: " << std::hex << Pixel(wizard, {300, 361});
   EXPECT_EQ(Pixel(wizard, {91, 418}), 0xE0E0E0u) << "path box, left border";
   EXPECT_EQ(Pixel(wizard, {480, 394}), 0xFAFAFAu) << "path box, inside";
   EXPECT_TRUE(IsBlue(Pixel(wizard, {33, 443}))) << "taskbar box ticked from the options";
