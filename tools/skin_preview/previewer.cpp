@@ -170,8 +170,7 @@ class Previewer {
       return false;
     }
     if (!RootBuilds(*skin, page)) {
-      PrintReport("skin_preview: the skin builds no window: the wizard would show \"加载资源文件失败\"
-");
+      PrintReport("skin_preview: the skin builds no window: the wizard would show \"加载资源文件失败\"\n");
       return false;
     }
     auto* window = new PreviewWindow(Settings(FlowOf(page)), std::move(skin));
@@ -251,7 +250,7 @@ class Previewer {
     const DWORD started = ::GetTickCount();
     PrintReport("skin_preview: the skin changed\n");
     const int status = Check();
-    const bool showing = window_ != nullptr || uninstall_ != nullptr;
+    const bool showing = window_ != nullptr;
     // An edit with errors leaves the last good picture; with none yet, it shows what it can.
     if (status == kUnreadable || (status == kErrors && showing)) {
       PrintReport(showing ? "skin_preview: keeping the last good picture\n"
