@@ -23,5 +23,9 @@ for t in "${targets[@]}"; do
     *) echo "build.sh: unknown target $t" >&2; exit 2 ;;
   esac
   cmake "${args[@]}" "${launcher[@]}" >/dev/null
-  cmake --build "$build_root/$t" -j "$jobs"
+  # The fuzz tree runs only its fuzzers: the rest of the project is not built again with the
+  # sanitizers there.
+  build_args=()
+  [ "$t" = fuzz ] && build_args=(--target fuzz_targets)
+  cmake --build "$build_root/$t" -j "$jobs" "${build_args[@]}"
 done
