@@ -358,10 +358,10 @@ TEST_F(Scale, TheUninstallDialogDrawsItsPagesAtTheScaledPositions) {
   wd::Click(window, wd::kUninstallButton);
   ASSERT_TRUE(wd::WaitUntil([] { return Log().uninstalls == 1; }, 5000));
   EXPECT_NE(api.updateProgress(42, 42), 0);
-  // The skin's slider shows the part done in its grey and the part to go in blue; 42 % of its
-  // 260 units from x = 26 ends at 135.
-  ASSERT_TRUE(wd::WaitUntil([&] { return IsBlue(Pixel(window, {140, 357})); }, 5000));
-  EXPECT_FALSE(IsBlue(Pixel(window, {130, 357})));
+  // The slider shows the part done in blue, as the install bar does, and the part to go in grey;
+  // 42 % of its 260 units from x = 26 ends at 135.
+  ASSERT_TRUE(wd::WaitUntil([&] { return IsBlue(Pixel(window, {130, 357})); }, 5000));
+  EXPECT_FALSE(IsBlue(Pixel(window, {140, 357})));
   EXPECT_NE(api.updateProgress(100, 100), 0);
   ASSERT_TRUE(wd::WaitUntil([&] { return IsGreen(Pixel(window, {125, 371})); }, 5000)) << "完成";
   EXPECT_FALSE(IsGreen(Pixel(window, {100, 371})));
