@@ -28,13 +28,6 @@ inline constexpr BoundControl<kit::Label> kDoneText{L"label_uninstalled"};
 inline constexpr BoundControl<kit::Button> kDoneButton{L"btn_uninstalled"};
 }  // namespace uninstall_controls
 
-// A bound control as data, for tables like the one below.
-template <class T>
-WizardControlInfo ControlInfo(const BoundControl<T>& control) {
-  return WizardControlInfo{control.name, T().ClassName(),
-                           [](const kit::Control& built) { return dynamic_cast<const T*>(&built) != nullptr; }};
-}
-
 // Every control above, in the order listed.
 const std::vector<WizardControlInfo>& UninstallControls();
 

@@ -44,6 +44,13 @@ struct WizardControlInfo {
   bool (*fits)(const kit::Control& control);
 };
 
+// A bound control as data, for the tables of bound controls.
+template <class T>
+WizardControlInfo ControlInfo(const BoundControl<T>& control) {
+  return WizardControlInfo{control.name, T().ClassName(),
+                           [](const kit::Control& built) { return dynamic_cast<const T*>(&built) != nullptr; }};
+}
+
 // Every control above, in the order listed.
 const std::vector<WizardControlInfo>& WizardControls();
 
