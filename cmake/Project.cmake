@@ -42,7 +42,16 @@ function(tessaly_use_gtest)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    tessaly_test_code(gtest)
+    tessaly_test_code(gtest_main)
   endif()
+endfunction()
+
+# Test programs' own code is built without optimisation: optimising the assertion macros costs
+# more compile time than all the tests take to run, and the code under test, which comes from
+# the libraries, keeps its release flags.
+function(tessaly_test_code target)
+  target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
 # A native unit test: runs directly.
@@ -50,6 +59,7 @@ function(tessaly_native_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   tessaly_use_gtest()
   add_executable(${name} ${T_SOURCES})
+  tessaly_test_code(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gtest_main)
   add_test(NAME ${name} COMMAND ${name})
 endfunction()
@@ -67,6 +77,7 @@ function(tessaly_wine_test name)
     list(APPEND T_SOURCES ${TESSALY_ROOT}/cmake/gtest_wmain.cpp)
   endif()
   add_executable(${name} ${T_SOURCES})
+  tessaly_test_code(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   tessaly_add_wine_run(${name} ${name} TIMEOUT ${T_TIMEOUT} ARGS ${T_ARGS})
 endfunction()

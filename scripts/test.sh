@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test, also on a fresh clone: installs the packages (scripts/setup.sh), builds the
 # native, win64 and win32 trees (and the fuzz tree when fuzz/ exists), and runs each tree's
-# CTest suite under one Xvfb. A build that fails counts as one failed test, and its tests are
+# CTest suite. The win64 tree goes first and the others are built beside its tests (see below);
+# their output follows the win64 tree's. A build that fails counts as one failed test, and its tests are
 # not run. The last line is always "N passed, N failed"; the exit code is 0 only when nothing
 # failed.
 # Each Windows test has a Wine prefix and an Xvfb of its own (cmake/Project.cmake,
@@ -76,14 +77,19 @@ count_results() {
   fi
 }
 
-for t in "${targets[@]}"; do
+# Builds one tree and runs its tests, printing each step and its time; writes the tree's
+# "passed failed" figures to $logs/result-<tree>. BUILD_NICENESS lowers the build's priority.
+run_tree() {
+  local t=$1 step dir
+  passed=0
+  failed=0
   echo "== build $t"
   step=$SECONDS
-  if ! bash scripts/build.sh "$t" >"$logs/build-$t.log" 2>&1; then
+  if ! nice -n "${BUILD_NICENESS:-0}" bash scripts/build.sh "$t" >"$logs/build-$t.log" 2>&1; then
     tail -n 40 "$logs/build-$t.log"
     echo "test.sh: build $t failed (full log: $logs/build-$t.log)"
-    failed=$((failed + 1))
-    continue
+    echo "0 1" >"$logs/result-$t"
+    return
   fi
   echo "== built $t ($((SECONDS - step)) s)"
   dir="$BUILD_ROOT/$t"
@@ -99,6 +105,38 @@ for t in "${targets[@]}"; do
   (cd "$dir" && ctest --output-on-failure -j "$jobs") 2>&1 | tee "$logs/ctest-$t.log"
   count_results "$logs/ctest-$t.log" "${PIPESTATUS[0]}"
   echo "== tested $t ($((SECONDS - step)) s)"
+  echo "$passed $failed" >"$logs/result-$t"
+}
+
+# The Windows tests take longest and spend much of their time waiting for windows and timers,
+# so the other trees are built beside them, at the lowest priority: their compilers take only
+# the time the Wine tests leave idle. Their tests run at normal priority, after their build.
+rm -f "$logs"/result-*
+others=()
+for t in "${targets[@]}"; do
+  [ "$t" = win64 ] || others+=("$t")
+done
+(
+  export BUILD_NICENESS=19
+  for t in "${others[@]}"; do
+    run_tree "$t"
+  done
+) >"$logs/other-trees.out" 2>&1 &
+others_pid=$!
+run_tree win64
+wait "$others_pid"
+cat "$logs/other-trees.out"
+
+passed=0
+failed=0
+for t in "${targets[@]}"; do
+  if read -r p f <"$logs/result-$t" 2>/dev/null; then
+    passed=$((passed + p))
+    failed=$((failed + f))
+  else
+    echo "test.sh: the $t tree left no result" >&2
+    failed=$((failed + 1))
+  fi
 done
 
 echo "== all steps took $((SECONDS - started)) s"
