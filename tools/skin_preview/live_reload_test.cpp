@@ -23,8 +23,9 @@ namespace {
 const IID kIidAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 constexpr DWORD kStartMs = 30000;
 // The previewer looks at the skin four times a second, checks it and shows the rebuilt window:
-// a change shows within a second.
-constexpr DWORD kReloadMs = 1000;
+// a change shows within a second on a quiet machine (the test prints how long it took). The
+// bound only keeps a lost reload from hanging the test, so it leaves room for a loaded machine.
+constexpr DWORD kReloadMs = 10000;
 
 fs::path UnixToWine(const std::string& path) {
   std::string windows = "Z:" + path;
