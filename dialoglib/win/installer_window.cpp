@@ -21,6 +21,15 @@ FlowSettings FlowSettingsOf(const DialogSettings& settings) {
   return flow;
 }
 
+UINT_PTR TimerIdOf(FlowTimer timer) {
+  switch (timer) {
+    case FlowTimer::kTip: return TIMER_TIP;
+    case FlowTimer::kGlide: return TIMER_STEP;
+    case FlowTimer::kAnnounce: return TIMER_ANNOUNCE;
+  }
+  return 0;
+}
+
 }  // namespace
 
 InstallerWindow::InstallerWindow(const DialogSettings& settings, HANDLE hostDpiAwareness, int32_t* exitCode)
@@ -72,7 +81,11 @@ void InstallerWindow::OnFinalMessage(HWND hwnd) {
   delete this;
 }
 
-void InstallerWindow::OnInitialize() { Apply(flow_.Open(IsChecked(controls::kAgreementBox.name))); }
+void InstallerWindow::OnInitialize() {
+  // The bar's value is heard when the flow announces it, not at every step it takes.
+  Host().PaceAccessibleValue(Find<kit::Progress>(flow_.Table().skin.progressBar));
+  Apply(flow_.Open(IsChecked(controls::kAgreementBox.name)));
+}
 
 std::wstring InstallerWindow::SkinFolder() const { return L"res"; }
 std::wstring InstallerWindow::SkinFile() const { return flow_.Table().skin.rootLayout; }
@@ -196,14 +209,13 @@ void InstallerWindow::Carry(const Effect& effect) {
       BrowseInstallFolder();
       break;
     case Effect::kArmTimer:
-      ::SetTimer(Hwnd(), effect.timer == FlowTimer::kTip ? TIMER_TIP : TIMER_STEP, static_cast<UINT>(effect.value),
-                 nullptr);
+      ::SetTimer(Hwnd(), TimerIdOf(effect.timer), static_cast<UINT>(effect.value), nullptr);
       break;
     case Effect::kDisarmTimer:
-      ::KillTimer(Hwnd(), effect.timer == FlowTimer::kTip ? TIMER_TIP : TIMER_STEP);
+      ::KillTimer(Hwnd(), TimerIdOf(effect.timer));
       break;
-    case Effect::kPublishAccessible:
-      Host().PublishAccessibleChanges();
+    case Effect::kAnnounceProgress:
+      Host().AnnounceAccessibleValues();
       break;
     case Effect::kRaiseWindow:
       ::SetWindowPos(Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -265,6 +277,10 @@ bool InstallerWindow::TakeTimer(UINT_PTR id) {
   }
   if (id == TIMER_TIP) {
     Apply(flow_.Tick(FlowTimer::kTip));
+    return true;
+  }
+  if (id == TIMER_ANNOUNCE) {
+    Apply(flow_.Tick(FlowTimer::kAnnounce));
     return true;
   }
   return false;

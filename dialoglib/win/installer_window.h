@@ -32,6 +32,7 @@ constexpr UINT WM_PROGRESS_REPORTS = WM_USER + 3;
 // Window timers of the wizard; the kit keeps its own ids at 0x5E00 and above.
 constexpr UINT_PTR TIMER_TIP = 1;
 constexpr UINT_PTR TIMER_STEP = 2;
+constexpr UINT_PTR TIMER_ANNOUNCE = 3;
 
 // Popup, visible, clipping siblings and children, caption (removed once the skin is built), system menu.
 constexpr DWORD kDialogWindowStyle = 0x96C80000;
