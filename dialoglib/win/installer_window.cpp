@@ -57,7 +57,17 @@ InstallerWindow::~InstallerWindow() {
 const wchar_t* InstallerWindow::WindowClassName() const { return L"tessaly_installer"; }
 
 LRESULT InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == taskbarButton_.CreatedMessage() && message != 0) {
+    taskbar_.ButtonCreated();
+    return 0;
+  }
   switch (message) {
+    case WM_DPICHANGED:
+      icons_.Set(Hwnd(), ResourceModule());  // sharp at the new scale; the kit rescales the rest
+      break;
+    case WM_DESTROY:
+      taskbarButton_.Disconnect();
+      break;
     case WM_TIMER:
       if (TakeTimer(wParam)) return 0;
       break;
@@ -82,6 +92,8 @@ void InstallerWindow::OnFinalMessage(HWND hwnd) {
 }
 
 void InstallerWindow::OnInitialize() {
+  icons_.Set(Hwnd(), ResourceModule());
+  taskbarButton_.Attach(Hwnd());
   // The bar's value is heard when the flow announces it, not at every step it takes.
   Host().PaceAccessibleValue(Find<kit::Progress>(flow_.Table().skin.progressBar));
   Apply(flow_.Open(IsChecked(controls::kAgreementBox.name)));
@@ -142,6 +154,10 @@ std::wstring InstallerWindow::AccessibleName(const kit::Control* control) const 
   return annotator_.AccessibleName(control);
 }
 
+std::wstring InstallerWindow::NameInContext(const kit::Control& control, const std::wstring& shown) const {
+  return annotator_.NameInContext(control, shown);
+}
+
 bool InstallerWindow::IsLink(const kit::Control& control) const { return annotator_.IsLink(control); }
 
 unsigned InstallerWindow::AnnotatedStates(const kit::Control& control) const {
@@ -176,6 +192,8 @@ void InstallerWindow::Carry(const Effect& effect) {
         FocusPageTarget(tree_, static_cast<int>(effect.page), flow_.Table().skin);
       } else {
         ShowWizardPage(tree_, static_cast<int>(effect.page), flow_.Table().skin);
+        if (effect.page == WizardPage::kProgress) taskbar_.Progress(flow_.ProgressPosition());
+        if (effect.page == WizardPage::kFinish) taskbar_.Finished();
       }
       break;
     case Effect::kSetVisible:
@@ -192,6 +210,7 @@ void InstallerWindow::Carry(const Effect& effect) {
       break;
     case Effect::kSetProgress:
       if (auto* bar = Find<kit::Progress>(effect.control)) bar->SetValue(effect.value);
+      taskbar_.Progress(effect.value);
       break;
     case Effect::kShowOptions:
       ShowMoreOptions(effect.flag);

@@ -16,6 +16,7 @@
 #include "kit/win/dpi_awareness.h"
 #include "kit/win/skin_window.h"
 #include "running_dialog.h"
+#include "taskbar_button.h"
 
 namespace dialoglib {
 
@@ -82,6 +83,7 @@ class InstallerWindow : public kit::SkinWindow, private WizardEnvironment {
   void OnException(HRESULT failure) noexcept override;
   void Notify(kit::Notification& msg) override;
   std::wstring AccessibleName(const kit::Control* control) const override;
+  std::wstring NameInContext(const kit::Control& control, const std::wstring& shown) const override;
   bool IsLink(const kit::Control& control) const override;
   unsigned AnnotatedStates(const kit::Control& control) const override;
   std::wstring AccessibleDescription(const kit::Control& control) const override;
@@ -140,6 +142,10 @@ class InstallerWindow : public kit::SkinWindow, private WizardEnvironment {
   int32_t* exitCodeOut_;
   dialoglib::WizardAnnotator annotator_;
   HANDLE hostDpiAwareness_ = nullptr;
+  // The taskbar button mirrors the bar; the icons follow the window's DPI.
+  TaskbarButton taskbarButton_;
+  TaskbarProgress taskbar_{taskbarButton_};
+  WindowIcons icons_;
 };
 
 template <class Call>

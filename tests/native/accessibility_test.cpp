@@ -2,6 +2,8 @@
 // the events that changes raise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dialoglib/core/accessible_names.h"
 #include "dialoglib/core/wizard_focus.h"
 #include "dialoglib/core/wizard_texts.h"
@@ -443,6 +445,38 @@ TEST(AccessibleEvents, ProgressValueAndTipName) {
   EXPECT_EQ(w.Snapshot().Find(barId)->value, L"100%");
   bar->SetMaxValue(400);
   EXPECT_EQ(w.Snapshot().Find(barId)->value, L"62%");
+}
+
+// A bar's value held back stays as last heard until it is announced; once its page has gone the
+// bar is out of the tree (its going heard) but still answers by id, invisible, with its last value.
+TEST(AccessibleEvents, AHeldValueIsHeardWhenAnnouncedAndAHiddenBarStillAnswers) {
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  ASSERT_TRUE(w.Tabs()->SelectPage(1, false));
+  Control* bar = w.Find(L"slr_progress");
+  const int barId = w.IdOf(L"slr_progress");
+  AccessibleSnapshot heard = w.Snapshot();
+  static_cast<kit::Slider*>(bar)->SetValue(40);
+  AccessibleSnapshot held = w.Snapshot();
+  held.KeepValueHeard(bar, heard);
+  EXPECT_TRUE(kit::DiffAccessible(heard, held).empty()) << "held back";
+  static_cast<kit::Slider*>(bar)->SetValue(100);
+  AccessibleSnapshot announced = w.Snapshot();
+  EXPECT_EQ(kit::DiffAccessible(held, announced),
+            (std::vector<AccessibleEvent>{{AccessibleEventType::kValueChange, barId}}));
+
+  w.Find(L"btn_close")->SetVisible(true);
+  ASSERT_TRUE(w.Tabs()->SelectPage(2, false));
+  AccessibleSnapshot finish = w.Snapshot();
+  EXPECT_EQ(finish.Find(barId), nullptr);
+  const kit::AccessibleElement* hidden = finish.FindShownOrHidden(barId);
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_EQ(hidden->value, L"100%");
+  EXPECT_EQ(hidden->name, L"安装进度");
+  EXPECT_EQ(hidden->state, kit::kAccInvisible | kReadOnly);
+  const std::vector<AccessibleEvent> events = kit::DiffAccessible(announced, finish);
+  EXPECT_NE(std::find(events.begin(), events.end(), AccessibleEvent{AccessibleEventType::kHide, barId}), events.end())
+      << "its going is heard";
 }
 
 TEST(AccessibleEvents, ChangesReachTheHost) {
