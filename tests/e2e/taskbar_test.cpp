@@ -116,6 +116,23 @@ std::vector<int> ValuesIn(const std::wstring& trace) {
   return values;
 }
 
+// The display's DPI as the test's prefix sets it (TESSALY_DPI), 96 by default.
+int DisplayDpi() {
+  wchar_t value[16] = L"";
+  return ::GetEnvironmentVariableW(L"TESSALY_DPI", value, 16) > 0 ? _wtoi(value) : 96;
+}
+
+// The width of an icon's picture in pixels; 0 for none.
+int IconWidth(HICON icon) {
+  ICONINFO info{};
+  if (icon == nullptr || !::GetIconInfo(icon, &info)) return 0;
+  BITMAP bitmap{};
+  ::GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  if (info.hbmColor != nullptr) ::DeleteObject(info.hbmColor);
+  if (info.hbmMask != nullptr) ::DeleteObject(info.hbmMask);
+  return bitmap.bmWidth;
+}
+
 // Another window in front, as when the user works elsewhere while the dialog runs.
 HWND WindowInFront() {
   HWND other = ::CreateWindowExW(0, L"STATIC", L"elsewhere", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
@@ -160,8 +177,10 @@ TEST_F(TaskbarButton, MirrorsTheBarInEachDialogAndEndsWithNoProgress) {
     ::GetClassNameW(wizard, cls, 64);
     EXPECT_STREQ(title, L"Tessaly");
     EXPECT_STREQ(cls, L"tessaly_installer");
-    EXPECT_NE(::SendMessageW(wizard, WM_GETICON, ICON_BIG, 0), 0);
-    EXPECT_NE(::SendMessageW(wizard, WM_GETICON, ICON_SMALL, 0), 0);
+    // Big and small, at the sizes of the display's scale (32 and 16 pixels at 100 %).
+    const int dpi = DisplayDpi();
+    EXPECT_EQ(IconWidth(reinterpret_cast<HICON>(::SendMessageW(wizard, WM_GETICON, ICON_BIG, 0))), 32 * dpi / 96);
+    EXPECT_EQ(IconWidth(reinterpret_cast<HICON>(::SendMessageW(wizard, WM_GETICON, ICON_SMALL, 0))), 16 * dpi / 96);
 
     TaskbarButtonCreated(wizard, fake);
     ASSERT_TRUE(fake.Has(L"init")) << "the registered class was not reached: " << ::testing::PrintToString(fake.Trace());
