@@ -67,16 +67,14 @@ class Builder {
 
   // The name of a control that shows text: what it shows (as the window reads it in context);
   // of one that shows none, the skin's name for it or the window's.
-  std::wstring NameOf(const Control* control) const {
-    std::wstring shown = tree_.Resources().ExpandTexts(control->GetText());
+  std::wstring NameOf(const Control* control, bool textIsName = true) const {
+    std::wstring shown = textIsName ? tree_.Resources().ExpandTexts(control->GetText()) : std::wstring();
     if (!shown.empty() && annotator_ != nullptr) shown = annotator_->NameInContext(*control, shown);
-    return NameOfTextless(control, shown);
-  }
-  std::wstring NameOfTextless(const Control* control, const std::wstring& shown = std::wstring()) const {
-    if (!shown.empty()) return shown;
     return ChooseAccessibleName(shown, tree_.Resources().ExpandTexts(control->AccessibleNameInSkin()),
                                 WindowName(control));
   }
+  // The name of a control whose text is no name (a text box's is its value).
+  std::wstring NameOfTextless(const Control* control) const { return NameOf(control, false); }
 
   // The value as native progress bars read it: the filled share of the range, in per cent.
   static std::wstring PercentValue(const Progress& progress) {
@@ -97,7 +95,7 @@ class Builder {
     e.role = cls.role;
     switch (cls.role) {
       case AccessibleRole::kEditableText:
-        e.name = NameOfTextless(control);  // its text is its value
+        e.name = NameOfTextless(control);
         e.value = control->GetText();
         if (!enabled) e.state |= kAccReadOnly;
         break;
