@@ -199,6 +199,10 @@ TEST(AccessibleTree, InstallingAndFinishPages) {
   ExpectTable(w.Snapshot(), WithTitle({
       {1, kButton, L"立即体验", L"", kFocusable | kDefault, XYWH(211, 251, 160, 50), L"按下"},
   }));
+  // The focus lands on it with what has happened.
+  EXPECT_EQ(w.Snapshot().ForControl(w.Find(L"btn_exec"))->description, L"升级完成");
+  w.updateMode = false;
+  EXPECT_EQ(w.Snapshot().ForControl(w.Find(L"btn_exec"))->description, L"安装完成");
 }
 
 TEST(AccessibleTree, HitTestingAndNavigationMatchTheScreen) {
