@@ -9,12 +9,24 @@
 
 namespace dialoglib {
 
+namespace {
+
+// Other controls of the window are found from its root, which a control reaches through its parents.
+kit::Control& RootOf(const kit::Control& control) {
+  kit::Control* root = const_cast<kit::Control*>(&control);
+  while (root->Parent() != nullptr) root = root->Parent();
+  return *root;
+}
+
+}  // namespace
+
 std::wstring WizardAccessibleName(const std::wstring& controlName, bool updateMode) {
   struct Entry {
     const wchar_t* control;
     const wchar_t* name;
   };
-  // The captions of image-only buttons are the words their images show.
+  // The captions of image-only buttons are the words their images show: what skins that do not
+  // name them (accessiblename) are read with.
   static const Entry kNames[] = {
       {controls::kCloseButton.name, L"关闭"},
       {controls::kInstallButton.name, L"立即安装"},
@@ -29,11 +41,6 @@ std::wstring WizardAccessibleName(const std::wstring& controlName, bool updateMo
   };
   if (controlName.empty()) return kProductName;
   if (controlName == controls::kProgressBar.name) return updateMode ? L"升级进度" : L"安装进度";
-  // The box alone says "同意"; what is agreed to is the link beside it.
-  if (controlName == controls::kAgreementBox.name) return std::wstring(L"同意《") + kProductName + L"服务条款》";
-  // The tip without its moving dots: the animation is for the eye and says nothing new.
-  if (controlName == controls::kProgressTip.name) return TipText(updateMode, 0);
-  if (controlName == uninstall_controls::kProgressTip.name) return kUninstallTipWords;
   for (const Entry& entry : kNames) {
     if (controlName == entry.control) return entry.name;
   }
@@ -59,6 +66,26 @@ std::wstring WizardAnnotator::AccessibleName(const kit::Control* control) const 
   return WizardAccessibleName(control != nullptr ? control->Name() : std::wstring(), updateMode_);
 }
 
+std::wstring WizardNameInContext(const std::wstring& controlName, const std::wstring& shown,
+                                 const std::wstring& linkBeside) {
+  // The box alone says "同意"; what is agreed to is the link beside it, read on as it is seen.
+  if (controlName == controls::kAgreementBox.name) return shown + linkBeside;
+  // The tip without its moving dots: the animation is for the eye and says nothing new.
+  if (controlName == controls::kProgressTip.name || controlName == uninstall_controls::kProgressTip.name) {
+    size_t end = shown.find_last_not_of(L" .");
+    return end == std::wstring::npos ? shown : shown.substr(0, end + 1);
+  }
+  return shown;
+}
+
+std::wstring WizardAnnotator::NameInContext(const kit::Control& control, const std::wstring& shown) const {
+  std::wstring linkBeside;
+  if (control.Name() == controls::kAgreementBox.name) {
+    if (const kit::Control* link = RootOf(control).FindByName(controls::kTermsLink.name)) linkBeside = link->GetText();
+  }
+  return WizardNameInContext(control.Name(), shown, linkBeside);
+}
+
 std::wstring WizardAnnotator::DefaultActionName(kit::AccessibleAction action) const {
   return DefaultActionWords(action);
 }
@@ -70,10 +97,7 @@ unsigned WizardAnnotator::AnnotatedStates(const kit::Control& control) const {
 }
 
 std::wstring WizardAnnotator::AccessibleDescription(const kit::Control& control) const {
-  // Other controls of the window are found from its root, which the control reaches through its
-  // parents.
-  kit::Control* root = const_cast<kit::Control*>(&control);
-  while (root->Parent() != nullptr) root = root->Parent();
+  kit::Control* root = &RootOf(control);
   // The uninstall dialog's default buttons are described by their page's text, as a message box's
   // question is read with its focused button: the question when the window opens, "卸载完成" at
   // the end.
@@ -84,6 +108,9 @@ std::wstring WizardAnnotator::AccessibleDescription(const kit::Control& control)
     const kit::Control* text = root->FindByName(pageText);
     return text != nullptr ? text->GetText() : std::wstring();
   }
+  // The finish page's button is read with what has happened, as the uninstall dialog's is: the
+  // focus lands on "立即体验", and a reader hears that the installation is done.
+  if (control.Name() == controls::kFinishButton.name) return FinishedWords(updateMode_);
   // The space labels beside the path box answer what is typed into it; a screen reader reads a
   // text box's description with it, and its changes while the focus stays there.
   if (control.Name() != controls::kPathBox.name) return std::wstring();

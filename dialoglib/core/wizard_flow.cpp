@@ -319,6 +319,14 @@ Reaction WizardFlow::Tick(FlowTimer timer) {
   Reaction r;
   if (timer == FlowTimer::kGlide) {
     if (gliding_ && target_ > position_) SetProgress(r, position_ + 1);
+  } else if (timer == FlowTimer::kAnnounce) {
+    if (!announcing_) return r;  // a stray tick
+    if (announcePending_) {
+      Announce(r);  // the latest value of the period; the next period starts
+    } else {
+      announcing_ = false;
+      r.effects.push_back(Timer(Effect::kDisarmTimer, FlowTimer::kAnnounce));
+    }
   } else if (page_ == WizardPage::kProgress) {
     tipDots_ = NextTipDotCount(tipDots_);
     r.effects.push_back(Text(table_.skin.progressTip, TipText(table_.tipWords, tipDots_)));
@@ -439,6 +447,26 @@ void WizardFlow::ArmGlide(Reaction& r, bool on) {
                          : Timer(Effect::kDisarmTimer, FlowTimer::kGlide));
 }
 
+void WizardFlow::PaceAnnouncement(Reaction& r) {
+  // The first change is heard at once; those that come within the period wait for its end, where
+  // only the latest is heard.
+  if (announcing_) {
+    announcePending_ = true;
+    return;
+  }
+  Announce(r);
+  announcing_ = true;
+  r.effects.push_back(Timer(Effect::kArmTimer, FlowTimer::kAnnounce, kAnnounceIntervalMs));
+}
+
+void WizardFlow::Announce(Reaction& r) {
+  announcePending_ = false;
+  Effect announce = Make(Effect::kAnnounceProgress);
+  announce.control = table_.skin.progressBar;
+  announce.value = position_;
+  r.effects.push_back(announce);
+}
+
 void WizardFlow::SetProgress(Reaction& r, int32_t value) {
   if (value <= position_) return;  // progress never goes back
   position_ = value;
@@ -447,10 +475,17 @@ void WizardFlow::SetProgress(Reaction& r, int32_t value) {
   bar.value = value;  // the bar clamps to 0..100
   r.effects.push_back(bar);
   if (table_.skin.progressPercent != nullptr) r.effects.push_back(Text(table_.skin.progressPercent, PercentText(value)));
-  if (page_ == WizardPage::kFinish || value < 100) return;
+  if (page_ == WizardPage::kFinish) return;
+  if (value < 100) {
+    PaceAnnouncement(r);
+    return;
+  }
 
   page_ = WizardPage::kFinish;
-  r.effects.push_back(Make(Effect::kPublishAccessible));  // the 100 % is heard while the bar is still there
+  // The 100 % is heard whenever the last value was, and while the bar is still there.
+  Announce(r);
+  announcing_ = false;
+  r.effects.push_back(Timer(Effect::kDisarmTimer, FlowTimer::kAnnounce));
   r.effects.push_back(Timer(Effect::kDisarmTimer, FlowTimer::kTip));
   ArmGlide(r, false);
   // The dialog's end is already decided (a confirmed cancel whose callback pumps messages): the

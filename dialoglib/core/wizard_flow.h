@@ -17,9 +17,12 @@ namespace dialoglib {
 enum class WizardPage : int { kConfiguration = 0, kProgress = 1, kFinish = 2 };
 
 // The flow's own timers and their periods.
-enum class FlowTimer { kTip, kGlide };
+enum class FlowTimer { kTip, kGlide, kAnnounce };
 constexpr int kTipIntervalMs = 1000;
 constexpr int kGlideIntervalMs = 200;
+// A screen reader hears the bar's value at most this often: enough to follow it, not so much that
+// it never stops talking (a glide, a host reporting every few milliseconds).
+constexpr int kAnnounceIntervalMs = 500;
 
 enum class Question { kCancel, kInvalidPath, kLowSpace, kBrowserRunning };
 enum class HostCall { kCancel, kStartInstall, kStartUpdate, kStartUninstall, kFinish };
@@ -43,7 +46,8 @@ struct Effect {
     kBrowseFolder,       // the chosen folder (or none) comes back as a FolderChosen event
     kArmTimer,           // timer, value (its period in ms), replacing one already armed
     kDisarmTimer,        // timer
-    kPublishAccessible,  // what assistive technology was told so far is told now
+    kAnnounceProgress,   // value (the bar's): assistive technology hears it now, with all else that changed;
+                         // between these the bar's value changes are held back
     kRaiseWindow,
     kClose,
   };
@@ -176,6 +180,8 @@ class WizardFlow {
   void TakePosition(Reaction& r, int32_t position);
   void RaiseTarget(Reaction& r, int32_t target, bool glide);
   void ArmGlide(Reaction& r, bool on);
+  void PaceAnnouncement(Reaction& r);
+  void Announce(Reaction& r);
 
   const FlowTable& table_;
   WizardEnvironment& environment_;
@@ -200,6 +206,10 @@ class WizardFlow {
   int32_t position_ = 0;
   int32_t target_ = 0;
   bool gliding_ = false;
+  // The announcement period runs (one was heard less than kAnnounceIntervalMs ago), and whether a
+  // value came since that waits for its end.
+  bool announcing_ = false;
+  bool announcePending_ = false;
   // The dialog's end is decided (the cancel confirmed, the finish page answered, or a failure):
   // from here on no callback is called and no question asked, even while a host callback pumps.
   bool ending_ = false;

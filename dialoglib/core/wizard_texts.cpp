@@ -44,6 +44,8 @@ std::wstring TipText(const wchar_t* words, int dots) {
 
 std::wstring TipText(bool updateMode, int dots) { return TipText(updateMode ? kUpdateTipWords : kInstallTipWords, dots); }
 
+std::wstring FinishedWords(bool updateMode) { return updateMode ? L"升级完成" : L"安装完成"; }
+
 std::wstring PercentText(int32_t value) { return std::to_wstring(value < 0 ? 0 : value > 100 ? 100 : value) + L"%"; }
 
 int NextTipDotCount(int dots) { return (dots + 1) % 4; }

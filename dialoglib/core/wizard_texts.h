@@ -27,6 +27,8 @@ enum UninstallOptionBits : int32_t { kUninstallDeleteUserData = 1 };
 extern const wchar_t kInstallTipWords[];    // "正在安装"
 extern const wchar_t kUpdateTipWords[];     // "正在升级"
 extern const wchar_t kUninstallTipWords[];  // "正在卸载"
+// What the finish page's button is read with: "安装完成", in update mode "升级完成".
+std::wstring FinishedWords(bool updateMode);
 // The tip under the progress bar: its words followed by dots × " .".
 std::wstring TipText(const wchar_t* words, int dots);
 std::wstring TipText(bool updateMode, int dots);

@@ -21,6 +21,15 @@ FlowSettings FlowSettingsOf(const DialogSettings& settings) {
   return flow;
 }
 
+UINT_PTR TimerIdOf(FlowTimer timer) {
+  switch (timer) {
+    case FlowTimer::kTip: return TIMER_TIP;
+    case FlowTimer::kGlide: return TIMER_STEP;
+    case FlowTimer::kAnnounce: return TIMER_ANNOUNCE;
+  }
+  return 0;
+}
+
 }  // namespace
 
 InstallerWindow::InstallerWindow(const DialogSettings& settings, HANDLE hostDpiAwareness, int32_t* exitCode)
@@ -48,7 +57,17 @@ InstallerWindow::~InstallerWindow() {
 const wchar_t* InstallerWindow::WindowClassName() const { return L"tessaly_installer"; }
 
 LRESULT InstallerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == taskbarButton_.CreatedMessage() && message != 0) {
+    taskbar_.ButtonCreated();
+    return 0;
+  }
   switch (message) {
+    case WM_DPICHANGED:
+      icons_.Set(Hwnd(), ResourceModule());  // sharp at the new scale; the kit rescales the rest
+      break;
+    case WM_DESTROY:
+      taskbarButton_.Disconnect();
+      break;
     case WM_TIMER:
       if (TakeTimer(wParam)) return 0;
       break;
@@ -72,7 +91,13 @@ void InstallerWindow::OnFinalMessage(HWND hwnd) {
   delete this;
 }
 
-void InstallerWindow::OnInitialize() { Apply(flow_.Open(IsChecked(controls::kAgreementBox.name))); }
+void InstallerWindow::OnInitialize() {
+  icons_.Set(Hwnd(), ResourceModule());
+  taskbarButton_.Attach(Hwnd());
+  // The bar's value is heard when the flow announces it, not at every step it takes.
+  Host().PaceAccessibleValue(Find<kit::Progress>(flow_.Table().skin.progressBar));
+  Apply(flow_.Open(IsChecked(controls::kAgreementBox.name)));
+}
 
 std::wstring InstallerWindow::SkinFolder() const { return L"res"; }
 std::wstring InstallerWindow::SkinFile() const { return flow_.Table().skin.rootLayout; }
@@ -129,6 +154,10 @@ std::wstring InstallerWindow::AccessibleName(const kit::Control* control) const 
   return annotator_.AccessibleName(control);
 }
 
+std::wstring InstallerWindow::NameInContext(const kit::Control& control, const std::wstring& shown) const {
+  return annotator_.NameInContext(control, shown);
+}
+
 bool InstallerWindow::IsLink(const kit::Control& control) const { return annotator_.IsLink(control); }
 
 unsigned InstallerWindow::AnnotatedStates(const kit::Control& control) const {
@@ -163,6 +192,8 @@ void InstallerWindow::Carry(const Effect& effect) {
         FocusPageTarget(tree_, static_cast<int>(effect.page), flow_.Table().skin);
       } else {
         ShowWizardPage(tree_, static_cast<int>(effect.page), flow_.Table().skin);
+        if (effect.page == WizardPage::kProgress) taskbar_.Progress(flow_.ProgressPosition());
+        if (effect.page == WizardPage::kFinish) taskbar_.Finished();
       }
       break;
     case Effect::kSetVisible:
@@ -179,6 +210,7 @@ void InstallerWindow::Carry(const Effect& effect) {
       break;
     case Effect::kSetProgress:
       if (auto* bar = Find<kit::Progress>(effect.control)) bar->SetValue(effect.value);
+      taskbar_.Progress(effect.value);
       break;
     case Effect::kShowOptions:
       ShowMoreOptions(effect.flag);
@@ -196,14 +228,13 @@ void InstallerWindow::Carry(const Effect& effect) {
       BrowseInstallFolder();
       break;
     case Effect::kArmTimer:
-      ::SetTimer(Hwnd(), effect.timer == FlowTimer::kTip ? TIMER_TIP : TIMER_STEP, static_cast<UINT>(effect.value),
-                 nullptr);
+      ::SetTimer(Hwnd(), TimerIdOf(effect.timer), static_cast<UINT>(effect.value), nullptr);
       break;
     case Effect::kDisarmTimer:
-      ::KillTimer(Hwnd(), effect.timer == FlowTimer::kTip ? TIMER_TIP : TIMER_STEP);
+      ::KillTimer(Hwnd(), TimerIdOf(effect.timer));
       break;
-    case Effect::kPublishAccessible:
-      Host().PublishAccessibleChanges();
+    case Effect::kAnnounceProgress:
+      Host().AnnounceAccessibleValues();
       break;
     case Effect::kRaiseWindow:
       ::SetWindowPos(Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -265,6 +296,10 @@ bool InstallerWindow::TakeTimer(UINT_PTR id) {
   }
   if (id == TIMER_TIP) {
     Apply(flow_.Tick(FlowTimer::kTip));
+    return true;
+  }
+  if (id == TIMER_ANNOUNCE) {
+    Apply(flow_.Tick(FlowTimer::kAnnounce));
     return true;
   }
   return false;

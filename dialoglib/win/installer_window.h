@@ -16,6 +16,7 @@
 #include "kit/win/dpi_awareness.h"
 #include "kit/win/skin_window.h"
 #include "running_dialog.h"
+#include "taskbar_button.h"
 
 namespace dialoglib {
 
@@ -32,6 +33,7 @@ constexpr UINT WM_PROGRESS_REPORTS = WM_USER + 3;
 // Window timers of the wizard; the kit keeps its own ids at 0x5E00 and above.
 constexpr UINT_PTR TIMER_TIP = 1;
 constexpr UINT_PTR TIMER_STEP = 2;
+constexpr UINT_PTR TIMER_ANNOUNCE = 3;
 
 // Popup, visible, clipping siblings and children, caption (removed once the skin is built), system menu.
 constexpr DWORD kDialogWindowStyle = 0x96C80000;
@@ -81,6 +83,7 @@ class InstallerWindow : public kit::SkinWindow, private WizardEnvironment {
   void OnException(HRESULT failure) noexcept override;
   void Notify(kit::Notification& msg) override;
   std::wstring AccessibleName(const kit::Control* control) const override;
+  std::wstring NameInContext(const kit::Control& control, const std::wstring& shown) const override;
   bool IsLink(const kit::Control& control) const override;
   unsigned AnnotatedStates(const kit::Control& control) const override;
   std::wstring AccessibleDescription(const kit::Control& control) const override;
@@ -139,6 +142,10 @@ class InstallerWindow : public kit::SkinWindow, private WizardEnvironment {
   int32_t* exitCodeOut_;
   dialoglib::WizardAnnotator annotator_;
   HANDLE hostDpiAwareness_ = nullptr;
+  // The taskbar button mirrors the bar; the icons follow the window's DPI.
+  TaskbarButton taskbarButton_;
+  TaskbarProgress taskbar_{taskbarButton_};
+  WindowIcons icons_;
 };
 
 template <class Call>

@@ -1,6 +1,7 @@
 // One dialog from the Show call to its return, and the process-wide object that names it.
 #include <objbase.h>
 
+#include "dialoglib/core/wizard_texts.h"
 #include "installer_window.h"
 #include "kit/win/dpi_awareness.h"
 
@@ -40,7 +41,8 @@ HWND CreateDialogWindow(InstallerWindow* window, HRESULT& failure) {
   // Created hidden and shown once, centred at its final size (the caller's ShowWindow gives it the
   // full style): created visible, it would be shown and activated at the screen's corner at zero
   // size while the skin is built, then resized and moved, each step a round trip to the display.
-  HWND hwnd = window->Create(nullptr, L"tessaly_installer", kDialogWindowStyle & ~WS_VISIBLE, 0, 0, 0, 0, 0, nullptr);
+  // Titled for the product, as the taskbar and Alt+Tab show it; hosts find it by its class name.
+  HWND hwnd = window->Create(nullptr, kProductName, kDialogWindowStyle & ~WS_VISIBLE, 0, 0, 0, 0, 0, nullptr);
   if (!hwnd) {
     DWORD error = ::GetLastError();
     // A window destroyed during creation has already deleted its object (final message);

@@ -48,6 +48,7 @@ long MsaaState(unsigned state) {
   if (state & kAccDefault) s |= STATE_SYSTEM_DEFAULT;
   if (state & kAccExpanded) s |= STATE_SYSTEM_EXPANDED;
   if (state & kAccCollapsed) s |= STATE_SYSTEM_COLLAPSED;
+  if (state & kAccInvisible) s |= STATE_SYSTEM_INVISIBLE;
   return s;
 }
 
@@ -114,8 +115,9 @@ HRESULT AccessibleObject::Resolve(const AccessibleSnapshot& snapshot, const VARI
                                   const AccessibleElement** element) const {
   long childId = 0;
   if (!ReadChildId(child, &childId)) return E_INVALIDARG;
-  const AccessibleElement* self = snapshot.Find(id_);
-  if (self == nullptr) return E_FAIL;  // the element is no longer on screen
+  // A hidden element still answers, as a hidden native window does, until the window goes.
+  const AccessibleElement* self = snapshot.FindShownOrHidden(id_);
+  if (self == nullptr) return E_FAIL;
   const AccessibleElement* found = nullptr;
   if (childId == CHILDID_SELF) {
     found = self;
@@ -123,7 +125,7 @@ HRESULT AccessibleObject::Resolve(const AccessibleSnapshot& snapshot, const VARI
     if (static_cast<size_t>(childId) <= self->children.size())
       found = &snapshot.Elements()[static_cast<size_t>(self->children[static_cast<size_t>(childId - 1)])];
   } else {
-    found = snapshot.Find(static_cast<int>(-childId));
+    found = snapshot.FindShownOrHidden(static_cast<int>(-childId));
   }
   if (found == nullptr) return E_INVALIDARG;
   *element = found;
@@ -154,9 +156,9 @@ HRESULT AccessibleObject::get_accParent(IDispatch** parent) {
   if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
   return Guarded([&]() -> HRESULT {
     AccessibleSnapshot snapshot = server_->Snapshot();
-    int index = snapshot.IndexOf(id_);
-    if (index < 0) return E_FAIL;
-    int parentIndex = snapshot.Elements()[static_cast<size_t>(index)].parent;
+    const AccessibleElement* self = snapshot.FindShownOrHidden(id_);
+    if (self == nullptr) return E_FAIL;
+    int parentIndex = self->parent;
     *parent = parentIndex < 0 ? server_->WindowFrameObject()
                               : server_->ObjectFor(snapshot.Elements()[static_cast<size_t>(parentIndex)].id);
     return *parent != nullptr ? S_OK : S_FALSE;
@@ -181,7 +183,7 @@ HRESULT AccessibleObject::get_accChildCount(long* count) {
   if (server_ == nullptr || !server_->Attached()) return CO_E_OBJNOTCONNECTED;
   return Guarded([&]() -> HRESULT {
     AccessibleSnapshot snapshot = server_->Snapshot();
-    const AccessibleElement* self = snapshot.Find(id_);
+    const AccessibleElement* self = snapshot.FindShownOrHidden(id_);
     if (self == nullptr) return E_FAIL;
     *count = static_cast<long>(self->children.size());
     return S_OK;
@@ -351,7 +353,7 @@ HRESULT AccessibleObject::accHitTest(long x, long y, VARIANT* child) {
 HRESULT AccessibleObject::accDoDefaultAction(VARIANT child) {
   return OnElement(child, [&](const AccessibleElement& element) -> HRESULT {
     if (element.defaultAction.empty()) return DISP_E_MEMBERNOTFOUND;
-    if ((element.state & kAccUnavailable) != 0) return E_FAIL;
+    if ((element.state & (kAccUnavailable | kAccInvisible)) != 0) return E_FAIL;
     return server_->PostDefaultAction(element.id);
   });
 }

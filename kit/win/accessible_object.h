@@ -1,7 +1,7 @@
 #pragma once
 // One element of the model as a COM IAccessible object. A child given as a VARIANT is read as:
 // CHILDID_SELF this element, a positive number the nth child of this element, a negative number
-// the element with that id anywhere in the window (how WinEvents name elements).
+// the element with that id anywhere in the window, shown or hidden (how WinEvents name elements).
 #include <windows.h>
 #include <oleacc.h>
 

@@ -112,11 +112,15 @@ bool AccessibleServer::OnGetObject(WPARAM wParam, LPARAM lParam, LRESULT& result
   return true;
 }
 
-void AccessibleServer::Publish() {
+void AccessibleServer::Publish(bool announceValues) {
   if (hwnd_ == nullptr) return;
   auto now = std::make_unique<AccessibleSnapshot>(Snapshot());
   std::vector<AccessibleEvent> events;
   if (published_) {
+    // A held value stays as last heard, so the change is raised once it is announced.
+    if (!announceValues) {
+      for (const Control* control : paced_) now->KeepValueHeard(control, *published_);
+    }
     events = DiffAccessible(*published_, *now, announceFocus_);
   } else if (announceFocus_ && now->FocusedId() > 0) {
     events.push_back({AccessibleEventType::kFocus, now->FocusedId()});

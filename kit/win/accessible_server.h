@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "kit/core/ui/accessibility.h"
 #include "kit/win/accessible_object.h"
@@ -26,8 +27,12 @@ class AccessibleServer : public AccessibleElementSource {
   // WM_GETOBJECT: the client object for OBJID_CLIENT; false leaves other ids to the system.
   bool OnGetObject(WPARAM wParam, LPARAM lParam, LRESULT& result);
   // Tells WinEvent listeners what changed since the last call. The first call only takes note,
-  // except of a focus to announce.
-  void Publish();
+  // except of a focus to announce. The value changes of paced controls are held back unless
+  // announceValues says they are heard now.
+  void Publish(bool announceValues = false);
+  // The value of control (a progress bar) changes more often than a reader can speak: its changes
+  // are heard only when the window announces them (Publish with announceValues).
+  void PaceValueOf(const Control* control) { paced_.push_back(control); }
   // The window gained the focus: the next Publish names the focused element, changed or not.
   void AnnounceFocusNext() { announceFocus_ = true; }
   // A default action asked for through COM, run later from the window's queue as a click is:
@@ -60,6 +65,7 @@ class AccessibleServer : public AccessibleElementSource {
   LPARAM defaultActionToken_;
   std::map<int, AccessibleObject*> objects_;  // one per element, so clients can compare them
   std::unique_ptr<AccessibleSnapshot> published_;
+  std::vector<const Control*> paced_;
   bool announceFocus_ = false;
 };
 

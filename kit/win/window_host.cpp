@@ -112,8 +112,12 @@ void WindowHost::FollowSystemSettings() {
   manager_.SetAppearance(SystemAppearance());
 }
 
-void WindowHost::PublishAccessibleChanges() {
-  if (accessible_ != nullptr) accessible_->Publish();
+void WindowHost::PaceAccessibleValue(const Control* control) {
+  if (accessible_ != nullptr && control != nullptr) accessible_->PaceValueOf(control);
+}
+
+void WindowHost::AnnounceAccessibleValues() {
+  if (accessible_ != nullptr) accessible_->Publish(true);
 }
 
 std::unique_ptr<EditBackend> WindowHost::CreateEditBackend(EditBackendClient* client) {

@@ -49,9 +49,12 @@ class WindowHost : public ControlTreeHost {
   bool RealizeFont(const FontDesc& font) override;
   // Tells assistive technology once the current message and what it posts have been handled.
   void ElementsChanged() override;
-  // Tells it now what changed so far: for what must be heard before the next change hides it
-  // (the last value of a bar before its page goes).
-  void PublishAccessibleChanges();
+  // The value changes of control are heard only when announced (AnnounceAccessibleValues): for a
+  // bar that moves faster than a reader speaks.
+  void PaceAccessibleValue(const Control* control);
+  // Tells assistive technology now what changed so far, the paced values included: for a value
+  // that must be heard before the next change hides it (the last of a bar before its page goes).
+  void AnnounceAccessibleValues();
 
  private:
   void Paint();

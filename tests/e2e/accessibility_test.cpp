@@ -300,8 +300,7 @@ TEST_F(AccessibleWizard, InstallsFromTheFirstPageToTheFinishWithoutTheMouse) {
   ASSERT_EQ(install.DoDefaultAction(), S_OK);
   ASSERT_TRUE(wd::WaitUntil([] { return Log().starts == 1; }, 5000));
   EXPECT_EQ(Log().Path(), L"C:\\Tessaly");
-  // The installing page comes: the bar is heard appearing (what went can no longer be asked for
-  // its name, but its going is heard too).
+  // The installing page comes: the bar is heard appearing, and what went is heard going.
   EXPECT_NE(Heard(client, EVENT_OBJECT_SHOW, L"安装进度"), 0);
   EXPECT_TRUE(wd::WaitUntil([] {
     for (const HeardEvent& e : g_heard) {
@@ -323,10 +322,23 @@ TEST_F(AccessibleWizard, InstallsFromTheFirstPageToTheFinishWithoutTheMouse) {
   g_heard.clear();
   api.updateProgress(40, 43);  // 40 again (no change), then a glide of three ticks
   ASSERT_TRUE(wd::WaitUntil([&] { return bar.Value() == L"43%"; }, 5000));
-  wd::Pause(300);
+  wd::Pause(700);  // the last step is heard at the end of its half second
   int valueEvents = CountHeard(EVENT_OBJECT_VALUECHANGE, barId);
   EXPECT_GE(valueEvents, 1);
   EXPECT_LE(valueEvents, 3) << "at most one event per visible step";
+  // A host that reports every 10 ms: the reader hears the bar twice a second, not at every step.
+  g_heard.clear();
+  const DWORD floodStart = ::GetTickCount();
+  for (int percent = 44; percent <= 90; ++percent) {
+    api.updateProgress(percent, percent);
+    ::Sleep(10);
+  }
+  ASSERT_TRUE(wd::WaitUntil([&] { return bar.Value() == L"90%"; }, 5000));
+  wd::Pause(700);
+  const DWORD floodMs = ::GetTickCount() - floodStart;
+  valueEvents = CountHeard(EVENT_OBJECT_VALUECHANGE, barId);
+  EXPECT_GE(valueEvents, 1);
+  EXPECT_LE(valueEvents, static_cast<int>(floodMs / 500 + 2)) << "47 steps in " << floodMs << " ms";
   g_heard.clear();
   api.updateProgress(43, 43);  // nothing changes: nothing is said
   wd::Pause(500);
@@ -354,6 +366,26 @@ TEST_F(AccessibleWizard, InstallsFromTheFirstPageToTheFinishWithoutTheMouse) {
   EXPECT_LT(valueAt, focusAt) << "the 100 % value comes first";
   ASSERT_TRUE(FocusIs(client, L"立即体验"));
   EXPECT_TRUE(finish.State() & STATE_SYSTEM_DEFAULT);
+  // The focus lands with what has happened: the button is read with "安装完成".
+  EXPECT_EQ(finish.Description(), L"安装完成");
+  // A reader that resolves the bar's last value change only now, its page gone, still reads
+  // "100%": the hidden bar answers, invisible, as a hidden native window does.
+  IAccessible* late = nullptr;
+  VARIANT lateChild;
+  ::VariantInit(&lateChild);
+  ASSERT_EQ(::AccessibleObjectFromEvent(wizard, static_cast<DWORD>(OBJID_CLIENT), static_cast<DWORD>(barId), &late,
+                                        &lateChild),
+            S_OK);
+  ASSERT_NE(late, nullptr);
+  BSTR lateValue = nullptr;
+  EXPECT_EQ(late->get_accValue(lateChild, &lateValue), S_OK);
+  EXPECT_EQ(Take(lateValue), L"100%");
+  VARIANT lateState;
+  ::VariantInit(&lateState);
+  ASSERT_EQ(late->get_accState(lateChild, &lateState), S_OK);
+  EXPECT_TRUE(lateState.lVal & STATE_SYSTEM_INVISIBLE);
+  EXPECT_FALSE(lateState.lVal & STATE_SYSTEM_FOCUSABLE);
+  late->Release();
   wd::PressKey(wizard, VK_RETURN);
   ASSERT_TRUE(run.WaitForReturn(10000)) << "the dialog did not end";
   EXPECT_EQ(run.Result(), 0);

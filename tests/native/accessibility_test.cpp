@@ -2,6 +2,8 @@
 // the events that changes raise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dialoglib/core/accessible_names.h"
 #include "dialoglib/core/wizard_focus.h"
 #include "dialoglib/core/wizard_texts.h"
@@ -188,6 +190,7 @@ TEST(AccessibleTree, InstallingAndFinishPages) {
       {1, kStatic, L"正在安装", L"", kReadOnly, XYWH(26, 332, 90, 20), L""},  // the empty position label is left out
   });
   w.updateMode = true;
+  w.Find(L"progress_tip")->SetText(dialoglib::TipText(true, 2));  // as the update dialog shows it
   EXPECT_EQ(w.Snapshot().ForControl(w.Find(L"slr_progress"))->name, L"升级进度");
   EXPECT_EQ(w.Snapshot().ForControl(w.Find(L"progress_tip"))->name, L"正在升级");
 
@@ -196,6 +199,10 @@ TEST(AccessibleTree, InstallingAndFinishPages) {
   ExpectTable(w.Snapshot(), WithTitle({
       {1, kButton, L"立即体验", L"", kFocusable | kDefault, XYWH(211, 251, 160, 50), L"按下"},
   }));
+  // The focus lands on it with what has happened.
+  EXPECT_EQ(w.Snapshot().ForControl(w.Find(L"btn_exec"))->description, L"升级完成");
+  w.updateMode = false;
+  EXPECT_EQ(w.Snapshot().ForControl(w.Find(L"btn_exec"))->description, L"安装完成");
 }
 
 TEST(AccessibleTree, HitTestingAndNavigationMatchTheScreen) {
@@ -374,6 +381,48 @@ TEST(AccessibleEvents, PanelAndPagesShowAndHideAsAWhole) {
   EXPECT_EQ(events, expected);
 }
 
+// A control that shows text is named by it, whatever the skin or the wizard say; one that shows
+// none by the skin's accessiblename, and only without that by the wizard's own table.
+TEST(AccessibleNames, TextThenSkinNameThenTheWizardsFallback) {
+  struct Case {
+    const wchar_t* control;
+    const wchar_t* text;
+    const wchar_t* inSkin;
+    const wchar_t* heard;
+  };
+  const Case cases[] = {
+      {L"btn_install", L"", L"立即安装", L"立即安装"},     // the shipped skin
+      {L"btn_install", L"马上安装", L"立即安装", L"马上安装"},  // a skin that shows words: those
+      {L"btn_install", L"", L"现在安装", L"现在安装"},     // a redrawn image, named by its designer
+      {L"btn_install", L"", L"", L"立即安装"},             // an older skin: the wizard's table
+      {L"btn_select_dir", L"", L"", L"浏览"},
+      {L"btn_select_dir", L"选择", L"", L"选择"},
+      {L"checkbox_taskbar_shortcut", L"固定到任务栏", L"", L"固定到任务栏"},
+      {L"richedit_install_path", L"C:\\x", L"目标文件夹", L"目标文件夹"},  // a text box's text is its value
+      {L"richedit_install_path", L"C:\\x", L"", L"安装位置"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(kit::WideToUtf8(std::wstring(c.control) + L" " + c.text + L" / " + c.inSkin));
+    Wizard w;
+    ASSERT_NE(w.root, nullptr);
+    w.OpenOptions();
+    Control* control = w.Find(c.control);
+    control->SetText(c.text);
+    control->SetAttribute(L"accessiblename", c.inSkin);
+    const AccessibleSnapshot snapshot = w.Snapshot();
+    const kit::AccessibleElement* e = snapshot.ForControl(control);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->name, c.heard);
+  }
+  // A control the wizard does not know, with neither text nor a name in the skin, has no name.
+  EXPECT_EQ(kit::ChooseAccessibleName(L"", L"", L""), L"");
+  // The agreement box reads on into the link beside it, as both are seen.
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  w.Find(L"btn_show_agreement")->SetText(L"《用户协议》");
+  EXPECT_EQ(w.Snapshot().ForControl(w.Find(L"checkbox_agreement"))->name, L"同意《用户协议》");
+}
+
 TEST(AccessibleEvents, ProgressValueAndTipName) {
   Wizard w;
   ASSERT_NE(w.root, nullptr);
@@ -400,6 +449,38 @@ TEST(AccessibleEvents, ProgressValueAndTipName) {
   EXPECT_EQ(w.Snapshot().Find(barId)->value, L"100%");
   bar->SetMaxValue(400);
   EXPECT_EQ(w.Snapshot().Find(barId)->value, L"62%");
+}
+
+// A bar's value held back stays as last heard until it is announced; once its page has gone the
+// bar is out of the tree (its going heard) but still answers by id, invisible, with its last value.
+TEST(AccessibleEvents, AHeldValueIsHeardWhenAnnouncedAndAHiddenBarStillAnswers) {
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  ASSERT_TRUE(w.Tabs()->SelectPage(1, false));
+  Control* bar = w.Find(L"slr_progress");
+  const int barId = w.IdOf(L"slr_progress");
+  AccessibleSnapshot heard = w.Snapshot();
+  static_cast<kit::Slider*>(bar)->SetValue(40);
+  AccessibleSnapshot held = w.Snapshot();
+  held.KeepValueHeard(bar, heard);
+  EXPECT_TRUE(kit::DiffAccessible(heard, held).empty()) << "held back";
+  static_cast<kit::Slider*>(bar)->SetValue(100);
+  AccessibleSnapshot announced = w.Snapshot();
+  EXPECT_EQ(kit::DiffAccessible(held, announced),
+            (std::vector<AccessibleEvent>{{AccessibleEventType::kValueChange, barId}}));
+
+  w.Find(L"btn_close")->SetVisible(true);
+  ASSERT_TRUE(w.Tabs()->SelectPage(2, false));
+  AccessibleSnapshot finish = w.Snapshot();
+  EXPECT_EQ(finish.Find(barId), nullptr);
+  const kit::AccessibleElement* hidden = finish.FindShownOrHidden(barId);
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_EQ(hidden->value, L"100%");
+  EXPECT_EQ(hidden->name, L"安装进度");
+  EXPECT_EQ(hidden->state, kit::kAccInvisible | kReadOnly);
+  const std::vector<AccessibleEvent> events = kit::DiffAccessible(announced, finish);
+  EXPECT_NE(std::find(events.begin(), events.end(), AccessibleEvent{AccessibleEventType::kHide, barId}), events.end())
+      << "its going is heard";
 }
 
 TEST(AccessibleEvents, ChangesReachTheHost) {

@@ -200,6 +200,69 @@ TEST(WizardFlow, GlideOnTheClock) {
   });
 }
 
+// When a screen reader hears the bar: (time in ms, value) of each announcement a script makes,
+// the steps taken one by one so each is stamped with the fake clock (a tick's announcement
+// with the end of the wait it fell in).
+std::vector<std::pair<int64_t, int>> Announced(FlowRun& run, const std::vector<std::string>& steps) {
+  std::vector<std::pair<int64_t, int>> heard;
+  for (const std::string& step : steps) {
+    const size_t before = run.Effects().size();
+    run.Step(step);
+    for (size_t i = before; i < run.Effects().size(); ++i) {
+      if (run.Effects()[i].kind == Effect::kAnnounceProgress) heard.push_back({run.Now(), run.Effects()[i].value});
+    }
+  }
+  return heard;
+}
+
+// The bar's value is heard when it changes, at most once per 500 ms (the latest of a period at its
+// end), and its last value always, however soon after the one before.
+TEST(WizardFlow, TheBarIsHeardAtMostTwiceASecondAndAlwaysAtTheEnd) {
+  {
+    SCOPED_TRACE("a host that reports every 10 ms");
+    FlowRun run(Update());
+    std::vector<std::string> steps;
+    for (int p = 1; p <= 100; ++p) steps.insert(steps.end(), {"pos:" + std::to_string(p), "wait:10"});
+    const auto heard = Announced(run, steps);
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_LE(heard.size(), 4u) << "1 s of reports";
+    for (size_t i = 1; i + 1 < heard.size(); ++i) EXPECT_GE(heard[i].first - heard[i - 1].first, 500 - 10);
+    EXPECT_EQ(heard.front(), (std::pair<int64_t, int>{0, 1})) << "the first change at once";
+    EXPECT_EQ(heard.back().second, 100);
+    EXPECT_EQ(run.Flow().Page(), WizardPage::kFinish);
+  }
+  {
+    SCOPED_TRACE("a 20 s glide");
+    FlowRun run(Update());
+    std::vector<std::string> steps{"report:0,100"};
+    for (int t = 0; t < 21000; t += 100) steps.push_back("wait:100");
+    const auto heard = Announced(run, steps);
+    EXPECT_LE(heard.size(), 20000u / 500 + 2);
+    EXPECT_GE(heard.size(), 20000u / 500 - 2) << "the reader still follows it";
+    EXPECT_EQ(heard.back().second, 100);
+  }
+  struct Case {
+    const char* what;
+    std::vector<std::string> steps;
+    std::vector<std::pair<int64_t, int>> heard;
+  };
+  const Case cases[] = {
+      {"a value that stops is heard at the period's end", {"pos:40", "wait:100", "pos:41", "pos:42", "wait:1000"},
+       {{0, 40}, {1100, 42}}},
+      {"a quiet period ends the pacing: the next change is heard at once",
+       {"pos:40", "wait:1200", "pos:50", "wait:10"}, {{0, 40}, {1200, 50}}},
+      {"100 right after a change is heard all the same", {"pos:98", "wait:50", "pos:99", "wait:50", "pos:100"},
+       {{0, 98}, {100, 100}}},
+      {"nothing after the end, nor on a stray tick", {"pos:100", "fire:announce", "pos:120", "wait:2000"},
+       {{0, 100}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FlowRun run(Update());
+    EXPECT_EQ(Announced(run, c.steps), c.heard);
+  }
+}
+
 // The uninstall dialog: confirm (with or without the data box), uninstalling, done. Giving up
 // before the start asks nothing; once started, nothing closes it until it is done.
 TEST(WizardFlow, UninstallDialog) {

@@ -52,7 +52,7 @@ bool WaitUntil(const std::function<bool()>& cond, DWORD timeoutMs, DWORD pollMs)
 }
 
 HWND FindWizard() {
-  HWND hwnd = ::FindWindowW(L"tessaly_installer", L"tessaly_installer");
+  HWND hwnd = ::FindWindowW(L"tessaly_installer", L"Tessaly");
   return hwnd && ::IsWindowVisible(hwnd) ? hwnd : nullptr;
 }
 

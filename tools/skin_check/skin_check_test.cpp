@@ -152,6 +152,9 @@ const BrokenCopy kBrokenCopies[] = {
      "uninstall.xml", nullptr, "\"btn_cancel\""},
     {"outside-parent", Severity::kWarning, "uninstallpage.xml", "width=\"140\" text=\"同时删除浏览数据\"",
      "width=\"400\" text=\"同时删除浏览数据\"", "uninstallpage.xml", "width=\"400\"", "(window 312x422)"},
+    // An image-only button without the words its image shows: a screen reader could not name it.
+    {"unnamed-control", Severity::kWarning, "configpage.xml", "accessiblename=\"浏览\" ", "", "configpage.xml",
+     "name=\"btn_select_dir\"", "Button \"btn_select_dir\" shows no text and has no accessiblename"},
     // Colours are printed as written: "#EEEEEE" is no "#00EEEEEE".
     {"low-contrast", Severity::kWarning, "install.xml", "textcolor=\"#FF333333\"", "textcolor=\"#EEEEEE\"",
      "install.xml", "#EEEEEE", "text #EEEEEE on"},

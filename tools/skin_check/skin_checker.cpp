@@ -16,6 +16,7 @@
 #include "kit/core/image.h"
 #include "kit/core/image_string.h"
 #include "kit/core/ui/attribute_syntax.h"
+#include "kit/core/ui/control_class.h"
 #include "kit/core/ui/control_classes.h"
 #include "kit/core/ui/control_tree.h"
 #include "kit/core/ui/layout_builder.h"
@@ -183,6 +184,7 @@ class Checker : public kit::IBuildObserver {
       tree.AttachRoot(root);
       CheckBoundControls(*root, layout.boundControls());
       CheckNames(*root);
+      CheckUnnamedControls(*root);
       CheckPlacement(tree, *root, layout);
       CheckContrast(*root);
     } else if (rootRead_) {
@@ -438,6 +440,22 @@ class Checker : public kit::IBuildObserver {
       if (control.Name().empty() || seen.insert(control.Name()).second) return;
       AddAt(control, Severity::kWarning, "duplicate-name", WideToUtf8(control.Name()),
             "a second control named " + Quote(control.Name()) + ": the wizard finds only the first");
+    });
+  }
+
+  // A control the user operates (a button, link or box) that shows no text is read by the name
+  // the skin gives it (accessiblename); without one, a screen reader has only the wizard's
+  // built-in name, if any, which does not follow the skin's pictures.
+  void CheckUnnamedControls(kit::Control& root) {
+    ForEach(root, [&](kit::Control& control) {
+      const kit::AccessibleRole role = control.Class().role;
+      const bool operated = role == kit::AccessibleRole::kPushButton || role == kit::AccessibleRole::kLink ||
+                            role == kit::AccessibleRole::kCheckButton || role == kit::AccessibleRole::kRadioButton;
+      if (!operated || !control.Class().accessible) return;
+      if (!control.GetText().empty() || !control.AccessibleNameInSkin().empty()) return;
+      AddAt(control, Severity::kWarning, "unnamed-control", Subject(control),
+            ClassAndName(control) +
+                " shows no text and has no accessiblename: give it the words its image shows, for screen readers");
     });
   }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "wizard_driver.h"
@@ -42,11 +43,14 @@ std::string ReadText(const fs::path& path) {
   return s.str();
 }
 
-void Replace(const fs::path& file, const std::string& from, const std::string& to) {
+// Replaces each (from, to) in file, written back at once so the previewer sees one edit.
+void Replace(const fs::path& file, const std::vector<std::pair<std::string, std::string>>& edits) {
   std::string text = ReadText(file);
-  const size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  text.replace(at, from.size(), to);
+  for (const auto& [from, to] : edits) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  }
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
@@ -165,15 +169,19 @@ TEST(SkinPreview, RebuildsOnAnEditAndKeepsTheLastGoodPictureOnABrokenOne) {
     ASSERT_NE(first, nullptr) << ReadText(log);
     ASSERT_TRUE(wd::WaitUntil([] { return ShowsName(L"《Tessaly服务条款》"); }, kStartMs)) << ReadText(log);
 
-    // An edit: the terms link gets another text. The rebuilt window shows up beside the old one
-    // (which is destroyed after it, slowly under Wine, while accessibility calls wait), and then
-    // names the link with the new text.
+    ASSERT_TRUE(ShowsName(L"立即安装"));
+    // An edit: the terms link gets another text, and the image-only install button shows words of
+    // its own. The rebuilt window shows up beside the old one (which is destroyed after it, slowly
+    // under Wine, while accessibility calls wait), and then names both as they are now seen.
     const DWORD edited = ::GetTickCount();
-    Replace(skin / "configpage.xml", u8"text=\"《Tessaly服务条款》\"", u8"text=\"《Tessaly用户协议》\"");
+    Replace(skin / "configpage.xml", {{u8"text=\"《Tessaly服务条款》\"", u8"text=\"《Tessaly用户协议》\""},
+                                      {u8"<Button name=\"btn_install\" ", u8"<Button name=\"btn_install\" text=\"马上安装\" "}});
     HWND shown = nullptr;
     ASSERT_TRUE(wd::WaitUntil([&] { return (shown = OtherWizard(first)) != nullptr; }, kReloadMs)) << ReadText(log);
     std::printf("the rebuilt window showed after %lu ms\n", static_cast<unsigned long>(::GetTickCount() - edited));
     ASSERT_TRUE(wd::WaitUntil([] { return ShowsName(L"《Tessaly用户协议》"); }, kStartMs)) << ReadText(log);
+    EXPECT_TRUE(ShowsName(L"马上安装")) << "the button is read as it is seen";
+    EXPECT_FALSE(ShowsName(L"立即安装"));
     HWND rebuilt = wd::WaitForWizard(kStartMs);
     ASSERT_EQ(rebuilt, shown);
     wd::Pause(300);  // its first paint
@@ -181,7 +189,7 @@ TEST(SkinPreview, RebuildsOnAnEditAndKeepsTheLastGoodPictureOnABrokenOne) {
     ASSERT_TRUE(wd::CaptureClient(rebuilt, &before));
 
     // A broken edit: the findings are printed and the window stays as it was.
-    Replace(skin / "configpage.xml", "<Control height=\"20\" />", "<Control height=20 />");
+    Replace(skin / "configpage.xml", {{"<Control height=\"20\" />", "<Control height=20 />"}});
     ASSERT_TRUE(wd::WaitUntil([&] { return ReadText(log).find("keeping the last good picture") != std::string::npos; },
                               kReloadMs))
         << ReadText(log);

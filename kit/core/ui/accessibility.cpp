@@ -17,36 +17,46 @@ namespace {
 
 class Builder {
  public:
-  Builder(const ControlTree& tree, const IAccessibleAnnotator* annotator, std::vector<AccessibleElement>& out)
+  Builder(const ControlTree& tree, const IAccessibleAnnotator* annotator, std::vector<AccessibleElement>& out,
+          std::vector<AccessibleElement>& hidden)
       : tree_(tree),
         annotator_(annotator),
         out_(out),
+        hidden_(hidden),
         client_{0, 0, tree.ClientSize().cx, tree.ClientSize().cy},
         windowName_(out.front().name) {}
 
+  // How a control is seen: in the tree, kept aside as hidden, or not at all (parts of another).
+  enum class Seen { kShown, kHidden, kPart };
+
   // Every control takes an id, shown or not, so ids stay put while pages and panels come and go.
-  void Visit(Control* control, int parentIndex, bool mayExpose) {
+  void Visit(Control* control, int parentIndex, Seen seen) {
     int id = ++nextId_;
     int childParent = parentIndex;
-    bool exposeChildren = mayExpose;
-    if (mayExpose && control->IsVisible() && control->Pos().Intersects(client_)) {
+    if (seen == Seen::kShown && !(control->IsVisible() && control->Pos().Intersects(client_))) seen = Seen::kHidden;
+    Seen childrenSeen = seen;
+    if (seen != Seen::kPart) {
       AccessibleElement element;
       if (Describe(control, element)) {
         element.id = id;
         element.control = control;
         element.parent = parentIndex;
-        element.rect = control->Pos().Intersect(client_);
-        out_.push_back(std::move(element));
-        childParent = static_cast<int>(out_.size()) - 1;
-        out_[static_cast<size_t>(parentIndex)].children.push_back(childParent);
+        if (seen == Seen::kShown) {
+          element.rect = control->Pos().Intersect(client_);
+          out_.push_back(std::move(element));
+          childParent = static_cast<int>(out_.size()) - 1;
+          out_[static_cast<size_t>(parentIndex)].children.push_back(childParent);
+        } else {
+          element.rect = control->Pos();
+          element.state = (element.state & ~(kAccFocused | kAccFocusable)) | kAccInvisible;
+          hidden_.push_back(std::move(element));
+        }
       }
       // The editor's inner parts are the editor.
-      if (dynamic_cast<RichEdit*>(control) != nullptr) exposeChildren = false;
-    } else {
-      exposeChildren = false;
+      if (dynamic_cast<RichEdit*>(control) != nullptr) childrenSeen = Seen::kPart;
     }
     if (auto* container = dynamic_cast<Container*>(control)) {
-      for (int i = 0; i < container->Count(); ++i) Visit(container->ItemAt(i), childParent, exposeChildren);
+      for (int i = 0; i < container->Count(); ++i) Visit(container->ItemAt(i), childParent, childrenSeen);
     }
   }
 
@@ -55,11 +65,16 @@ class Builder {
     return annotator_ != nullptr ? annotator_->AccessibleName(control) : std::wstring();
   }
 
-  // The name the window gives a control (shown text may lack its context), else the text it shows.
-  std::wstring GivenOrShownName(const Control* control) const {
-    std::wstring given = WindowName(control);
-    return given.empty() ? tree_.Resources().ExpandTexts(control->GetText()) : given;
+  // The name of a control that shows text: what it shows (as the window reads it in context);
+  // of one that shows none, the skin's name for it or the window's.
+  std::wstring NameOf(const Control* control, bool textIsName = true) const {
+    std::wstring shown = textIsName ? tree_.Resources().ExpandTexts(control->GetText()) : std::wstring();
+    if (!shown.empty() && annotator_ != nullptr) shown = annotator_->NameInContext(*control, shown);
+    return ChooseAccessibleName(shown, tree_.Resources().ExpandTexts(control->AccessibleNameInSkin()),
+                                WindowName(control));
   }
+  // The name of a control whose text is no name (a text box's is its value).
+  std::wstring NameOfTextless(const Control* control) const { return NameOf(control, false); }
 
   // The value as native progress bars read it: the filled share of the range, in per cent.
   static std::wstring PercentValue(const Progress& progress) {
@@ -80,12 +95,12 @@ class Builder {
     e.role = cls.role;
     switch (cls.role) {
       case AccessibleRole::kEditableText:
-        e.name = WindowName(control);
+        e.name = NameOfTextless(control);
         e.value = control->GetText();
         if (!enabled) e.state |= kAccReadOnly;
         break;
       case AccessibleRole::kProgressBar:
-        e.name = WindowName(control);
+        e.name = NameOfTextless(control);
         if (auto* progress = dynamic_cast<Progress*>(control)) e.value = PercentValue(*progress);
         e.state |= kAccReadOnly;
         break;
@@ -93,7 +108,7 @@ class Builder {
       case AccessibleRole::kRadioButton: {
         auto* option = dynamic_cast<Option*>(control);
         const bool selected = option != nullptr && option->IsSelected();
-        e.name = GivenOrShownName(control);
+        e.name = NameOf(control);
         if (selected) e.state |= kAccChecked;
         e.defaultAction = ActionName(selected && e.role == AccessibleRole::kCheckButton ? AccessibleAction::kUncheck
                                                                                          : AccessibleAction::kCheck);
@@ -103,13 +118,13 @@ class Builder {
       case AccessibleRole::kLink: {
         bool link = annotator_ != nullptr && annotator_->IsLink(*control);
         e.role = link ? AccessibleRole::kLink : AccessibleRole::kPushButton;
-        e.name = GivenOrShownName(control);
+        e.name = NameOf(control);
         e.defaultAction = ActionName(link ? AccessibleAction::kJump : AccessibleAction::kPress);
         if (link) e.state |= kAccLinked;
         break;
       }
       case AccessibleRole::kStaticText:
-        e.name = GivenOrShownName(control);
+        e.name = NameOf(control);
         // An empty label says nothing; a title that repeats the window's name was heard with it.
         if (e.name.empty() || e.name == windowName_) return false;
         e.state |= kAccReadOnly;
@@ -117,7 +132,7 @@ class Builder {
       case AccessibleRole::kGrouping:
       case AccessibleRole::kDialog:
         e.role = AccessibleRole::kGrouping;
-        e.name = WindowName(control);
+        e.name = NameOfTextless(control);
         if (e.name.empty()) return false;  // an unnamed container only arranges: flattened
         break;
     }
@@ -136,12 +151,18 @@ class Builder {
   const ControlTree& tree_;
   const IAccessibleAnnotator* annotator_;
   std::vector<AccessibleElement>& out_;
+  std::vector<AccessibleElement>& hidden_;
   Rect client_;
   std::wstring windowName_;
   int nextId_ = 0;
 };
 
 }  // namespace
+
+std::wstring ChooseAccessibleName(const std::wstring& shown, const std::wstring& inSkin, const std::wstring& fallback) {
+  if (!shown.empty()) return shown;
+  return inSkin.empty() ? fallback : inSkin;
+}
 
 AccessibleSnapshot AccessibleSnapshot::Build(const ControlTree& tree, const IAccessibleAnnotator* annotator,
                                              bool focused) {
@@ -152,7 +173,7 @@ AccessibleSnapshot AccessibleSnapshot::Build(const ControlTree& tree, const IAcc
   window.rect = Rect{0, 0, tree.ClientSize().cx, tree.ClientSize().cy};
   window.state = kAccFocusable;
   snapshot.elements_.push_back(window);
-  if (tree.Root() != nullptr) Builder(tree, annotator, snapshot.elements_).Visit(tree.Root(), 0, true);
+  if (tree.Root() != nullptr) Builder(tree, annotator, snapshot.elements_, snapshot.hidden_).Visit(tree.Root(), 0, Builder::Seen::kShown);
 
   if (focused) {
     snapshot.focusedId_ = 0;
@@ -176,6 +197,22 @@ int AccessibleSnapshot::IndexOf(int id) const {
 const AccessibleElement* AccessibleSnapshot::Find(int id) const {
   int index = IndexOf(id);
   return index < 0 ? nullptr : &elements_[static_cast<size_t>(index)];
+}
+
+void AccessibleSnapshot::KeepValueHeard(const Control* control, const AccessibleSnapshot& heard) {
+  const AccessibleElement* before = heard.ForControl(control);
+  if (before == nullptr) return;
+  for (AccessibleElement& e : elements_) {
+    if (e.control == control) e.value = before->value;
+  }
+}
+
+const AccessibleElement* AccessibleSnapshot::FindShownOrHidden(int id) const {
+  if (const AccessibleElement* shown = Find(id)) return shown;
+  for (const AccessibleElement& e : hidden_) {
+    if (e.id == id) return &e;
+  }
+  return nullptr;
 }
 
 const AccessibleElement* AccessibleSnapshot::ForControl(const Control* control) const {

@@ -29,6 +29,7 @@ enum AccessibleState : unsigned {
   kAccDefault = 64,     // the button Enter presses where the focus does not take Enter itself
   kAccExpanded = 128,   // a toggle whose panel is open
   kAccCollapsed = 256,  // a toggle whose panel is closed
+  kAccInvisible = 512,  // hidden now (its page or panel went), still answering as hidden native windows do
 };
 
 // The default actions a screen reader announces; their words are the window's (its language).
@@ -45,16 +46,24 @@ inline std::wstring KitActionName(AccessibleAction action) {
   return std::wstring();
 }
 
-// What the window code knows and the kit cannot: names of controls that show no text (image-only
-// buttons, the progress bar, a text box), of groupings and of the window, or whose shown text
-// lacks its context; which buttons only open a web page; which are default buttons or toggles;
-// what a control's neighbours say about it; the words for default actions.
+// What the window code knows and the kit cannot: names of controls that show no text and that the
+// skin names not, of groupings and of the window; shown texts that lack their context; which
+// buttons only open a web page; which are default buttons or toggles; what a control's neighbours
+// say about it; the words for default actions.
 class IAccessibleAnnotator {
  public:
   virtual ~IAccessibleAnnotator() = default;
-  // The name for control, or for the window itself when control is null; empty for none. A name
-  // given here wins over the text the control shows.
+  // The name for the window itself when control is null; for a control, the name it has when it
+  // shows no text and its skin names it not (skins from before the accessiblename attribute).
+  // Empty for none.
   virtual std::wstring AccessibleName(const Control* control) const = 0;
+  // The name of a control that shows the text shown: that text as a reader should hear it, with
+  // what is seen beside it where the text alone lacks its context (a box "同意" whose words go on
+  // in a link), or without what only moves (a tip's animated dots).
+  virtual std::wstring NameInContext(const Control& control, const std::wstring& shown) const {
+    (void)control;
+    return shown;
+  }
   virtual bool IsLink(const Control& control) const {
     (void)control;
     return false;

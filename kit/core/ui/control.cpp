@@ -16,7 +16,8 @@ const ControlClass Control::kClass{L"Control", nullptr, NewControl<Control>,
      {L"minwidth", S::kInt},    {L"minheight", S::kInt},    {L"maxwidth", S::kInt},     {L"maxheight", S::kInt},
      {L"pos", S::kRect},        {L"float", S::kFloat},      {L"padding", S::kRect},     {L"visible", S::kBool},
      {L"enabled", S::kBool},    {L"mouse", S::kBool},       {L"bkcolor", S::kColor},    {L"bkimage", S::kImage},
-     {L"bordersize", S::kBorderSize}, {L"bordercolor", S::kColor}, {L"borderround", S::kSize}},
+     {L"bordersize", S::kBorderSize}, {L"bordercolor", S::kColor}, {L"borderround", S::kSize},
+     {L"accessiblename", S::kText}},
     false, AccessibleRole::kGrouping, true};
 
 Control::Control() = default;
@@ -103,6 +104,8 @@ void Control::SetAttribute(const std::wstring& name, const std::wstring& value) 
     name_ = value;
   } else if (name == L"text") {
     SetText(value);
+  } else if (name == L"accessiblename") {
+    accessibleName_ = value;
   } else if (name == L"width") {
     SetFixedWidth(ParseCoordinate(value));
   } else if (name == L"height") {

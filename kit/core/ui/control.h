@@ -92,6 +92,9 @@ class Control {
   const std::wstring& Name() const { return name_; }
   void SetName(const std::wstring& name) { name_ = name; }
   virtual std::wstring GetText() const { return text_; }
+  // What the skin calls a control that shows no text (an image-only button), for assistive
+  // technology; empty when the skin names it not.
+  const std::wstring& AccessibleNameInSkin() const { return accessibleName_; }
   virtual void SetText(const std::wstring& text);
 
   // Visible means shown by its own flag and not inside a hidden container.
@@ -209,6 +212,7 @@ class Control {
 
   std::wstring name_;
   std::wstring text_;
+  std::wstring accessibleName_;
   Rect pos_;        // client pixels
   Rect designPos_;  // design units
   Point fixedXY_;

@@ -251,6 +251,7 @@ void Button::PaintHighContrast(Canvas& canvas, const Rect& dirty, const SystemCo
   const IAccessibleAnnotator* annotator = site_ != nullptr ? site_->Annotator() : nullptr;
   // An image-only button shows its caption in its images; the name it gives assistive
   // technology is those words.
+  if (caption.empty()) caption = AccessibleNameInSkin();
   if (caption.empty() && annotator != nullptr) caption = annotator->AccessibleName(this);
   if (!IsLink()) canvas.FillRect(pos_, colors.buttonFace);
   // Images placed in a part of the button are icons beside its caption (an arrow); images that

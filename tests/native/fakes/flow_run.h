@@ -65,7 +65,7 @@ class FlowRun {
   //   yes   no            (the answer to the question asked last)
   //   tick:<box>=0|1      path:<text>   folder:<path>   no-folder (the picker closed without one)
   //   report:P,T (a batch of one report)   pos:P   target:T (posted one by one)
-  //   wait:MS             fire:tip|glide (the platform's timer fires now, early or late)   fail
+  //   wait:MS             fire:tip|glide|announce (the platform's timer fires now, early or late)   fail
   std::string Step(const std::string& step);
   // The steps separated by " | ", their traces joined by " ".
   std::string Script(const std::string& script);
@@ -195,7 +195,9 @@ inline std::string FlowRun::Step(const std::string& step) {
   if (verb == "pos") return Take(flow_.Position(number(0)));
   if (verb == "target") return Take(flow_.Target(number(0)));
   if (verb == "fire") {
-    const dialoglib::FlowTimer timer = arg == "tip" ? dialoglib::FlowTimer::kTip : dialoglib::FlowTimer::kGlide;
+    const dialoglib::FlowTimer timer = arg == "tip"        ? dialoglib::FlowTimer::kTip
+                                       : arg == "announce" ? dialoglib::FlowTimer::kAnnounce
+                                                           : dialoglib::FlowTimer::kGlide;
     auto armed = timers_.find(timer);
     if (armed != timers_.end()) armed->second.due = now_ + armed->second.period;
     return Take(flow_.Tick(timer));
