@@ -71,7 +71,10 @@ std::unique_ptr<SkinFiles> SkinFiles::Open(const std::wstring& path, std::string
         {root, L""}, {root / "images", L""}, {root / "dark", kit::kDarkImageFolder},
         {root / "images" / "dark", kit::kDarkImageFolder}};
     for (const auto& [folder, prefix] : folders) {
-      if (!fs::is_directory(folder, ec)) continue;
+      // A folder the skin does not have is no error (images/dark/ without images/, say, which
+      // Windows reports as a path rather than a file not found).
+      std::error_code absent;
+      if (!fs::is_directory(folder, absent)) continue;
       std::vector<std::wstring> found;
       for (const auto& item : fs::directory_iterator(folder, ec)) {
         if (!item.is_regular_file(ec)) continue;
