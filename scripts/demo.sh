@@ -59,17 +59,19 @@ else
       --suffix "@${scale%:*}"
   done
   # Every page again in dark mode, at 100 % and 200 %, as on a system set to dark apps: the
-  # setting written into the prefix for these runs and taken away again.
+  # setting written into prefixes of their own (copied in a second from the build's), so no
+  # other run, and no test prefix copied later, starts dark.
   dark_pages() { # <suffix>, in the WINEPREFIX (and TESSALY_DPI) it is called with
     local personalize='HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize'
     "$root/scripts/wine-run.sh" --timeout 60 reg add "$personalize" /v AppsUseLightTheme /t REG_DWORD /d 0 /f >/dev/null
     "$root/scripts/wine-run.sh" --timeout 300 "$dist/demo_host.exe" --auto "Z:${shots//\//\\}" --suffix "$1"
     "$root/scripts/wine-run.sh" --timeout 120 "$dist/demo_host.exe" --uninstall --auto "Z:${shots//\//\\}" \
       --suffix "$1"
-    "$root/scripts/wine-run.sh" --timeout 60 reg delete "$personalize" /v AppsUseLightTheme /f >/dev/null
   }
-  dark_pages _dark
-  WINEPREFIX=$build_root/win64/wine-dpi192.wineprefix TESSALY_DPI=192 dark_pages _dark@200
+  TESSALY_WINE_TEMPLATE=$build_root/win64/wine.wineprefix WINEPREFIX=$build_root/win64/wine-dark.wineprefix \
+    dark_pages _dark
+  TESSALY_WINE_TEMPLATE=$build_root/win64/wine.wineprefix WINEPREFIX=$build_root/win64/wine-dark-dpi192.wineprefix \
+    TESSALY_DPI=192 dark_pages _dark@200
   echo "screenshots/:"
   ls -l "$shots"
 fi
