@@ -3,8 +3,9 @@
 
 Usage: pack_skin.py OUTPUT.zip FILE...
 
-Each file becomes one entry named by its base name, in the order given. The archive has no
-folders and no comment, and every entry carries the same timestamp and attributes, so the same
+Each file becomes one entry named by its base name, in the order given; a file in a folder named
+"dark" (the dark variant's images, images/dark/) becomes "dark/<base name>", its partner's name
+inside the package. The archive has no folder entries and no comment, and every entry carries the same timestamp and attributes, so the same
 inputs always give the same bytes. "checkbox.png" is stored; everything else is deflated.
 """
 import os
@@ -19,8 +20,16 @@ TIMESTAMP = (2020, 1, 1, 0, 0, 0)
 DOS_ARCHIVE_ATTRIBUTE = 0x20
 
 
+def entry_name(path):
+    """The package's name for a file: its base name, under "dark/" for the dark variant's images."""
+    name = os.path.basename(path)
+    if os.path.basename(os.path.dirname(os.path.abspath(path))) == "dark":
+        return "dark/" + name
+    return name
+
+
 def pack(output, paths):
-    names = [os.path.basename(p) for p in paths]
+    names = [entry_name(p) for p in paths]
     seen = {}
     for name in names:
         if not name.isascii() or not name:

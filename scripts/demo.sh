@@ -9,7 +9,9 @@
 # @200). page0_focus_install*.png show
 # the keyboard's focus cue on the install button; *_high_contrast.png show the pages in high
 # contrast, from a program that links the wizard and sets the kit's appearance (Wine cannot
-# switch the system's high contrast on, and the shipped DLL has no switch for it).
+# switch the system's high contrast on, and the shipped DLL has no switch for it); *_dark.png and
+# *_dark@200.png show every page in dark mode, the apps' setting written in the prefix as
+# Windows writes it.
 # BUILD_ROOT overrides the folder that holds the build trees (default: build).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -56,6 +58,20 @@ else
       "$root/scripts/wine-run.sh" --timeout 120 "$dist/demo_host.exe" --uninstall --auto "Z:${shots//\//\\}" \
       --suffix "@${scale%:*}"
   done
+  # Every page again in dark mode, at 100 % and 200 %, as on a system set to dark apps: the
+  # setting written into prefixes of their own (copied in a second from the build's), so no
+  # other run, and no test prefix copied later, starts dark.
+  dark_pages() { # <suffix>, in the WINEPREFIX (and TESSALY_DPI) it is called with
+    local personalize='HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize'
+    "$root/scripts/wine-run.sh" --timeout 60 reg add "$personalize" /v AppsUseLightTheme /t REG_DWORD /d 0 /f >/dev/null
+    "$root/scripts/wine-run.sh" --timeout 300 "$dist/demo_host.exe" --auto "Z:${shots//\//\\}" --suffix "$1"
+    "$root/scripts/wine-run.sh" --timeout 120 "$dist/demo_host.exe" --uninstall --auto "Z:${shots//\//\\}" \
+      --suffix "$1"
+  }
+  TESSALY_WINE_TEMPLATE=$build_root/win64/wine.wineprefix WINEPREFIX=$build_root/win64/wine-dark.wineprefix \
+    dark_pages _dark
+  TESSALY_WINE_TEMPLATE=$build_root/win64/wine.wineprefix WINEPREFIX=$build_root/win64/wine-dark-dpi192.wineprefix \
+    TESSALY_DPI=192 dark_pages _dark@200
   echo "screenshots/:"
   ls -l "$shots"
 fi

@@ -1,9 +1,20 @@
-// Normal and high-contrast appearances, and the focus cue drawn in each.
+// The appearance decided from the system's settings, and the focus cue drawn in each.
 #include "kit/core/appearance.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace kit {
+
+Appearance DecideAppearance(const SystemLook& look) {
+  if (look.highContrast) return Appearance::HighContrast(look.colors);
+  if (look.appsUseLightTheme.has_value() && *look.appsUseLightTheme == 0) return Appearance::Dark();
+  return Appearance::Normal();
+}
+
+bool NamesColorMode(const wchar_t* setting) {
+  return setting != nullptr && std::wcscmp(setting, L"ImmersiveColorSet") == 0;
+}
 
 FocusCue MakeFocusCue(const Rect& design, const Scale& scale, const Appearance& appearance) {
   const int inset = design.Height() >= 30 ? 3 : 1;

@@ -1,7 +1,12 @@
 #pragma once
-// How the window is drawn: in the skin's own look, or in high contrast with the system's
-// colours. The platform reads the setting and the colours; everything drawn from them is decided
-// here and in the controls, so the decisions are tested without a window.
+// How the window is drawn: in the skin's own look (light, or its dark variant where the apps are
+// set to dark), or in high contrast with the system's colours. The platform reads the settings and
+// the colours; everything drawn from them is decided here and in the controls, so the decisions
+// are tested without a window.
+//
+// High contrast wins over dark: a user who needs it gets the system's colours whatever the apps'
+// mode. In dark the skin's colours and images are those of its dark variant, each falling back to
+// the light one where the variant gives none (see ui/dark_variant.h).
 //
 // In high contrast the skin's colours and decorative images give way to the system's colours:
 // - backgrounds (containers, filled controls) in the window colour, text in the window-text
@@ -18,6 +23,7 @@
 // - an image placed in a part of a button (an arrow beside its text) is an icon: it stays;
 // - a button with neither text nor name keeps its image, its only content.
 #include <cstdint>
+#include <optional>
 
 #include "geometry.h"
 #include "scale.h"
@@ -44,14 +50,33 @@ struct SystemColors {
 struct Appearance {
   bool highContrast = false;
   SystemColors colors;  // used only in high contrast
+  bool dark = false;    // the skin's dark variant; never together with high contrast
 
   static Appearance Normal() { return Appearance{}; }
-  static Appearance HighContrast(const SystemColors& colors) { return Appearance{true, colors}; }
+  static Appearance Dark() { return Appearance{false, SystemColors{}, true}; }
+  static Appearance HighContrast(const SystemColors& colors) { return Appearance{true, colors, false}; }
   bool operator==(const Appearance& o) const {
-    return highContrast == o.highContrast && (!highContrast || colors == o.colors);
+    return highContrast == o.highContrast && dark == o.dark && (!highContrast || colors == o.colors);
   }
   bool operator!=(const Appearance& o) const { return !(*this == o); }
 };
+
+// What the system is set to, as the platform reads it.
+struct SystemLook {
+  bool highContrast = false;
+  SystemColors colors;  // the system's colours, for high contrast
+  // The apps' colour mode: AppsUseLightTheme as read, empty where the value is absent (Windows 7
+  // and 8 have none) or no number.
+  std::optional<uint32_t> appsUseLightTheme;
+};
+
+// Light, dark or high contrast: high contrast when it is on; otherwise dark when the apps are
+// set to dark (AppsUseLightTheme 0), light for any other value and where there is none.
+Appearance DecideAppearance(const SystemLook& look);
+
+// Whether a WM_SETTINGCHANGE names the apps' colour mode ("ImmersiveColorSet"), the one change
+// after which the mode is read again. setting may be null (changes that name nothing).
+bool NamesColorMode(const wchar_t* setting);
 
 // The keyboard-focus cue: two rings, one just inside the other, each width device pixels wide.
 // Of black and white one always contrasts with a colour by at least 4.5:1, so the pair shows on

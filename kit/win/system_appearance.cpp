@@ -1,4 +1,5 @@
-// The keyboard-cue and high-contrast settings and system colours, as the system reports them.
+// The keyboard-cue, high-contrast and apps' colour-mode settings and the system colours, as the
+// system reports them.
 #include "kit/win/system_appearance.h"
 
 #include <windows.h>
@@ -20,21 +21,32 @@ bool SystemShowsKeyboardCues() {
   return ::SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &cues, 0) && cues;
 }
 
-Appearance SystemAppearance() {
-  HIGHCONTRASTW contrast{sizeof(contrast)};
-  if (!::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) ||
-      (contrast.dwFlags & HCF_HIGHCONTRASTON) == 0) {
-    return Appearance::Normal();
+std::optional<uint32_t> ReadAppsUseLightTheme() {
+  DWORD value = 0;
+  DWORD size = sizeof(value);
+  if (::RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                     L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS) {
+    return std::nullopt;
   }
-  SystemColors colors;
-  colors.window = SystemColor(COLOR_WINDOW);
-  colors.windowText = SystemColor(COLOR_WINDOWTEXT);
-  colors.buttonFace = SystemColor(COLOR_BTNFACE);
-  colors.buttonText = SystemColor(COLOR_BTNTEXT);
-  colors.link = SystemColor(COLOR_HOTLIGHT);
-  colors.grayText = SystemColor(COLOR_GRAYTEXT);
-  colors.highlight = SystemColor(COLOR_HIGHLIGHT);
-  return Appearance::HighContrast(colors);
+  return static_cast<uint32_t>(value);
+}
+
+Appearance SystemAppearance(std::optional<uint32_t> appsUseLightTheme) {
+  SystemLook look;
+  look.appsUseLightTheme = appsUseLightTheme;
+  HIGHCONTRASTW contrast{sizeof(contrast)};
+  look.highContrast = ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) &&
+                      (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+  if (look.highContrast) {
+    look.colors.window = SystemColor(COLOR_WINDOW);
+    look.colors.windowText = SystemColor(COLOR_WINDOWTEXT);
+    look.colors.buttonFace = SystemColor(COLOR_BTNFACE);
+    look.colors.buttonText = SystemColor(COLOR_BTNTEXT);
+    look.colors.link = SystemColor(COLOR_HOTLIGHT);
+    look.colors.grayText = SystemColor(COLOR_GRAYTEXT);
+    look.colors.highlight = SystemColor(COLOR_HIGHLIGHT);
+  }
+  return DecideAppearance(look);
 }
 
 }  // namespace kit

@@ -33,7 +33,8 @@ void WindowHost::Attach(HWND hwnd) {
   accessible_ = std::make_unique<AccessibleServer>(hwnd_, manager_);
   publishMessage_ = ::RegisterWindowMessageW(L"kit.PublishAccessibleChanges");
   manager_.Input().SetSystemShowsCues(SystemShowsKeyboardCues());
-  manager_.SetAppearance(SystemAppearance());
+  appsUseLightTheme_ = ReadAppsUseLightTheme();
+  manager_.SetAppearance(SystemAppearance(appsUseLightTheme_));
   manager_.SetScale(Scale(WindowDpi(hwnd_)));
   RECT client;
   ::GetClientRect(hwnd_, &client);
@@ -105,11 +106,14 @@ void WindowHost::ElementsChanged() {
   publishPending_ = ::PostMessageW(hwnd_, publishMessage_, 0, 0) != FALSE;
 }
 
-void WindowHost::FollowSystemSettings() {
+void WindowHost::FollowSystemSettings(bool colorModeChanged) {
   // Where the system is set to show keyboard cues always, focus cues show from the start;
   // otherwise once the keyboard is used.
   manager_.Input().SetSystemShowsCues(SystemShowsKeyboardCues());
-  manager_.SetAppearance(SystemAppearance());
+  if (colorModeChanged) appsUseLightTheme_ = ReadAppsUseLightTheme();
+  // A new appearance invalidates the whole window: the next paint draws the finished picture
+  // into the back buffer and shows it in one blit, on the same page with nothing rebuilt.
+  manager_.SetAppearance(SystemAppearance(appsUseLightTheme_));
 }
 
 void WindowHost::PaceAccessibleValue(const Control* control) {
@@ -239,9 +243,10 @@ bool WindowHost::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       return false;
     case WM_SETTINGCHANGE:
     case WM_SYSCOLORCHANGE:
-      // The keyboard-cue and high-contrast settings are followed while the window is open, and
-      // the taskbar may have taken more of the screen.
-      FollowSystemSettings();
+      // The keyboard-cue, high-contrast and colour-mode settings are followed while the window is
+      // open, and the taskbar may have taken more of the screen.
+      FollowSystemSettings(message == WM_SETTINGCHANGE &&
+                           NamesColorMode(reinterpret_cast<const wchar_t*>(lParam)));
       if (message == WM_SETTINGCHANGE && wParam == SPI_SETWORKAREA) KeepOnMonitor();
       return false;
     case WM_NCCALCSIZE:

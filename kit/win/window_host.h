@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 
 #include "kit/core/ui/control_tree.h"
 #include "kit/win/accessible_server.h"
@@ -69,8 +70,9 @@ class WindowHost : public ControlTreeHost {
   // Input for the tree; false leaves the message to the caller.
   bool HandleInput(const InputEvent& input, LRESULT& result);
   void SetPointerShape();
-  // Reads the keyboard-cue and high-contrast settings again and repaints what they change.
-  void FollowSystemSettings();
+  // Reads the keyboard-cue and high-contrast settings again (and the apps' colour mode when
+  // colorModeChanged) and repaints what they change.
+  void FollowSystemSettings(bool colorModeChanged);
 
   ControlTree& manager_;
   HWND hwnd_ = nullptr;
@@ -81,6 +83,7 @@ class WindowHost : public ControlTreeHost {
   ResampledDibCache resampledDibs_;
   bool trackingLeave_ = false;
   int paintCount_ = 0;
+  std::optional<uint32_t> appsUseLightTheme_;  // as read at open and after each change of it
   std::unique_ptr<AccessibleServer> accessible_;
   UINT publishMessage_ = 0;
   bool publishPending_ = false;

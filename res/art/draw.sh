@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Draws the skin's twenty-seven images into res/images/ with ImageMagick and the WenQuanYi Micro Hei
-# font, each twice: "name.png" at the skin's own size and "name@2x.png" at twice that size for
+# Draws the skin's twenty-seven images into res/images/, and the dark partners of thirteen of them
+# into res/images/dark/, with ImageMagick and the WenQuanYi Micro Hei font, each twice: "name.png" at the skin's own size and "name@2x.png" at twice that size for
 # displays scaled above 100 %. The drawing is resolution-independent: every shape is written in
 # the 1x image's coordinates and drawn through a scaling transform, so the 2x image is the same
 # picture with twice the detail, not an enlargement. The output is reproducible: no time chunks, no metadata, fixed 8-bit RGBA PNGs, so a
@@ -218,5 +218,73 @@ save -size "$(sz 40 40)" xc:none -fill "#F5A623" -draw "$(d "circle 20,20 20,2")
   -fill white -draw "$(d "roundrectangle 18,9 22,25 2,2")" -draw "$(d "circle 20,30 20,32.2")" msgWarning.png
 }
 
+# --- Dark variant -----------------------------------------------------------------------------
+# The partners the skin shows in dark mode, into dark/ beside the light images (the package's
+# "dark/" entries; see res/README.md): the same brand blue and green, the light backdrops and
+# faces drawn dark. Images without a partner (the logo, the blue and green buttons) show as
+# they are. Captions keep 4.5:1 or better against their faces; the page colours they sit on
+# are those of dark.xml.
+dark_bg=#202124; dark_surface=#292A2D; dark_ink=#E8EAED; dark_link=#7DB9F5
+draw_dark_set() {
+mkdir -p "$out/dark"
+# A night sky that settles into the page colour, with the light sky's discs and curves in blue.
+dark_sky() { # <w> <h> <discs and curves: draw arguments> <file>
+  local w=$1 h=$2 file=${*: -1}
+  save -size "$(sz "$w" "$h")" "gradient:#16243A-$dark_bg" \
+    \( -size "$(sz "$w" "$h")" xc:none "${@:3:$#-3}" -blur "0x$(n 6)" \) -composite "$file"
+}
+dark_sky 492 375 -fill "rgba(75,159,240,0.07)" -draw "$(d "circle 440,30 440,190")" \
+  -fill "rgba(75,159,240,0.05)" -draw "$(d "circle 380,-40 380,120")" \
+  -fill "rgba(103,191,48,0.06)" -draw "$(d "circle 30,360 30,480")" \
+  -fill none -stroke "rgba(75,159,240,0.16)" -strokewidth 1.5 -draw "$(d "bezier 0,300 120,250 300,340 492,280")" \
+  dark/welcome_background.png
+dark_sky 310 320 -fill "rgba(75,159,240,0.07)" -draw "$(d "circle 270,20 270,150")" \
+  -fill "rgba(75,159,240,0.05)" -draw "$(d "circle 210,-50 210,80")" \
+  -fill "rgba(103,191,48,0.06)" -draw "$(d "circle 10,300 10,400")" \
+  -fill none -stroke "rgba(75,159,240,0.16)" -strokewidth 1.5 -draw "$(d "bezier 0,280 80,245 200,305 310,265")" \
+  dark/bgtop.png
+
+# Title-bar close: a light cross on the dark page; hot and pushed on the same red field.
+cross none "#B0B4BA" dc0.png
+cross "#E5484D" white dc1.png
+cross "#C7383C" white dc2.png
+stack dark/close.png "$work/dc0.png" "$work/dc1.png" "$work/dc2.png"
+
+# Options toggle arrows: the brand blue lightened to read on the dark page.
+for state in "#4B9FF0:0" "$dark_link:1" "$blue:2"; do
+  colour=${state%:*}; n=${state#*:}
+  chevron "3,5 7.5,9.5 12,5" "$colour" dd$n.png
+  chevron "3,10 7.5,5.5 12,10" "$colour" du$n.png
+done
+stack dark/arrow_down.png "$work/dd0.png" "$work/dd1.png" "$work/dd2.png"
+stack dark/arrow_up.png "$work/du0.png" "$work/du1.png" "$work/du2.png"
+
+# Check box: a dark square with a light edge; hovered and ticked in the brand blue.
+box "$dark_surface" "#8A8F96" dk0.png
+box "$dark_surface" "#4B9FF0" dk1.png
+box "$blue" "$blue" dk2.png tick
+stack dark/checkbox.png "$work/dk0.png" "$work/dk1.png" "$work/dk2.png"
+
+# Progress track (and the uninstall bar's grey part, which is the same track).
+save -size "$(sz 420 3)" xc:#3C4043 dark/process_bottom.png
+cp "$out/$(f dark/process_bottom.png)" "$out/$(f dark/uninst_process_top.png)"
+
+# Install button, disabled: a dim face rather than a glaring grey one.
+rounded_button 180 40 4 "#44474C" "#3A3D41" "#33363A" "#B4B8BD" "立即安装" 18 dark/btn_installation_disable.png
+
+# Browse button: normal, hot, pushed.
+rounded_button 50 30 3 "#3A3B3F" "#2F3034" "#5F6368" "$dark_ink" "浏览" 13 dark/modify1.png
+rounded_button 50 30 3 "#2C3A4A" "#263545" "#4B9FF0" "$dark_link" "浏览" 13 dark/modify2.png
+rounded_button 50 30 3 "#1E3A5C" "#1A3350" "$blue" "$dark_ink" "浏览" 13 dark/modify3.png
+
+# Uninstall window's cancel: normal, hot, pushed.
+rounded_button 68 27 3 "#3A3B3F" "#303134" "#5F6368" "$dark_ink" "取消" 13 "$work/dn0.png"
+rounded_button 68 27 3 "#33404F" "#2C3846" "#4B9FF0" "$dark_link" "取消" 13 "$work/dn1.png"
+rounded_button 68 27 3 "#27282B" "#232427" "#5F6368" "#BDC1C6" "取消" 13 "$work/dn2.png"
+stack dark/cancel.png "$work/dn0.png" "$work/dn1.png" "$work/dn2.png"
+}
+
 k=1 suffix= draw_set
 k=2 suffix=@2x draw_set
+k=1 suffix= draw_dark_set
+k=2 suffix=@2x draw_dark_set

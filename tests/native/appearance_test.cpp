@@ -1,14 +1,18 @@
-// The focus cue at display scales, and the real skin's first page drawn in high contrast against
-// the recording canvas: which colour each kind of element takes and which images stay.
+// The focus cue at display scales; the appearance decided from the system's settings; and the
+// real skin's pages drawn in high contrast and in its dark variant against the recording canvas:
+// which colour each kind of element takes and which images are drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "dialoglib/core/accessible_names.h"
 #include "fakes/package_window.h"
 #include "kit/core/appearance.h"
+#include "kit/core/ui/dark_variant.h"
+#include "kit/core/ui/resources.h"
 #include "kit/core/utf8.h"
 
 using fakes::DrawOp;
@@ -218,6 +222,161 @@ TEST(HighContrast, DisabledTextIsGreyTheFocusIsHighlightedAndTheSkinComesBack) {
   EXPECT_EQ(w.ImagesDrawn(ops).count(L"welcome_background.png"), 1u);
   EXPECT_EQ(TextColor(ops, L"同意"), 0xFF000000u);
   EXPECT_EQ(TextColor(ops, L"立即安装"), 0u) << "its image shows the words";
+}
+
+TEST(AppearanceDecision, HighContrastWinsOverDarkAndOnlyZeroMeansDark) {
+  struct Row {
+    bool highContrast;
+    std::optional<uint32_t> appsUseLightTheme;
+    bool expectHighContrast;
+    bool expectDark;
+  };
+  const Row rows[] = {
+      {false, std::nullopt, false, false},  // Windows 7 and 8: no such value, light
+      {false, 1u, false, false},
+      {false, 0u, false, true},
+      {false, 2u, false, false},            // any other value is light
+      {true, 0u, true, false},              // high contrast wins over dark
+      {true, std::nullopt, true, false},
+      {true, 1u, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.highContrast) + " " +
+                 (row.appsUseLightTheme ? std::to_string(*row.appsUseLightTheme) : std::string("absent")));
+    kit::SystemLook look;
+    look.highContrast = row.highContrast;
+    look.colors = TestColors();
+    look.appsUseLightTheme = row.appsUseLightTheme;
+    const Appearance decided = kit::DecideAppearance(look);
+    EXPECT_EQ(decided.highContrast, row.expectHighContrast);
+    EXPECT_EQ(decided.dark, row.expectDark);
+    if (row.expectHighContrast) EXPECT_EQ(decided.colors, TestColors());
+  }
+  // Only the change that names the apps' colour mode has it read again.
+  EXPECT_TRUE(kit::NamesColorMode(L"ImmersiveColorSet"));
+  EXPECT_FALSE(kit::NamesColorMode(nullptr));
+  EXPECT_FALSE(kit::NamesColorMode(L"Policy"));
+  EXPECT_FALSE(kit::NamesColorMode(L"ImmersiveColorSetX"));
+}
+
+TEST(DarkColors, ARoleOfItsOwnWinsUnmappedColoursStayAndTheDrawnAlphaIsKept) {
+  kit::DarkColors dark;
+  std::vector<kit::DarkColorsProblem> problems;
+  ASSERT_TRUE(kit::ParseDarkColors(R"(<Dark>
+    <Color light="#FFFFFF" dark="#111111" />
+    <Text light="#FFFFFFFF" dark="#FFEEEEEE" />
+    <Border light="0xFF123456" dark="#FF654321" />
+    <Shade light="#FF000000" dark="#FF222222" />
+    <Background light="#FF000000" />
+  </Dark>)", dark, problems));
+  using kit::ColorRole;
+  EXPECT_EQ(dark.Resolve(ColorRole::kBackground, 0xFFFFFFFF), 0xFF111111u) << "Color maps every role";
+  EXPECT_EQ(dark.Resolve(ColorRole::kText, 0xFFFFFFFF), 0xFFEEEEEEu) << "Text wins for text";
+  EXPECT_EQ(dark.Resolve(ColorRole::kBackground, 0x80FFFFFF), 0x80111111u) << "the drawn alpha stays";
+  EXPECT_EQ(dark.Resolve(ColorRole::kBorder, 0xFF123456), 0xFF654321u);
+  EXPECT_EQ(dark.Resolve(ColorRole::kText, 0xFF123456), 0xFF123456u) << "a border colour only for borders";
+  EXPECT_EQ(dark.Resolve(ColorRole::kBackground, 0xFF000000), 0xFF000000u) << "entries that cannot be read add nothing";
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].at.line, 5);
+  EXPECT_NE(problems[0].message.find("Shade is none of"), std::string::npos);
+  EXPECT_NE(problems[1].message.find("needs both light and dark"), std::string::npos);
+}
+
+TEST(DarkImages, DarkPartnersComeFirstAndTheDark1xBeforeTheLight2x) {
+  auto files = [](bool aboveOne, bool dark) {
+    std::vector<std::pair<std::wstring, int>> out;
+    for (const kit::ImageFileChoice& c : kit::ImageFilesFor(L"logo.png", aboveOne, dark)) out.emplace_back(c.file, c.factor);
+    return out;
+  };
+  using V = std::vector<std::pair<std::wstring, int>>;
+  EXPECT_EQ(files(false, false), (V{{L"logo.png", 1}}));
+  EXPECT_EQ(files(true, false), (V{{L"logo@2x.png", 2}, {L"logo.png", 1}}));
+  EXPECT_EQ(files(false, true), (V{{L"dark/logo.png", 1}, {L"logo.png", 1}}));
+  EXPECT_EQ(files(true, true), (V{{L"dark/logo@2x.png", 2}, {L"dark/logo.png", 1}, {L"logo@2x.png", 2}, {L"logo.png", 1}}));
+}
+
+// The dark image a page drew for a light file name, at the window's scale.
+const kit::DecodedImage* DarkImage(Wizard& w, const std::wstring& file) {
+  const std::wstring name = w.pm.GetScale().IsAboveOne() ? file.substr(0, file.size() - 4) + L"@2x.png" : file;
+  return w.pm.Resources().Image(kit::DarkPartnerName(name));
+}
+bool DrewImage(const std::vector<DrawOp>& ops, const kit::DecodedImage* image) {
+  return image != nullptr &&
+         std::any_of(ops.begin(), ops.end(), [&](const DrawOp& op) { return op.kind == "image" && op.image == image; });
+}
+
+TEST(DarkMode, TheSwitchesRepaintTheWholeWindowOnceAndNothingWhenNothingChanges) {
+  Wizard w;
+  ASSERT_NE(w.root, nullptr);
+  const std::vector<Rect> whole{XYWH(0, 0, 582, 362)};
+  struct Step {
+    Appearance to;
+    bool repaints;
+  };
+  const Step steps[] = {{Appearance::Dark(), true},
+                        {Appearance::Dark(), false},
+                        {Appearance::HighContrast(TestColors()), true},  // high contrast turned on over dark
+                        {Appearance::Dark(), true},                      // and off again: dark
+                        {Appearance::Normal(), true},
+                        {Appearance::Normal(), false}};
+  int number = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE("step " + std::to_string(number++));
+    w.host.invalidated.clear();
+    w.pm.SetAppearance(step.to);
+    EXPECT_EQ(w.pm.GetAppearance(), step.to);
+    EXPECT_EQ(w.host.invalidated, step.repaints ? whole : std::vector<Rect>{});
+  }
+}
+
+TEST(DarkMode, PagesDrawDarkColoursAndPartnersAndTheRestAsInLight) {
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE("dpi " + std::to_string(dpi));
+    Wizard w(dpi);
+    ASSERT_NE(w.root, nullptr);
+    const std::vector<DrawOp> light = w.PaintAll();
+    w.pm.SetAppearance(Appearance::Dark());
+    std::vector<DrawOp> ops = w.PaintAll();
+    ASSERT_EQ(ops.size(), light.size()) << "the same page, only other colours and images";
+    // The page and its backdrop, the check box and the options arrow in their dark partners;
+    // the logo and the blue install button have none and are the light ones.
+    EXPECT_TRUE(Drew(ops, "fill", Scale(dpi).Edges(XYWH(0, 0, 582, 362)), 0xFF202124u));
+    for (const wchar_t* file : {L"welcome_background.png", L"checkbox.png", L"arrow_down.png", L"close.png"}) {
+      EXPECT_TRUE(DrewImage(ops, DarkImage(w, file))) << kit::WideToUtf8(file);
+    }
+    EXPECT_TRUE(DrewImage(ops, w.pm.Resources().Image(std::wstring(dpi > 96 ? L"logo@2x.png" : L"logo.png"))));
+    EXPECT_EQ(TextColor(ops, L"Tessaly"), 0xFFE8EAEDu);
+    EXPECT_EQ(TextColor(ops, L"同意"), 0xFFE8EAEDu);
+    EXPECT_EQ(TextColor(ops, L"《Tessaly服务条款》"), 0xFF4B9FF0u);
+    EXPECT_EQ(TextColor(ops, L"自定义选项"), 0xFF4B9FF0u);
+    // The keyboard's cue keeps its black and white rings, whatever the dark colours map.
+    w.KeyboardFocus(L"btn_install");
+    std::vector<DrawOp> cues = OpsOfKind(w.PaintAll(), "focus");
+    ASSERT_EQ(cues.size(), 1u);
+    EXPECT_EQ(cues[0].color, 0xFF000000u);
+    EXPECT_EQ(cues[0].innerColor, 0xFFFFFFFFu);
+
+    // The progress page: its panel, its labels and the bar's track; the finish page's white text
+    // on green stays.
+    ASSERT_TRUE(w.Tabs().SelectPage(1, false));
+    ops = w.PaintAll();
+    EXPECT_TRUE(DrewImage(ops, DarkImage(w, L"process_bottom.png")));
+    EXPECT_EQ(TextColor(ops, L"正在安装"), 0xFFBDC1C6u);
+    ASSERT_TRUE(w.Tabs().SelectPage(2, false));
+    EXPECT_EQ(TextColor(w.PaintAll(), L"立即体验"), 0u) << "its image shows the words";
+
+    // Back to light: the very same drawing as before.
+    ASSERT_TRUE(w.Tabs().SelectPage(0, false));
+    w.pm.SetFocus(nullptr);
+    w.pm.SetAppearance(Appearance::Normal());
+    ops = w.PaintAll();
+    ASSERT_EQ(ops.size(), light.size());
+    for (size_t i = 0; i < ops.size(); ++i) {
+      EXPECT_TRUE(ops[i].kind == light[i].kind && ops[i].color == light[i].color && ops[i].image == light[i].image &&
+                  ops[i].rect == light[i].rect)
+          << "op " << i << " " << ops[i].kind;
+    }
+  }
 }
 
 }  // namespace

@@ -12,22 +12,29 @@ mode=$1
 shift
 case $mode in
   images)
-    # Every image the script draws is committed as drawn; images drawn elsewhere may lie beside them.
+    # Every image the script draws is committed as drawn, the dark partners in dark/ too; images
+    # drawn elsewhere may lie beside them.
     "$1" "$scratch"
-    for drawn in "$scratch"/*; do
-      cmp "$drawn" "$2/$(basename "$drawn")"
+    drawn_count=0
+    for drawn in $(cd "$scratch" && find . -type f | sort); do
+      cmp "$scratch/$drawn" "$2/$drawn"
+      drawn_count=$((drawn_count + 1))
     done
-    for committed in "$2"/*; do
-      [ -e "$scratch/$(basename "$committed")" ] || echo "drawn elsewhere: $(basename "$committed")"
+    for committed in $(cd "$2" && find . -type f -name '*.png' | sort); do
+      [ -e "$scratch/$committed" ] || echo "drawn elsewhere: ${committed#./}"
     done
+    echo "$drawn_count images drawn and compared"
     ;;
   zip)
     packer=$1 built=$2
     shift 2
     mkdir "$scratch/copies"
+    mkdir "$scratch/copies/dark"
     for f in "$@"; do
-      cp "$f" "$scratch/copies/"
-      set -- "$@" "$scratch/copies/$(basename "$f")"
+      # A dark partner keeps its folder's name, which the packer reads.
+      case $(basename "$(dirname "$f")") in dark) copy=$scratch/copies/dark/$(basename "$f") ;; *) copy=$scratch/copies/$(basename "$f") ;; esac
+      cp "$f" "$copy"
+      set -- "$@" "$copy"
       shift
     done
     python3 "$packer" "$scratch/skin.zip" "$@"

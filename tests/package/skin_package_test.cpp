@@ -60,6 +60,14 @@ const ImageEntry kImages[] = {
 const char* const kLayouts[] = {
     "install.xml",       "default.xml",      "configpage.xml",       "installingpage.xml",      "finishpage.xml",
     "uninstallpage.xml", "uninstallingpage.xml", "uninstallfinishpage.xml", "msgBox.xml", "uninstall.xml",
+    "dark.xml",
+};
+
+// The images with a dark partner, "dark/<name>" (and its 2x file), of the light image's size.
+const char* const kDarkPartners[] = {
+    "welcome_background.png", "bgtop.png",       "close.png",   "arrow_down.png", "arrow_up.png",
+    "checkbox.png",           "process_bottom.png", "uninst_process_top.png", "btn_installation_disable.png",
+    "modify1.png",            "modify2.png",     "modify3.png", "cancel.png",
 };
 
 // Images the layouts name on purpose without packing them: the states that use them fall back
@@ -133,13 +141,19 @@ std::string TwiceName(const std::string& name) { return name.substr(0, name.size
 TEST_F(SkinPackage, HoldsExactlyTheLayoutsAndImagesWithoutFoldersOrComment) {
   std::multiset<std::string> expected(std::begin(kLayouts), std::end(kLayouts));
   for (const ImageEntry& image : kImages) expected.insert(image.name);
-  ASSERT_EQ(expected.size(), 37u);
+  ASSERT_EQ(expected.size(), 38u);
   for (const ImageEntry& image : kImages) expected.insert(TwiceName(image.name));
+  for (const char* name : kDarkPartners) {
+    expected.insert(std::string("dark/") + name);
+    expected.insert("dark/" + TwiceName(name));
+  }
 
   std::multiset<std::string> actual;
   for (const kit::ZipEntryInfo& entry : archive_->Entries()) {
     actual.insert(entry.name);
-    EXPECT_EQ(entry.name.find_first_of("/\\"), std::string::npos) << "folder in " << entry.name;
+    // Flat, but for the dark partners' one level.
+    const std::string flat = entry.name.rfind("dark/", 0) == 0 ? entry.name.substr(5) : entry.name;
+    EXPECT_EQ(flat.find_first_of("/\\"), std::string::npos) << "folder in " << entry.name;
   }
   EXPECT_EQ(actual, expected);
 
@@ -172,6 +186,19 @@ TEST_F(SkinPackage, EveryImageHasATwiceAsLargeDrawing) {
     EXPECT_EQ(image.width, 2 * expected.width) << name;
     EXPECT_EQ(image.height, 2 * expected.height) << name;
     EXPECT_NE(Entry(name), Entry(expected.name)) << name;
+  }
+}
+
+TEST_F(SkinPackage, EveryDarkPartnerHasItsLightImagesSizesAndOtherPixels) {
+  for (const char* light : kDarkPartners) {
+    for (const std::string& name : {std::string(light), TwiceName(light)}) {
+      SCOPED_TRACE(name);
+      const kit::DecodedImage lightImage = Image(name);
+      const kit::DecodedImage darkImage = Image("dark/" + name);
+      EXPECT_EQ(darkImage.width, lightImage.width);
+      EXPECT_EQ(darkImage.height, lightImage.height);
+      EXPECT_NE(Entry("dark/" + name), Entry(name));
+    }
   }
 }
 
@@ -266,6 +293,7 @@ TEST_F(SkinPackage, TheTwoWindowsLoadEveryLayoutButTheMessageBox) {
   std::set<std::string> expected(std::begin(kLayouts), std::end(kLayouts));
   expected.erase("msgBox.xml");
   expected.erase("uninstall.xml");
+  expected.erase("dark.xml");  // read beside the root for its colours, included by none
   // The install window still holds the uninstall pages, unselected, for skins made for it.
   EXPECT_EQ(install.documents, expected);
   EXPECT_EQ(uninstall.documents, (std::set<std::string>{"uninstall.xml", "default.xml", "uninstallpage.xml",

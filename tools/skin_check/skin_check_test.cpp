@@ -42,7 +42,7 @@ class SkinCopy {
       if (item.is_regular_file() && (item.path().extension() == ".xml" || file == "skin_check.known"))
         fs::copy_file(item.path(), root_ / file);
     }
-    for (const auto& item : fs::directory_iterator(kRes / "images")) fs::copy_file(item.path(), root_ / "images" / item.path().filename());
+    fs::copy(kRes / "images", root_ / "images", fs::copy_options::recursive);
   }
   ~SkinCopy() { fs::remove_all(root_); }
   const fs::path& Root() const { return root_; }
@@ -158,6 +158,23 @@ const BrokenCopy kBrokenCopies[] = {
     // Colours are printed as written: "#EEEEEE" is no "#00EEEEEE".
     {"low-contrast", Severity::kWarning, "install.xml", "textcolor=\"#FF333333\"", "textcolor=\"#EEEEEE\"",
      "install.xml", "#EEEEEE", "text #EEEEEE on"},
+    // The dark variant: dark.xml read as the window reads it, the dark images beside the light
+    // ones, and the text contrast over the colours dark mode draws.
+    {"dark-colours", Severity::kError, "dark.xml", "light=\"#FFD8D8D8\"", "light=\"#FFD8D8D\"", "dark.xml",
+     "#FFD8D8D\"", "7 hex digits"},
+    {"dark-colours", Severity::kError, "dark.xml", "<Border light", "<Frame light", "dark.xml", "<Frame",
+     "Frame is none of Background, Text, Border and Color"},
+    {"dark-orphan", Severity::kWarning, "images/dark/extra.png", nullptr, "images/logo.png", "dark/extra.png",
+     nullptr, "\"extra.png\", which the skin does not hold"},
+    {"dark-size", Severity::kWarning, "images/dark/close.png", nullptr, "images/logo.png", "dark/close.png", nullptr,
+     "128x128 is not the size of \"close.png\" (29x78)"},
+    {"dark-missing-partner", Severity::kWarning, "images/dark/checkbox@2x.png", "", "", "dark/checkbox.png", nullptr,
+     "no \"dark/checkbox@2x.png\" beside it: above 100 %"},
+    {"dark-missing-partner", Severity::kWarning, "images/dark/cancel.png", "", "", "dark/cancel@2x.png", nullptr,
+     "at 100 % dark mode shows the light \"cancel.png\""},
+    {"dark-low-contrast", Severity::kWarning, "dark.xml", "light=\"#FF666666\" dark=\"#FFBDC1C6\"",
+     "light=\"#FF666666\" dark=\"#FF3A3A3A\"", "configpage.xml", "安装位置：",
+     "in dark mode: Label \"安装位置：\": text #FF3A3A3A on #FF202124 has contrast"},
 };
 
 TEST(SkinCheck, EachBreakIsReportedWhereItIs) {

@@ -19,6 +19,7 @@
 #include "kit/core/ui/control_class.h"
 #include "kit/core/ui/control_classes.h"
 #include "kit/core/ui/control_tree.h"
+#include "kit/core/ui/dark_variant.h"
 #include "kit/core/ui/layout_builder.h"
 #include "kit/core/ui/resources.h"
 #include "kit/core/utf8.h"
@@ -75,6 +76,7 @@ class Checker : public kit::IBuildObserver {
     for (const RootLayout& root : RootLayouts()) CheckRoot(root);
     CheckFonts();
     CheckImages();
+    CheckDarkVariant();
     CheckUnusedEntries();
     // The pages both windows include are met twice: a finding about the same place once.
     std::set<std::tuple<std::wstring, int, int, std::string, std::string>> seen;
@@ -187,6 +189,7 @@ class Checker : public kit::IBuildObserver {
       CheckUnnamedControls(*root);
       CheckPlacement(tree, *root, layout);
       CheckContrast(*root);
+      CheckDarkContrast(tree, *root);
     } else if (rootRead_) {
       Add(rootFile_, {}, Severity::kError, "no-root", WideToUtf8(rootFile_),
           "the layout builds no control: the dialog shows \"加载资源文件失败\"");
@@ -213,9 +216,9 @@ class Checker : public kit::IBuildObserver {
     f.line = at.line;
     f.column = at.column;
     f.severity = severity;
-    f.kind = kind;
+    f.kind = darkPass_ ? "dark-" + kind : kind;
     f.subject = subject;
-    f.message = OneLine(message);
+    f.message = OneLine(darkPass_ ? "in dark mode: " + message : message);
     if (known_.Matches(f)) f.severity = Severity::kKnown;
     findings_.push_back(std::move(f));
   }
@@ -365,6 +368,89 @@ class Checker : public kit::IBuildObserver {
         Add(twice, {}, Severity::kWarning, "2x-size", WideToUtf8(twice),
             std::to_string(width2) + "x" + std::to_string(height2) + " is not twice " + WideToUtf8(use.file) + " (" +
                 std::to_string(width) + "x" + std::to_string(height) + ")");
+      }
+    }
+  }
+
+  // The checks of contrast again, over the colours the window draws in dark mode: every
+  // background and text colour resolved through dark.xml, as the dark canvas resolves them.
+  // Findings are those of the light checks, their kinds prefixed "dark-".
+  void CheckDarkContrast(kit::ControlTree& tree, kit::Control& root) {
+    const kit::DarkColors& dark = tree.Resources().Dark();
+    if (dark.Empty()) return;
+    auto hex = [](uint32_t colour) {
+      char text[16];
+      std::snprintf(text, sizeof text, "#%08X", colour);
+      return kit::Utf8ToWide(text);
+    };
+    ForEach(root, [&](kit::Control& control) {
+      if ((control.BkColor() >> 24) != 0) {
+        control.SetAttribute(L"bkcolor", hex(dark.Resolve(kit::ColorRole::kBackground, control.BkColor())));
+      }
+      if (auto* label = dynamic_cast<kit::Label*>(&control)) {
+        const uint32_t text = label->TextColor() != 0 ? label->TextColor() : 0xFF000000u;  // drawn black when unset
+        label->SetAttribute(L"textcolor", hex(dark.Resolve(kit::ColorRole::kText, text)));
+      }
+    });
+    darkPass_ = true;
+    CheckContrast(root);
+    darkPass_ = false;
+  }
+
+  // dark.xml read as the window reads it, and the dark images (entries "dark/NAME"): each the
+  // partner of an image the skin has, of that image's size, with its 1x and 2x files together.
+  // A partner is in use when its light image is.
+  void CheckDarkVariant() {
+    if (skin_.Has(kit::kDarkColorsFile)) {
+      usedEntries_.insert(LowerAscii(kit::kDarkColorsFile));
+      std::string bytes, error;
+      kit::DarkColors colors;
+      std::vector<kit::DarkColorsProblem> problems;
+      if (!skin_.Read(kit::kDarkColorsFile, bytes, error)) {
+        Add(kit::kDarkColorsFile, {}, Severity::kError, "dark-colours", "dark.xml", "cannot be read: " + error);
+      } else {
+        kit::ParseDarkColors(bytes, colors, problems);
+      }
+      for (const kit::DarkColorsProblem& problem : problems) {
+        Add(kit::kDarkColorsFile, problem.at, Severity::kError, "dark-colours", "dark.xml", problem.message);
+      }
+    }
+    for (const std::wstring& entry : skin_.Entries()) {
+      std::wstring light;
+      if (!kit::IsDarkPartnerName(entry, light)) continue;
+      if (!skin_.Has(light)) {
+        usedEntries_.insert(LowerAscii(entry));  // reported as what it is, not as unused as well
+        Add(entry, {}, Severity::kWarning, "dark-orphan", WideToUtf8(entry),
+            "the partner of " + Quote(light) + ", which the skin does not hold: never drawn");
+        continue;
+      }
+      if (usedEntries_.count(LowerAscii(light)) != 0) usedEntries_.insert(LowerAscii(entry));
+      int width = 0, height = 0, lightWidth = 0, lightHeight = 0;
+      std::string error;
+      if (!ImageSize(entry, width, height, error)) {
+        Add(entry, {}, Severity::kError, "bad-image", WideToUtf8(entry), "cannot be decoded: " + error);
+        continue;
+      }
+      if (ImageSize(light, lightWidth, lightHeight, error) && (width != lightWidth || height != lightHeight)) {
+        Add(entry, {}, Severity::kWarning, "dark-size", WideToUtf8(entry),
+            std::to_string(width) + "x" + std::to_string(height) + " is not the size of " + Quote(light) + " (" +
+                std::to_string(lightWidth) + "x" + std::to_string(lightHeight) + ")");
+      }
+      // Its other file: the 2x partner of a 1x one whose light image has a 2x file, or the 1x
+      // partner of a 2x one.
+      const size_t at2x = light.rfind(L"@2x.");
+      std::wstring other;
+      if (at2x != std::wstring::npos) {
+        other = light.substr(0, at2x) + light.substr(at2x + 3);
+      } else {
+        const std::vector<kit::ImageFileChoice> files = kit::ImageFilesFor(light, true, false);
+        if (files.size() == 2 && skin_.Has(files[0].file)) other = files[0].file;
+      }
+      if (!other.empty() && !skin_.Has(kit::DarkPartnerName(other))) {
+        Add(entry, {}, Severity::kWarning, "dark-missing-partner", WideToUtf8(entry),
+            "no " + Quote(kit::DarkPartnerName(other)) + " beside it: " +
+                (at2x != std::wstring::npos ? "at 100 % dark mode shows the light " + Quote(other)
+                                            : "above 100 % dark mode shows this image enlarged"));
       }
     }
   }
@@ -563,7 +649,7 @@ class Checker : public kit::IBuildObserver {
   }
   std::string WrittenColour(const kit::Control& control, const wchar_t* attribute, uint32_t value) const {
     auto it = writtenColours_.find({&control, attribute});
-    if (it != writtenColours_.end()) return WideToUtf8(it->second);
+    if (it != writtenColours_.end() && !darkPass_) return WideToUtf8(it->second);
     char figure[16];
     std::snprintf(figure, sizeof figure, "#%08X", value);
     return figure;
@@ -583,6 +669,7 @@ class Checker : public kit::IBuildObserver {
   bool rootRead_ = false;
   bool rootMalformed_ = false;  // a document of the root being built does not parse
   bool malformed_ = false;      // a document of the skin does not parse
+  bool darkPass_ = false;       // checking what dark mode draws: findings are "dark-" ones
   std::map<const kit::Control*, std::wstring> writtenElement_;
   std::map<std::pair<const kit::Control*, std::wstring>, std::wstring> writtenColours_;
 };

@@ -6,6 +6,7 @@
 #include <functional>
 #include <system_error>
 
+#include "kit/core/ui/dark_variant.h"
 #include "kit/core/utf8.h"
 
 namespace skin_tools {
@@ -47,7 +48,7 @@ std::string SkinSignature(const std::wstring& path) {
     add(root);
     return signature;
   }
-  for (const fs::path& folder : {root, root / "images"}) {
+  for (const fs::path& folder : {root, root / "images", root / "dark", root / "images" / "dark"}) {
     std::vector<fs::path> files;
     for (const auto& item : fs::directory_iterator(folder, ec)) {
       if (item.is_regular_file(ec) && IsSkinFileName(item.path().filename().wstring())) files.push_back(item.path());
@@ -64,13 +65,20 @@ std::unique_ptr<SkinFiles> SkinFiles::Open(const std::wstring& path, std::string
   std::error_code ec;
   const fs::path root(path);
   if (fs::is_directory(root, ec)) {
-    // The top first, then images/: a name at the top wins.
-    for (const fs::path& folder : {root, root / "images"}) {
-      if (!fs::is_directory(folder, ec)) continue;
+    // The top first, then images/: a name at the top wins. The dark partners likewise, from
+    // dark/ or images/dark/, as the package's "dark/" entries.
+    const std::pair<fs::path, std::wstring> folders[] = {
+        {root, L""}, {root / "images", L""}, {root / "dark", kit::kDarkImageFolder},
+        {root / "images" / "dark", kit::kDarkImageFolder}};
+    for (const auto& [folder, prefix] : folders) {
+      // A folder the skin does not have is no error (images/dark/ without images/, say, which
+      // Windows reports as a path rather than a file not found).
+      std::error_code absent;
+      if (!fs::is_directory(folder, absent)) continue;
       std::vector<std::wstring> found;
       for (const auto& item : fs::directory_iterator(folder, ec)) {
         if (!item.is_regular_file(ec)) continue;
-        const std::wstring name = item.path().filename().wstring();
+        const std::wstring name = prefix + item.path().filename().wstring();
         if (!IsSkinFileName(name)) continue;
         if (skin->files_.emplace(LowerAscii(name), item.path().wstring()).second) found.push_back(name);
       }

@@ -1,7 +1,8 @@
 #pragma once
 // A skin as the checker and the previewer read it: a folder laid out like res/ (layout files at
-// the top, images at the top or in images/), a flat folder as in the package, or the package's
-// ZIP archive. Entries are the package's flat names. A folder is read through the kit's
+// the top, images at the top or in images/, dark partners in images/dark/ or dark/), a flat folder
+// as in the package, or the package's ZIP archive. Entries are the package's names (flat, the
+// dark partners "dark/NAME"). A folder is read through the kit's
 // FolderSkinSource, which opens no name that leads out of it; this adds the list of entries.
 #include <map>
 #include <memory>

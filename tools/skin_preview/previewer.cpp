@@ -181,6 +181,10 @@ class Previewer {
       return false;
     }
     window_ = window;
+    if (options_.dark) {
+      const kit::Appearance dark = kit::Appearance::Dark();
+      window->ForceAppearance(&dark);
+    }
     ApplyScale(hwnd);
     if (hasPlace_) {
       ::SetWindowPos(hwnd, nullptr, place_.x, place_.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -377,6 +381,8 @@ bool ParsePreviewArguments(int argc, wchar_t** argv, PreviewOptions& options, st
         error = "scale must be 100, 125, 150, 175 or 200";
         return false;
       }
+    } else if (arg == L"--dark") {
+      options.dark = true;
     } else if (arg == L"--shot" && hasValue) {
       options.shotFile = argv[++i];
     } else if (arg == L"--known" && hasValue) {

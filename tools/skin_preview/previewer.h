@@ -14,6 +14,9 @@ struct PreviewOptions {
   Page page = Page::kConfig;
   int scalePercent = 100;
   std::wstring shotFile;  // non-empty: save a PNG of the page and end
+  // --dark: the skin's dark variant whatever the system's setting (otherwise the window follows
+  // the setting, as the wizard does).
+  bool dark = false;
   // The skin's known findings; empty: skin_check.known in the folder or beside the package.
   std::wstring knownFile;
   bool help = false;  // --help: print the usage and end

@@ -14,6 +14,7 @@
 #include "kit/core/image_string.h"
 #include "kit/core/scale.h"
 #include "kit/core/ui/accessible_annotator.h"
+#include "kit/core/ui/dark_variant.h"
 
 namespace kit {
 
@@ -27,6 +28,10 @@ class ControlContext {
   virtual const Scale& GetScale() const = 0;
   virtual const Appearance& GetAppearance() const = 0;
   virtual bool FocusCueShown() const = 0;
+  // A skin colour as drawn in the window's appearance (dark mode resolves it; see dark_variant.h).
+  // For what the control draws past the canvas (a text box's editor); the canvas it paints on
+  // resolves the rest.
+  virtual uint32_t ShownColor(ColorRole, uint32_t color) const { return color; }
   // The image to draw at the window's scale (its 2x file when there is one); factor receives the
   // image pixels per design unit of the image returned (1 or 2). Decodes on first use.
   virtual const DecodedImage* ScaledImage(const ImageString& image, int& factor) const = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kit/core/ui/control_class.h"
+#include "kit/core/ui/dark_canvas.h"
 #include "kit/core/ui/rich_edit.h"
 #include "kit/core/values.h"
 
@@ -114,7 +115,12 @@ void ControlTree::Paint(Canvas& canvas, const Rect& dirty) {
   UpdateLayout();
   if (root_ == nullptr) return;
   canvas.PushClip(Rect{0, 0, clientSize_.cx, clientSize_.cy}.Intersect(dirty));
-  root_->Paint(canvas, dirty);
+  if (appearance_.dark && !resources_.Dark().Empty()) {
+    DarkCanvas dark(canvas, resources_.Dark());
+    root_->Paint(dark, dirty);
+  } else {
+    root_->Paint(canvas, dirty);
+  }
   canvas.PopClip();
 }
 
@@ -175,9 +181,10 @@ class ControlTree::Site final : public ControlSite {
 
   const Scale& GetScale() const override { return tree_.GetScale(); }
   const Appearance& GetAppearance() const override { return tree_.GetAppearance(); }
+  uint32_t ShownColor(ColorRole role, uint32_t color) const override { return tree_.ShownColor(role, color); }
   bool FocusCueShown() const override { return tree_.FocusCueShown(); }
   const DecodedImage* ScaledImage(const ImageString& image, int& factor) const override {
-    return tree_.Resources().ScaledImage(image, tree_.GetScale().IsAboveOne(), factor);
+    return tree_.Resources().ScaledImage(image, tree_.GetScale().IsAboveOne(), factor, tree_.GetAppearance().dark);
   }
   FontDesc DrawingFont(int fontId) const override {
     FontDesc font = tree_.Resources().Font(fontId);

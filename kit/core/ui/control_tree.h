@@ -48,9 +48,14 @@ class ControlTree {
   // in the new pixels and repaints everything.
   void SetScale(Scale scale);
   const Scale& GetScale() const { return scale_; }
-  // Normal or high contrast, as the system asks; a change repaints everything.
+  // Light, dark or high contrast, as the system asks; a change repaints everything, once.
   void SetAppearance(const Appearance& appearance);
   const Appearance& GetAppearance() const { return appearance_; }
+  // What a skin colour is drawn as in the current appearance: in dark mode resolved through the
+  // skin's dark colours, otherwise itself.
+  uint32_t ShownColor(ColorRole role, uint32_t color) const {
+    return appearance_.dark ? resources_.Dark().Resolve(role, color) : color;
+  }
   // For tests and demonstrations only, where the system cannot be switched (Wine keeps high
   // contrast off): this window takes appearance now and in place of the system's whenever it
   // reads the settings; null follows the system again from its next read of them.

@@ -54,6 +54,8 @@ Control* LayoutBuilder::Create(const std::wstring& nameOrXml, DocumentSource& so
       if (manager != nullptr) manager->SetBuilding(false);
     }
   } scope(manager_);
+  // A window's skin brings its dark colours beside its root layout.
+  if (manager_ != nullptr && parent == nullptr) LoadDarkColors();
   try {
     FirstControl first = BuildDocument(nameOrXml, parent);
     return first.owned ? first.owned.release() : first.control;
@@ -65,6 +67,16 @@ Control* LayoutBuilder::Create(const std::wstring& nameOrXml, DocumentSource& so
     error_ = "Skin too large";
     return nullptr;
   }
+}
+
+void LayoutBuilder::LoadDarkColors() {
+  std::string bytes, error;
+  DarkColors colors;
+  std::vector<DarkColorsProblem> problems;  // the checker tells them; the window draws what it could read
+  if (source_->Read(kDarkColorsFile, bytes, error)) {
+    ParseDarkColors(bytes, colors, problems);
+  }
+  manager_->Resources().SetDarkColors(std::move(colors));
 }
 
 void LayoutBuilder::ChargeControl() {

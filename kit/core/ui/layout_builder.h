@@ -93,6 +93,8 @@ class LayoutBuilder {
   // Builds elements as children of parent (null: at the top level).
   FirstControl BuildChildren(const XmlElement& element, Control* parent);
   void BuildInclude(const XmlElement& element, Control* parent);
+  // Reads the skin's dark colours (dark_variant.h) into the window's resources.
+  void LoadDarkColors();
   // Throw past the budget; Create catches it.
   void ChargeControl();
   void ChargeBytes(size_t bytes);

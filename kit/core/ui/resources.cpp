@@ -74,22 +74,36 @@ const DecodedImage* WindowResources::Image(const ImageString& image) const {
   return images_.Find(ImageKey{image.file, image.hasMask, image.hasMask ? image.mask & 0xFFFFFFu : 0u});
 }
 
-const DecodedImage* WindowResources::ScaledImage(const ImageString& image, bool aboveOne, int& factor) const {
-  factor = 1;
-  const std::wstring& name = image.file;
+std::vector<ImageFileChoice> ImageFilesFor(const std::wstring& file, bool aboveOne, bool dark) {
+  std::vector<ImageFileChoice> light;
   if (aboveOne) {
-    const size_t dot = name.rfind(L'.');
-    const size_t slash = name.find_last_of(L"\\/");
+    const size_t dot = file.rfind(L'.');
+    const size_t slash = file.find_last_of(L"\\/");
     if (dot != std::wstring::npos && dot > 0 && (slash == std::wstring::npos || dot > slash + 1)) {
-      ImageString twice = image;
-      twice.file = name.substr(0, dot) + L"@2x" + name.substr(dot);
-      if (const DecodedImage* found = Image(twice)) {
-        factor = 2;
-        return found;
-      }
+      light.push_back({file.substr(0, dot) + L"@2x" + file.substr(dot), 2});
     }
   }
-  return Image(image);
+  light.push_back({file, 1});
+  if (!dark) return light;
+  std::vector<ImageFileChoice> choices;
+  for (const ImageFileChoice& choice : light) choices.push_back({DarkPartnerName(choice.file), choice.factor});
+  choices.insert(choices.end(), light.begin(), light.end());
+  return choices;
+}
+
+const DecodedImage* WindowResources::ScaledImage(const ImageString& image, bool aboveOne, int& factor,
+                                                 bool dark) const {
+  factor = 1;
+  if (image.file.empty()) return nullptr;
+  for (const ImageFileChoice& choice : ImageFilesFor(image.file, aboveOne, dark)) {
+    ImageString candidate = image;
+    candidate.file = choice.file;
+    if (const DecodedImage* found = Image(candidate)) {
+      factor = choice.factor;
+      return found;
+    }
+  }
+  return nullptr;
 }
 
 std::wstring WindowResources::ExpandTexts(const std::wstring& text) const {

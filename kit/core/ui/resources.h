@@ -5,10 +5,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/core/font_desc.h"
 #include "kit/core/image.h"
 #include "kit/core/image_string.h"
+#include "kit/core/ui/dark_variant.h"
 #include "kit/core/ui/document_source.h"
 
 namespace kit {
@@ -75,6 +77,17 @@ class ImageTable {
   std::map<ImageKey, std::unique_ptr<DecodedImage>> images_;
 };
 
+// One file to try for an image, and the image pixels per design unit it holds (1 or 2).
+struct ImageFileChoice {
+  std::wstring file;
+  int factor = 1;
+};
+// The files that may show an image file, best first: above scale 1 its 2x file before it; in
+// dark mode its dark partners before the light files, the dark 1x before the light 2x (the right
+// colours, enlarged, rather than the wrong ones sharp). The first the skin holds is drawn. Every
+// loader (painting, and any decoding ahead of it) picks through this one list.
+std::vector<ImageFileChoice> ImageFilesFor(const std::wstring& file, bool aboveOne, bool dark);
+
 // What one window's skin registered: fonts and default lists (its own, and those the skin marks
 // shared, which its own of the same name or id win over), images decoded once, and the texts of
 // MultiLanguage elements.
@@ -97,10 +110,13 @@ class WindowResources {
   // masks that differ only in alpha are one image). Decoded on first use, hence mutable.
   const DecodedImage* Image(const ImageString& image) const;
   const DecodedImage* Image(const std::wstring& file) const { return images_.Find(ImageKey{file}); }
-  // The image to draw above scale 1: the 2x file ("name@2x.png" beside "name.png") when the skin
-  // has it, so only the set in use is decoded. factor receives the image pixels per design unit
-  // of the image returned (1 or 2).
-  const DecodedImage* ScaledImage(const ImageString& image, bool aboveOne, int& factor) const;
+  // The image to draw: the first of ImageFilesFor that the skin has (above scale 1 the 2x file,
+  // "name@2x.png" beside "name.png"; in dark mode the dark partners first), so only the set in use
+  // is decoded. factor receives the image pixels per design unit of the image returned (1 or 2).
+  const DecodedImage* ScaledImage(const ImageString& image, bool aboveOne, int& factor, bool dark = false) const;
+  // dark.xml's colours (empty for a skin without one).
+  void SetDarkColors(DarkColors colors) { darkColors_ = std::move(colors); }
+  const DarkColors& Dark() const { return darkColors_; }
   void SetText(int id, const std::wstring& text) { texts_[id] = text; }
   // Replaces every %{N} whose number has a registered text.
   std::wstring ExpandTexts(const std::wstring& text) const;
@@ -111,6 +127,7 @@ class WindowResources {
   DefaultListTable defaults_, sharedDefaults_;
   mutable ImageTable images_;
   std::map<int, std::wstring> texts_;
+  DarkColors darkColors_;
 };
 
 }  // namespace kit

@@ -63,6 +63,7 @@ void RichEdit::PushOptions() {
   options.font = site_->DrawingFont(font_);
   const Appearance& look = site_->GetAppearance();
   if (look.highContrast) options.textColor = look.colors.windowText;
+  if (look.dark) options.textColor = site_->ShownColor(ColorRole::kText, options.textColor);
   backend_->SetOptions(options);
 }
 
