@@ -11,6 +11,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "dialoglib/core/longest_texts.h"
 #include "dialoglib/core/uninstall_controls.h"
 #include "dialoglib/core/wizard_controls.h"
 #include "kit/core/image.h"
@@ -20,8 +21,10 @@
 #include "kit/core/ui/control_tree.h"
 #include "kit/core/ui/layout_builder.h"
 #include "kit/core/ui/resources.h"
+#include "kit/core/ui/rich_edit.h"
 #include "kit/core/utf8.h"
 #include "kit/core/values.h"
+#include "text_fit.h"
 
 namespace skin_tools {
 namespace {
@@ -68,10 +71,16 @@ const std::vector<kit::AttributeSyntax>& ScrollBarAttributes() {
 // Gathers findings while the kit builds the skin, and checks what the build leaves behind.
 class Checker : public kit::IBuildObserver {
  public:
-  Checker(SkinFiles& skin, const KnownFindings& known) : skin_(skin), known_(known) {}
+  Checker(SkinFiles& skin, const KnownFindings& known, kit::TextMetrics* metrics)
+      : skin_(skin), known_(known), metrics_(metrics) {}
 
   std::vector<Finding> Run() {
     for (const RootLayout& root : RootLayouts()) CheckRoot(root);
+    if (metrics_ == nullptr && !malformed_) {
+      Add({}, {}, Severity::kNote, "text-not-measured", "",
+          "whether texts fit their boxes is not checked: this checker has no fonts to measure with "
+          "(skin_check.exe and skin_preview measure with the real ones)");
+    }
     CheckFonts();
     CheckImages();
     CheckUnusedEntries();
@@ -171,6 +180,8 @@ class Checker : public kit::IBuildObserver {
     rootMalformed_ = false;
     kit::ControlTree tree;
     tree.SetImageSource(&skin_);
+    // With text measures, labels without a width take their text's, as in the dialog.
+    tree.SetTextMetrics(metrics_);
     kit::LayoutBuilder builder;
     builder.SetObserver(this);
     kit::Control* root = builder.Create(rootFile_, skin_, nullptr, &tree);
@@ -185,6 +196,7 @@ class Checker : public kit::IBuildObserver {
       CheckNames(*root);
       CheckPlacement(tree, *root, layout);
       CheckContrast(*root);
+      CheckTextFit(tree, *root, layout);
     } else if (rootRead_) {
       Add(rootFile_, {}, Severity::kError, "no-root", WideToUtf8(rootFile_),
           "the layout builds no control: the dialog shows \"加载资源文件失败\"");
@@ -444,13 +456,8 @@ class Checker : public kit::IBuildObserver {
   // Lays the window out with each page of each tab shown in turn and reports visible controls
   // that stick out of their parents. Of the dialog's page tab only the pages it selects are shown.
   void CheckPlacement(kit::ControlTree& tree, kit::Control& root, const RootLayout& layout) {
-    std::vector<kit::TabLayout*> tabs;
-    ForEach(root, [&](kit::Control& c) {
-      if (auto* tab = dynamic_cast<kit::TabLayout*>(&c)) tabs.push_back(tab);
-    });
     std::set<const kit::Control*> reported;
-    auto check = [&] {
-      tree.UpdateLayout();
+    ForEachShownPage(tree, root, layout, [&] {
       ForEach(root, [&](kit::Control& control) {
         const kit::Control* parent = control.Parent();
         if (parent == nullptr || !control.IsVisible() || reported.count(&control) != 0) return;
@@ -463,20 +470,172 @@ class Checker : public kit::IBuildObserver {
         message << ClassAndName(control) << " at " << r.left << "," << r.top << "," << r.right << "," << r.bottom
                 << " lies outside its parent at " << inner.left << "," << inner.top << "," << inner.right << ","
                 << inner.bottom << " (window " << tree.ClientSize().cx << "x" << tree.ClientSize().cy << ")";
+        // In a row or column the finding is the control that takes the room, not the one pushed out.
+        if (const kit::Control* grower = GrowerBeside(control)) {
+          reported.insert(grower);
+          const bool row = dynamic_cast<const kit::HorizontalLayout*>(parent) != nullptr;
+          const bool textSized = !row && grower->FixedHeight() == 0;
+          const int size = row ? grower->DesignPos().Width() : grower->DesignPos().Height();
+          const std::string pushed = message.str();
+          message.str("");
+          message << ClassAndName(*grower) << (textSized ? " grows to " : " takes ") << size
+                  << (row ? " wide" : " high") << (textSized ? " for its text" : "") << " and pushes " << pushed
+                  << ": " << (textSized ? "give it a height or a smaller font" : row ? "narrow it" : "make it lower")
+                  << ", or make room beside it";
+          AddAt(*grower, Severity::kWarning, "outside-parent", Subject(*grower), message.str());
+          return;
+        }
         AddAt(control, Severity::kWarning, "outside-parent", Subject(control), message.str());
       });
+    });
+  }
+
+  // In a row or column that overflows, the control that takes the room pushed out of it: a
+  // sibling sized by its text (a column's labels without a height take their line's), else the
+  // largest sibling before the one pushed out. Null outside rows and columns.
+  static const kit::Control* GrowerBeside(const kit::Control& pushed) {
+    const auto* parent = dynamic_cast<const kit::Container*>(pushed.Parent());
+    const bool row = dynamic_cast<const kit::HorizontalLayout*>(parent) != nullptr;
+    if (parent == nullptr || pushed.IsFloat()) return nullptr;  // a floating control is placed, not pushed
+    if (!row && dynamic_cast<const kit::VerticalLayout*>(parent) == nullptr) return nullptr;
+    auto sizeOf = [row](const kit::Control* c) { return row ? c->DesignPos().Width() : c->DesignPos().Height(); };
+    const kit::Control* textSized = nullptr;
+    const kit::Control* largest = nullptr;
+    bool before = true;
+    for (int i = 0; i < parent->Count(); ++i) {
+      const kit::Control* child = parent->ItemAt(i);
+      if (child == &pushed) before = false;
+      if (child == &pushed || !child->IsVisible() || child->IsFloat() || sizeOf(child) <= 0) continue;
+      const auto* label = dynamic_cast<const kit::Label*>(child);
+      if (!row && label != nullptr && !label->GetText().empty() && label->FixedHeight() == 0 &&
+          (textSized == nullptr || sizeOf(child) > sizeOf(textSized))) {
+        textSized = child;
+      }
+      if (before && (largest == nullptr || sizeOf(child) > sizeOf(largest))) largest = child;
+    }
+    return textSized != nullptr ? textSized : largest;
+  }
+
+  // Lays the window out with each page of each tab shown in turn and calls visit for each. Of
+  // the dialog's page tab only the pages it selects are shown.
+  void ForEachShownPage(kit::ControlTree& tree, kit::Control& root, const RootLayout& layout,
+                        const std::function<void()>& visit) {
+    std::vector<kit::TabLayout*> tabs;
+    ForEach(root, [&](kit::Control& c) {
+      if (auto* tab = dynamic_cast<kit::TabLayout*>(&c)) tabs.push_back(tab);
+    });
+    auto laidOut = [&] {
+      tree.UpdateLayout();
+      visit();
     };
-    check();
+    laidOut();
     for (kit::TabLayout* tab : tabs) {
       const int selected = tab->SelectedIndex();
       const bool pageTab = tab->Name() == layout.pageTab && layout.shownPages >= 0;
       const int pages = pageTab ? std::min(tab->Count(), layout.shownPages) : tab->Count();
       for (int i = 0; i < pages; ++i) {
         tab->SelectPage(i, false);
-        check();
+        laidOut();
       }
       if (selected >= 0) tab->SelectPage(selected, false);
     }
+  }
+
+  // Every text against its box at 100, 150 and 200 %, the dialog's own texts at their longest;
+  // on every page, and with each control the skin hides shown in turn (the dialogs show them:
+  // the options panel, the other arrow button). One finding per control, naming the scales.
+  void CheckTextFit(kit::ControlTree& tree, kit::Control& root, const RootLayout& layout) {
+    if (metrics_ == nullptr) return;
+    std::map<std::wstring, std::vector<std::wstring>> runtime;
+    for (const dialoglib::RuntimeText& text : dialoglib::LongestRuntimeTexts()) {
+      if (kit::EqualsIgnoreCase(text.rootLayout, layout.file)) runtime[text.control] = text.samples;
+    }
+    struct Misfit {
+      std::vector<int> percents;
+      TextFit fit;  // at the first scale it failed
+      std::wstring text;
+      int widenTo = 0, heightTo = 0;
+    };
+    std::map<const kit::Control*, Misfit> misfits;
+    std::vector<const kit::Control*> order;
+    int percent = 100;
+    auto measure = [&](kit::Control& control) {
+      auto* label = dynamic_cast<kit::Label*>(&control);
+      if (label == nullptr || !control.IsVisible() || control.DesignPos().IsEmpty()) return;
+      const auto samples = runtime.find(control.Name());
+      const std::vector<std::wstring> texts = samples != runtime.end() ? samples->second : std::vector<std::wstring>{L""};
+      for (const std::wstring& text : texts) {
+        const TextFit fit = MeasureTextFit(*label, text);
+        if (fit.fits) continue;
+        auto [it, added] = misfits.try_emplace(&control);
+        Misfit& misfit = it->second;
+        if (added) {
+          order.push_back(&control);
+          misfit.fit = fit;
+          misfit.text = text.empty() ? label->GetText() : text;
+        }
+        if (misfit.percents.empty() || misfit.percents.back() != percent) misfit.percents.push_back(percent);
+        misfit.widenTo = std::max(misfit.widenTo, WidthThatHolds(*label, fit.needWidth));
+        misfit.heightTo = std::max(misfit.heightTo, HeightThatHolds(*label, fit.needHeight));
+      }
+    };
+    for (int scalePercent : {100, 150, 200}) {
+      percent = scalePercent;
+      tree.Rescale(kit::Scale(percent * kit::kDesignDpi / 100));
+      ForEachShownPage(tree, root, layout, [&] {
+        ForEach(root, measure);
+        ForEachHiddenShown(tree, root, measure);
+      });
+    }
+    tree.Rescale(kit::Scale(kit::kDesignDpi));
+    for (const kit::Control* control : order) {
+      const Misfit& m = misfits[control];
+      std::string scales;
+      for (size_t i = 0; i < m.percents.size(); ++i) {
+        scales += (i == 0 ? "" : i + 1 == m.percents.size() ? " and " : ", ") + std::to_string(m.percents[i]) + " %";
+      }
+      std::ostringstream message;
+      message << ClassAndName(*control) << ": " << (control->GetText() == m.text ? "its text " : "the dialog's text ")
+              << Quote(m.text) << " does not fit at " << scales << ": ";
+      if (m.fit.wraps) {
+        message << "it takes " << m.fit.lines << " lines, " << m.fit.needHeight << " px of " << m.fit.haveHeight;
+      } else {
+        message << "it needs " << m.fit.needWidth << " px of " << m.fit.haveWidth;
+      }
+      message << " at " << m.percents.front() << " %; " << TextFitFix(m.fit, m.widenTo, m.heightTo);
+      AddAt(*control, Severity::kWarning, "text-too-long", Subject(*control), message.str());
+    }
+    CheckPathBox(root);
+  }
+
+  // Calls visit on the controls under each control the skin hides, with that control shown and
+  // the window laid out again; hidden again afterwards.
+  void ForEachHiddenShown(kit::ControlTree& tree, kit::Control& root, const std::function<void(kit::Control&)>& visit) {
+    std::vector<kit::Control*> hidden;
+    ForEach(root, [&](kit::Control& control) {
+      const kit::Control* parent = control.Parent();
+      // A tab's pages are shown one at a time, by ForEachShownPage.
+      if (parent == nullptr || dynamic_cast<const kit::TabLayout*>(parent) != nullptr) return;
+      if (parent->IsVisible() && !control.IsVisible()) hidden.push_back(&control);
+    });
+    for (kit::Control* control : hidden) {
+      control->SetVisible(true);
+      tree.UpdateLayout();
+      ForEach(*control, visit);
+      control->SetVisible(false);
+    }
+    if (!hidden.empty()) tree.UpdateLayout();
+  }
+
+  // The install path box is given paths up to the longest accepted: one line that does not
+  // scroll cuts them.
+  void CheckPathBox(kit::Control& root) {
+    auto* box = dynamic_cast<kit::RichEdit*>(root.FindByName(dialoglib::controls::kPathBox.name));
+    if (box == nullptr || box->Options().autoHScroll || box->Options().multiline) return;
+    AddAt(*box, Severity::kWarning, "text-too-long", Subject(*box),
+          ClassAndName(*box) + ": a path of " + std::to_string(dialoglib::LongestInstallPath().size()) +
+              " characters, the longest the dialog accepts, does not fit on its line and it does not scroll: "
+              "add autohscroll=\"true\"");
   }
 
   void CheckContrast(kit::Control& root) {
@@ -553,6 +712,7 @@ class Checker : public kit::IBuildObserver {
 
   SkinFiles& skin_;
   const KnownFindings& known_;
+  kit::TextMetrics* metrics_;  // null: texts are not measured
   std::vector<Finding> findings_;
   std::map<const kit::Control*, Place> places_;
   std::set<std::tuple<std::wstring, int, int>> checkedElements_;
@@ -594,7 +754,8 @@ const char* SeverityName(Severity severity) {
   switch (severity) {
     case Severity::kError: return "error";
     case Severity::kWarning: return "warning";
-    case Severity::kKnown: return "note";
+    case Severity::kKnown:
+    case Severity::kNote: return "note";
   }
   return "error";
 }
@@ -648,7 +809,9 @@ const std::vector<RootLayout>& RootLayouts() {
   return kRoots;
 }
 
-std::vector<Finding> CheckSkin(SkinFiles& skin, const KnownFindings& known) { return Checker(skin, known).Run(); }
+std::vector<Finding> CheckSkin(SkinFiles& skin, const KnownFindings& known, kit::TextMetrics* metrics) {
+  return Checker(skin, known, metrics).Run();
+}
 
 std::string FormatFinding(const Finding& f) {
   std::string text = f.file.empty() ? std::string("skin") : f.file;
@@ -666,7 +829,9 @@ std::string FormatSummary(const std::vector<Finding>& findings) {
   auto counted = [](int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
   return counted(CountOf(findings, Severity::kError), "error", "errors") + ", " +
          counted(CountOf(findings, Severity::kWarning), "warning", "warnings") + ", " +
-         std::to_string(CountOf(findings, Severity::kKnown)) + " known";
+         std::to_string(CountOf(findings, Severity::kKnown)) + " known" +
+         (CountOf(findings, Severity::kNote) > 0 ? ", " + counted(CountOf(findings, Severity::kNote), "note", "notes")
+                                                  : std::string());
 }
 
 std::string FormatJson(const std::vector<Finding>& findings) {

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "dialoglib/core/wizard_controls.h"
+#include "kit/core/text_metrics.h"
 #include "skin_files.h"
 
 namespace skin_tools {
 
-enum class Severity { kError, kWarning, kKnown };
+// kKnown: a finding the skin has on purpose; kNote: a check that could not be made.
+enum class Severity { kError, kWarning, kKnown, kNote };
 
 struct Finding {
   std::wstring entry;  // the layout file or image, as the package names it ("" for the skin)
@@ -44,7 +46,8 @@ const std::vector<RootLayout>& RootLayouts();
 // Contrast below this between text and a solid background is hard to read.
 constexpr double kMinimumContrast = 4.5;
 
-std::vector<Finding> CheckSkin(SkinFiles& skin, const KnownFindings& known);
+// metrics: the fonts' measures, for whether texts fit (null: a note says they are not measured).
+std::vector<Finding> CheckSkin(SkinFiles& skin, const KnownFindings& known, kit::TextMetrics* metrics);
 
 // "FILE:LINE:COL: error: MESSAGE" (without LINE:COL for whole files).
 std::string FormatFinding(const Finding& finding);

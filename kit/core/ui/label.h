@@ -1,5 +1,8 @@
 #pragma once
 // Text-drawing controls: labels, text blocks, buttons, check boxes, progress bars and sliders.
+#include <string>
+#include <vector>
+
 #include "kit/core/ui/control.h"
 
 namespace kit {
@@ -18,6 +21,16 @@ class Label : public Control {
   unsigned TextStyle() const { return textStyle_; }
   const Rect& TextPadding() const { return textPadding_; }
   uint32_t TextColor() const { return textColor_; }
+  // "endellipsis": a single line that does not fit ends in "…".
+  bool EndsInEllipsis() const { return endEllipsis_; }
+  // Whether the text is drawn on as many lines as it needs: "wordwrap", or a style that breaks
+  // words (a Text block's).
+  bool Wraps() const { return wordWrap_ || (textStyle_ & (kTextWordBreak | kTextSingleLine)) == kTextWordBreak; }
+  // Where the text goes, in client pixels: the rectangle less the text padding.
+  Rect TextRectPixels() const;
+  // The lines a wrapping label shows text on in its text rectangle (see text_wrap.h); the
+  // window's text measures must be there.
+  std::vector<std::wstring> WrapLines(const std::wstring& text) const;
 
  protected:
   void PaintText(Canvas& canvas) override;
@@ -34,6 +47,12 @@ class Label : public Control {
   Rect textPadding_;
   unsigned textStyle_;
   bool showHtml_ = false;
+  bool endEllipsis_ = false;
+  bool wordWrap_ = false;
+
+ private:
+  // "wordwrap": the kit breaks the lines itself, so Chinese text breaks between any characters.
+  void DrawWrapped(Canvas& canvas, const Rect& rect, const std::wstring& text, uint32_t color);
 };
 
 class Text : public Label {
