@@ -183,6 +183,15 @@ const BrokenCopy kBrokenCopies[] = {
     // A wrapping box is measured in lines.
     {"text-too-long", Severity::kWarning, "configpage.xml", "text=\"同意\"", "wordwrap=\"true\" text=\"我已阅读并同意\"",
      "configpage.xml", "我已阅读并同意", "it takes 3 lines"},
+    // Every control with text, in each state that shows it: a check box on the flat panel...
+    {"low-contrast", Severity::kWarning, "configpage.xml",
+     "textcolor=\"#FF000000\" valign=\"center\" align=\"left\" textpadding=\"18,2,0,0\" />\n\t\t\t\t<Control width=\"100\" />",
+     "textcolor=\"#DDDDDD\" valign=\"center\" align=\"left\" textpadding=\"18,2,0,0\" />\n\t\t\t\t<Control width=\"100\" />",
+     "configpage.xml", "name=\"checkbox_taskbar_shortcut\"", "CheckBox \"checkbox_taskbar_shortcut\": text #DDDDDD on #FFFFFF"},
+    // ...and over the background image, measured against the image behind its text.
+    {"low-contrast", Severity::kWarning, "configpage.xml", "text=\"同意\" selected=\"true\"",
+     "text=\"同意\" selectedtextcolor=\"#E0E0E0\" selected=\"true\"", "configpage.xml", "name=\"checkbox_agreement\"",
+     "text #E0E0E0 over the image \"welcome_background.png\" when selected reaches only"},
     // Colours are printed as written: "#EEEEEE" is no "#00EEEEEE".
     {"low-contrast", Severity::kWarning, "install.xml", "textcolor=\"#FF333333\"", "textcolor=\"#EEEEEE\"",
      "install.xml", "#EEEEEE", "text #EEEEEE on"},

@@ -24,6 +24,7 @@
 #include "kit/core/ui/rich_edit.h"
 #include "kit/core/utf8.h"
 #include "kit/core/values.h"
+#include "contrast.h"
 #include "text_fit.h"
 
 namespace skin_tools {
@@ -129,8 +130,10 @@ class Checker : public kit::IBuildObserver {
 
   void ControlBuilt(const std::wstring& document, const kit::XmlElement& element, kit::Control& control) override {
     places_[&control] = Place{document, element.at};
-    if (!FirstSight(document, element)) return;  // the same element of a repeated include
+    // Kept for every control built: a page both windows include is built twice, and a control
+    // may take the address of one of the window built before.
     RememberAsWritten(control, element);
+    if (!FirstSight(document, element)) return;  // the same element of a repeated include
     const std::vector<kit::AttributeSyntax> taken = kit::AttributesTakenBy(control);
     for (const kit::XmlAttribute& attribute : element.attributes) {
       CheckTakenAttribute(document, attribute, control.RecordedAttribute(attribute.name) != nullptr, taken,
@@ -195,7 +198,7 @@ class Checker : public kit::IBuildObserver {
       CheckBoundControls(*root, layout.boundControls());
       CheckNames(*root);
       CheckPlacement(tree, *root, layout);
-      CheckContrast(*root);
+      CheckContrast(tree, *root, layout);
       CheckTextFit(tree, *root, layout);
     } else if (rootRead_) {
       Add(rootFile_, {}, Severity::kError, "no-root", WideToUtf8(rootFile_),
@@ -561,7 +564,7 @@ class Checker : public kit::IBuildObserver {
     int percent = 100;
     auto measure = [&](kit::Control& control) {
       auto* label = dynamic_cast<kit::Label*>(&control);
-      if (label == nullptr || !control.IsVisible() || control.DesignPos().IsEmpty()) return;
+      if (label == nullptr) return;
       const auto samples = runtime.find(control.Name());
       const std::vector<std::wstring> texts = samples != runtime.end() ? samples->second : std::vector<std::wstring>{L""};
       for (const std::wstring& text : texts) {
@@ -582,10 +585,7 @@ class Checker : public kit::IBuildObserver {
     for (int scalePercent : {100, 150, 200}) {
       percent = scalePercent;
       tree.Rescale(kit::Scale(percent * kit::kDesignDpi / 100));
-      ForEachShownPage(tree, root, layout, [&] {
-        ForEach(root, measure);
-        ForEachHiddenShown(tree, root, measure);
-      });
+      ForEachLaidOut(tree, root, layout, measure);
     }
     tree.Rescale(kit::Scale(kit::kDesignDpi));
     for (const kit::Control* control : order) {
@@ -618,11 +618,18 @@ class Checker : public kit::IBuildObserver {
       if (parent == nullptr || dynamic_cast<const kit::TabLayout*>(parent) != nullptr) return;
       if (parent->IsVisible() && !control.IsVisible()) hidden.push_back(&control);
     });
+    const kit::Size client = tree.ClientSize();
     for (kit::Control* control : hidden) {
       control->SetVisible(true);
+      // A part of a column shown grows the window by its height, as the wizard's options panel does.
+      const bool column = dynamic_cast<const kit::VerticalLayout*>(control->Parent()) != nullptr;
+      if (column && control->FixedHeight() > 0) {
+        tree.SetClientSize(kit::Size{client.cx, client.cy + tree.GetScale().Edge(control->FixedHeight())});
+      }
       tree.UpdateLayout();
       ForEach(*control, visit);
       control->SetVisible(false);
+      tree.SetClientSize(client);
     }
     if (!hidden.empty()) tree.UpdateLayout();
   }
@@ -638,31 +645,158 @@ class Checker : public kit::IBuildObserver {
               "add autohscroll=\"true\"");
   }
 
-  void CheckContrast(kit::Control& root) {
-    ForEach(root, [&](kit::Control& control) {
+  // The states in which a control shows its text, each with the image attribute it is drawn
+  // with (falling back as the kit does) and its text colour attribute. Disabled states are left
+  // out: text of a control that cannot be used need not stand out (as in WCAG).
+  struct TextState {
+    const char* name;                // "" for a control of one state
+    std::vector<const wchar_t*> images;  // the first one written is drawn
+    const wchar_t* colour;
+  };
+  static std::vector<TextState> StatesOf(const kit::Control& control) {
+    if (dynamic_cast<const kit::Button*>(&control) == nullptr) return {{"", {}, L"textcolor"}};
+    std::vector<TextState> states = {{"", {L"normalimage"}, L"textcolor"},
+                                     {"hot", {L"hotimage", L"normalimage"}, L"textcolor"},
+                                     {"pressed", {L"pushedimage", L"normalimage"}, L"textcolor"},
+                                     {"focused", {L"focusedimage", L"normalimage"}, L"textcolor"}};
+    if (dynamic_cast<const kit::Option*>(&control) != nullptr) {
+      states.push_back({"selected", {L"selectedimage", L"normalimage"}, L"selectedtextcolor"});
+      states.push_back({"selected and hot", {L"selectedhotimage", L"selectedimage", L"normalimage"}, L"selectedtextcolor"});
+    }
+    return states;
+  }
+
+  // The attribute as the skin wrote it on the control's element; "" when it did not.
+  std::wstring Written(const kit::Control& control, const wchar_t* name) const {
+    auto it = written_.find(&control);
+    if (it == written_.end()) return {};
+    auto value = it->second.find(name);
+    return value != it->second.end() ? value->second : std::wstring();
+  }
+
+  // An image of the skin at its own size, decoded once; null when missing or undecodable.
+  const kit::DecodedImage* Decoded(const std::wstring& file) {
+    auto [it, added] = decoded_.try_emplace(LowerAscii(file));
+    if (added) {
+      std::string bytes, error;
+      auto image = std::make_unique<kit::DecodedImage>();
+      if (skin_.Has(file) && skin_.Fetch(file, bytes, error, kit::kMaxImageBytes) == kit::ReadResult::kRead &&
+          kit::DecodeImage(bytes, *image, error, false, 0)) {
+        it->second = std::move(image);
+      }
+    }
+    return it->second.get();
+  }
+
+  // An image attribute's value as a layer over the control's rectangle; false when it draws nothing.
+  bool ImageLayer(const kit::Control& control, const std::wstring& value, BackdropLayer& layer) {
+    if (value.empty()) return false;
+    const kit::ImageString parsed = kit::ParseImageString(value);
+    const kit::DecodedImage* image = parsed.file.empty() ? nullptr : Decoded(parsed.file);
+    if (image == nullptr) return false;
+    const kit::Rect& pos = control.DesignPos();
+    const kit::Rect& d = parsed.dest;
+    layer.dest = d == kit::Rect{} ? pos : kit::Rect{pos.left + d.left, pos.top + d.top, pos.left + d.right, pos.top + d.bottom};
+    layer.source = parsed.source == kit::Rect{} ? kit::Rect{0, 0, image->width, image->height} : parsed.source;
+    layer.image = image;
+    layer.file = parsed.file;
+    return true;
+  }
+
+  // What lies under the control's text in a state, front to back: its state image, then its and
+  // each parent's background image and colour.
+  std::vector<BackdropLayer> LayersBehind(const kit::Control& control, const TextState& state) {
+    std::vector<BackdropLayer> layers;
+    BackdropLayer layer;
+    for (const wchar_t* image : state.images) {
+      const std::wstring value = Written(control, image);
+      if (value.empty()) continue;
+      if (ImageLayer(control, value, layer)) layers.push_back(layer);
+      break;
+    }
+    for (const kit::Control* c = &control; c != nullptr; c = c->Parent()) {
+      if (ImageLayer(*c, Written(*c, L"bkimage"), layer)) layers.push_back(layer);
+      if ((c->BkColor() >> 24) != 0) layers.push_back(BackdropLayer{c->DesignPos(), c->BkColor()});
+    }
+    return layers;
+  }
+
+  // Where the text's glyphs lie (design units, the window at 100 %): its line as wide as
+  // measured and placed as aligned; the whole text rectangle without measures or when wrapping.
+  static kit::Rect TextRegion(const kit::Label& label) {
+    const kit::Rect box = label.TextRectPixels();
+    const kit::ControlSite* site = label.Site();
+    if (site == nullptr || !site->MeasuresText() || label.Wraps()) return box;
+    const int width = std::min(box.Width(), site->PixelTextWidth(label.FontId(), site->ExpandTexts(label.GetText())));
+    const int height = std::min(box.Height(), site->PixelLineHeight(label.FontId()));
+    const unsigned style = label.TextStyle();
+    const int left = (style & kit::kTextRight) ? box.right - width
+                     : (style & kit::kTextCenter) ? box.left + (box.Width() - width) / 2 : box.left;
+    const int top = (style & kit::kTextBottom) ? box.bottom - height
+                    : (style & kit::kTextVCenter) ? box.top + (box.Height() - height) / 2 : box.top;
+    return kit::Rect{left, top, left + width, top + height};
+  }
+
+  // Every text in each state that shows it, over what lies behind it (laid out at 100 %, on
+  // every page, hidden controls shown in turn). One finding per control: its worst state.
+  void CheckContrast(kit::ControlTree& tree, kit::Control& root, const RootLayout& layout) {
+    std::set<const kit::Control*> checked;
+    ForEachLaidOut(tree, root, layout, [&](kit::Control& control) {
       auto* label = dynamic_cast<kit::Label*>(&control);
-      if (label == nullptr || label->GetText().empty()) return;
-      // The background is the nearest solid colour, unless an image lies on top of it.
-      uint32_t background = 0;
-      const kit::Control* backdrop = nullptr;
-      for (const kit::Control* c = &control; c != nullptr; c = c->Parent()) {
-        if (c->DrawsImageUnderText()) return;
-        if ((c->BkColor() >> 24) == 0xFF) {
-          background = c->BkColor();
-          backdrop = c;
-          break;
+      if (label == nullptr || label->GetText().empty() || !checked.insert(&control).second) return;
+      // Text pushed out of the window is the placement check's finding; what shows is measured.
+      const kit::Rect region = TextRegion(*label).Intersect(root.DesignPos());
+      if (region.IsEmpty()) return;
+      const TextState* worstState = nullptr;
+      ContrastMeasure worst;
+      uint32_t worstText = 0;
+      const std::vector<TextState> states = StatesOf(control);
+      for (const TextState& state : states) {
+        std::wstring written = Written(control, state.colour);
+        if (written.empty()) written = Written(control, L"textcolor");
+        const uint32_t text = written.empty() ? 0xFF000000u : kit::ParseColor(written, true);
+        const ContrastMeasure measure = MeasureContrast(text, LayersBehind(control, state), region);
+        if (!measure.measured) {
+          AddAt(control, Severity::kNote, "contrast-not-checked", Subject(control),
+                ClassAndName(control) + ": contrast not checked: nothing opaque lies behind its text, so the colour "
+                                        "there is the window's own");
+          return;
+        }
+        if (worstState == nullptr || measure.ratio < worst.ratio) {
+          worst = measure;
+          worstState = &state;
+          worstText = text;
         }
       }
-      if (background == 0) return;
-      const uint32_t text = label->TextColor() != 0 ? label->TextColor() : 0xFF000000u;
-      const double ratio = ContrastRatio(text, background);
-      if (ratio >= kMinimumContrast) return;
+      if (worstState == nullptr || worst.ratio >= kMinimumContrast) return;
       char figure[16];
-      std::snprintf(figure, sizeof figure, "%.2f", ratio);
-      const std::string colours =
-          WrittenColour(control, L"textcolor", text) + " on " + WrittenColour(*backdrop, L"bkcolor", background);
-      AddAt(control, Severity::kWarning, "low-contrast", Subject(control),
-            ClassAndName(control) + ": text " + colours + " has contrast " + figure + ":1, below 4.5:1");
+      std::snprintf(figure, sizeof figure, "%.2f", worst.ratio);
+      std::string colour = WideToUtf8(Written(control, worstState->colour));
+      if (colour.empty()) colour = WrittenColour(control, L"textcolor", worstText);
+      const std::string when = *worstState->name ? std::string(" when ") + worstState->name : std::string();
+      std::string message;
+      if (worst.flat) {
+        char background[16];
+        std::snprintf(background, sizeof background, "#%06X", worst.background & 0xFFFFFF);
+        message = ClassAndName(control) + ": text " + colour + " on " + background + when + " has contrast " + figure +
+                  ":1, below 4.5:1";
+      } else {
+        message = ClassAndName(control) + ": text " + colour + " over the image " + Quote(worst.image) + when +
+                  " reaches only " + figure + ":1 on 90 % of the area behind it, below 4.5:1";
+      }
+      AddAt(control, Severity::kWarning, "low-contrast", Subject(control), message);
+    });
+  }
+
+  // Visits each visible control laid out on each shown page, and those the skin hides, shown in turn.
+  void ForEachLaidOut(kit::ControlTree& tree, kit::Control& root, const RootLayout& layout,
+                      const std::function<void(kit::Control&)>& visit) {
+    auto laidOut = [&](kit::Control& control) {
+      if (control.IsVisible() && !control.DesignPos().IsEmpty()) visit(control);
+    };
+    ForEachShownPage(tree, root, layout, [&] {
+      ForEach(root, laidOut);
+      ForEachHiddenShown(tree, root, laidOut);
     });
   }
 
@@ -693,18 +827,16 @@ class Checker : public kit::IBuildObserver {
     return kit::XmlMistake{error, at};
   }
 
-  // How the skin wrote what the messages name: the element, and the colours as spelt.
+  // How the skin wrote what the messages name: the element, and every attribute as spelt.
   void RememberAsWritten(const kit::Control& control, const kit::XmlElement& element) {
     writtenElement_[&control] = element.name;
-    for (const kit::XmlAttribute& attribute : element.attributes) {
-      if (attribute.name == L"textcolor" || attribute.name == L"bkcolor") {
-        writtenColours_[{&control, attribute.name}] = attribute.value;
-      }
-    }
+    std::map<std::wstring, std::wstring>& written = written_[&control];
+    written.clear();
+    for (const kit::XmlAttribute& attribute : element.attributes) written[attribute.name] = attribute.value;
   }
   std::string WrittenColour(const kit::Control& control, const wchar_t* attribute, uint32_t value) const {
-    auto it = writtenColours_.find({&control, attribute});
-    if (it != writtenColours_.end()) return WideToUtf8(it->second);
+    const std::wstring written = Written(control, attribute);
+    if (!written.empty()) return WideToUtf8(written);
     char figure[16];
     std::snprintf(figure, sizeof figure, "#%08X", value);
     return figure;
@@ -726,7 +858,8 @@ class Checker : public kit::IBuildObserver {
   bool rootMalformed_ = false;  // a document of the root being built does not parse
   bool malformed_ = false;      // a document of the skin does not parse
   std::map<const kit::Control*, std::wstring> writtenElement_;
-  std::map<std::pair<const kit::Control*, std::wstring>, std::wstring> writtenColours_;
+  std::map<const kit::Control*, std::map<std::wstring, std::wstring>> written_;  // every attribute as written
+  std::map<std::wstring, std::unique_ptr<kit::DecodedImage>> decoded_;         // null: missing or undecodable
 };
 
 std::string JsonString(const std::string& text) {
@@ -758,15 +891,6 @@ const char* SeverityName(Severity severity) {
     case Severity::kNote: return "note";
   }
   return "error";
-}
-
-double Luminance(uint32_t colour) {
-  auto channel = [](uint32_t value) {
-    const double c = value / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel((colour >> 16) & 0xFF) + 0.7152 * channel((colour >> 8) & 0xFF) +
-         0.0722 * channel(colour & 0xFF);
 }
 
 }  // namespace
@@ -848,12 +972,6 @@ std::string FormatJson(const std::vector<Finding>& findings) {
          ",\"warnings\":" + std::to_string(CountOf(findings, Severity::kWarning)) +
          ",\"known\":" + std::to_string(CountOf(findings, Severity::kKnown)) + "}";
   return out;
-}
-
-double ContrastRatio(uint32_t a, uint32_t b) {
-  double la = Luminance(a), lb = Luminance(b);
-  if (la < lb) std::swap(la, lb);
-  return (la + 0.05) / (lb + 0.05);
 }
 
 std::wstring NearestName(const std::wstring& word, const std::vector<std::wstring>& candidates) {
