@@ -192,6 +192,10 @@ const BrokenCopy kBrokenCopies[] = {
     {"low-contrast", Severity::kWarning, "configpage.xml", "text=\"同意\" selected=\"true\"",
      "text=\"同意\" selectedtextcolor=\"#E0E0E0\" selected=\"true\"", "configpage.xml", "name=\"checkbox_agreement\"",
      "text #E0E0E0 over the image \"welcome_background.png\" when selected reaches only"},
+    // A focused image in place of the kit's focus cue leaves keyboard users lost.
+    {"hidden-focus-cue", Severity::kWarning, "configpage.xml", "hotimage=\"btn_installation_hovered.png\"",
+     "hotimage=\"btn_installation_hovered.png\" focusedimage=\"btn_installation_hovered.png\"", "configpage.xml",
+     "name=\"btn_install\"", "focusedimage takes the place of the focus cue"},
     // Colours are printed as written: "#EEEEEE" is no "#00EEEEEE".
     {"low-contrast", Severity::kWarning, "install.xml", "textcolor=\"#FF333333\"", "textcolor=\"#EEEEEE\"",
      "install.xml", "#EEEEEE", "text #EEEEEE on"},

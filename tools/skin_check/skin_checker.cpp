@@ -199,6 +199,7 @@ class Checker : public kit::IBuildObserver {
       CheckNames(*root);
       CheckPlacement(tree, *root, layout);
       CheckContrast(tree, *root, layout);
+      CheckFocusCues(*root);
       CheckTextFit(tree, *root, layout);
     } else if (rootRead_) {
       Add(rootFile_, {}, Severity::kError, "no-root", WideToUtf8(rootFile_),
@@ -785,6 +786,20 @@ class Checker : public kit::IBuildObserver {
                   " reaches only " + figure + ":1 on 90 % of the area behind it, below 4.5:1";
       }
       AddAt(control, Severity::kWarning, "low-contrast", Subject(control), message);
+    });
+  }
+
+  // A button whose focus cue the skin hides (a focused image in its place, or focuscue="false"):
+  // keyboard users would not see where the focus is.
+  void CheckFocusCues(kit::Control& root) {
+    ForEach(root, [&](kit::Control& control) {
+      if (dynamic_cast<kit::Button*>(&control) == nullptr || !control.DrawsOwnFocusCue()) return;
+      const bool byImage = Written(control, L"focuscue").empty();
+      AddAt(control, Severity::kWarning, "hidden-focus-cue", Subject(control),
+            ClassAndName(control) + ": " +
+                (byImage ? "focusedimage takes the place of the focus cue" : std::string("focuscue=\"false\" hides the focus cue")) +
+                ", so keyboard users would not see where the focus is: add focuscue=\"true\" (the rings over the "
+                "focused image), styled to the skin with focuscolor, focusinset and focusround=\"true\"");
     });
   }
 

@@ -22,7 +22,8 @@ const ControlClass Text::kClass{L"Text", &Label::kClass, NewControl<Text>,
     {}, true, AccessibleRole::kStaticText, false};
 const ControlClass Button::kClass{L"Button", &Label::kClass, NewControl<Button>,
     {{L"normalimage", S::kImage}, {L"hotimage", S::kImage}, {L"pushedimage", S::kImage},
-     {L"focusedimage", S::kImage}, {L"disabledimage", S::kImage}, {L"foreimage", S::kImage}},
+     {L"focusedimage", S::kImage}, {L"disabledimage", S::kImage}, {L"foreimage", S::kImage},
+     {L"focuscue", S::kBool}, {L"focuscolor", S::kColor}, {L"focusinset", S::kInt}, {L"focusround", S::kBool}},
     true, AccessibleRole::kPushButton, false};
 const ControlClass Option::kClass{L"Option", &Button::kClass, NewControl<Option>,
     {{L"selected", S::kBool}, {L"selectedimage", S::kImage}, {L"selectedhotimage", S::kImage},
@@ -181,11 +182,29 @@ void Button::SetAttribute(const std::wstring& name, const std::wstring& value) {
   else if (name == L"focusedimage") image = &focusedImage_;
   else if (name == L"disabledimage") image = &disabledImage_;
   else if (name == L"foreimage") image = &foreImage_;
-  if (image == nullptr) {
+  if (image != nullptr) {
+    SetImage(*image, value);
+  } else if (name == L"focuscue") {
+    focusCue_ = ParseControlBool(value) ? 1 : 0;
+    Invalidate();
+  } else if (name == L"focuscolor") {
+    focusStyle_.colour = ParseColor(value, true);
+    Invalidate();
+  } else if (name == L"focusinset") {
+    focusStyle_.inset = std::max(0, ParseInt(value));
+    Invalidate();
+  } else if (name == L"focusround") {
+    focusRound_ = ParseControlBool(value);
+    Invalidate();
+  } else {
     Label::SetAttribute(name, value);
-    return;
   }
-  SetImage(*image, value);
+}
+
+FocusStyle Button::FocusCueStyle() const {
+  FocusStyle style = focusStyle_;
+  if (focusRound_) style.round = borderRound_;
+  return style;
 }
 
 Size Button::EstimateSize(Size) {

@@ -76,7 +76,10 @@ class Button : public Label {
   bool WantsHandCursor() const override { return true; }
   bool AcceptsFocus() const override { return true; }
   bool TakesEnter() const override { return true; }
-  bool DrawsOwnFocusCue() const override { return !focusedImage_.IsEmpty(); }
+  // A focused image stands in for the kit's cue unless the skin asks for both (focuscue="true").
+  bool DrawsOwnFocusCue() const override { return focusCue_ == 0 || (focusCue_ < 0 && !focusedImage_.IsEmpty()); }
+  // focuscolor, focusinset and focusround="true" (the rings follow borderround).
+  FocusStyle FocusCueStyle() const override;
   bool DrawsImageUnderText() const override { return Label::DrawsImageUnderText() || !normalImage_.IsEmpty(); }
   // Sends "click" when visible and enabled; check boxes then toggle.
   virtual bool Activate();
@@ -97,6 +100,9 @@ class Button : public Label {
 
   unsigned state_ = 0;
   ImageAttr normalImage_, hotImage_, pushedImage_, focusedImage_, disabledImage_, foreImage_;
+  int focusCue_ = -1;  // "focuscue": 1 shown, 0 hidden, -1 as the focused image decides
+  FocusStyle focusStyle_;
+  bool focusRound_ = false;
 };
 
 class Option : public Button {
