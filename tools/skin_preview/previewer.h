@@ -14,6 +14,7 @@ struct PreviewOptions {
   Page page = Page::kConfig;
   int scalePercent = 100;
   std::wstring shotFile;  // non-empty: save a PNG of the page and end
+  std::wstring sheetFile;  // non-empty: save every page at 100 and 200 % and the states in one PNG, and end
   // The skin's known findings; empty: skin_check.known in the folder or beside the package.
   std::wstring knownFile;
   bool help = false;  // --help: print the usage and end
