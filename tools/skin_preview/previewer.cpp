@@ -16,6 +16,7 @@
 #include "kit/win/dpi_awareness.h"
 #include "preview_window.h"
 #include "skin_check_run.h"
+#include "stale_banner.h"
 #include "wizard_driver.h"
 
 namespace skin_preview {
@@ -139,11 +140,16 @@ class Previewer {
     skin_tools::CheckReport report = skin_tools::CheckPaths({options_.path}, options);
     if (report.exitCode == kUnreadable) {
       PrintReport(report.text);
+      firstError_ = report.text.substr(0, report.text.find('\n'));
       return kUnreadable;
     }
     std::string text;
+    firstError_.clear();
     for (const skin_tools::Finding& finding : report.findings) {
       if (finding.severity != skin_tools::Severity::kKnown) text += skin_tools::FormatFinding(finding) + "\n";
+      if (finding.severity == skin_tools::Severity::kError && firstError_.empty()) {
+        firstError_ = skin_tools::FormatFinding(finding);
+      }
     }
     PrintReport(text + skin_tools::FormatSummary(report.findings) + "\n");
     return report.exitCode;
@@ -259,8 +265,10 @@ class Previewer {
     if (status == kUnreadable || (status == kErrors && showing)) {
       PrintReport(showing ? "skin_preview: keeping the last good picture\n"
                           : "skin_preview: waiting for the skin to be fixed\n");
+      if (Alive()) banner_.Show(window_->Hwnd(), L"Out of date, the last good picture: " + kit::Utf8ToWide(firstError_));
       return;
     }
+    banner_.Hide();
     const DWORD checked = ::GetTickCount();
     Page page = options_.page;
     int32_t progress = 0;
@@ -397,6 +405,8 @@ class Previewer {
   POINT place_{};
   bool hasPlace_ = false;
   int progressTarget_ = 0;
+  std::string firstError_;  // of the latest check, as its line reads
+  StaleBanner banner_;      // over the window while the latest save has errors
 };
 
 }  // namespace
