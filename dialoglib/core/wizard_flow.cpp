@@ -113,8 +113,6 @@ Reaction WizardFlow::Open(bool agreementTicked) {
   if (table_.firstPage != WizardPage::kConfiguration) {
     r.effects.push_back(ForControl(Effect::kSetVisible, skin.closeButton, false));
     r.effects.push_back(ShowPage(page_));
-    // The dialog's own words at once (the skin's text may be another dialog's: "正在安装").
-    r.effects.push_back(Text(skin.progressTip, TipText(table_.tipWords, tipDots_)));
     r.effects.push_back(Timer(Effect::kArmTimer, FlowTimer::kTip, kTipIntervalMs));
     if (table_.startsOnOpen) r.effects.push_back(Call(HostCall::kStartUpdate));
     return r;

@@ -216,6 +216,11 @@ class Previewer {
     }
     if (progress > 0) window->ReportPosition(progress);
     if (page == Page::kFinish) window->ReportPosition(100);
+    // The update dialog keeps the skin's tip ("正在安装") until its first tick: a picture of it
+    // waits for its own words.
+    if (page == Page::kUpdate && (!options_.shotFile.empty() || !options_.sheetFile.empty())) {
+      wizard_driver::Pause(dialoglib::kTipIntervalMs + kShotSettleMs);
+    }
     return true;
   }
 
