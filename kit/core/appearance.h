@@ -87,12 +87,29 @@ struct FocusCue {
   uint32_t outer = 0xFF000000;
   uint32_t inner = 0xFFFFFFFF;
 
+  // Corner rounding of the outer ring (device pixels, as DrawBorder takes it); 0: square.
+  int roundCx = 0;
+  int roundCy = 0;
+
   Rect InnerRect() const { return Rect{rect.left + width, rect.top + width, rect.right - width, rect.bottom - width}; }
+};
+
+// A skin's own focus cue for a control (all optional): its inset from the control's edge in
+// design units (-1: the kit's rule below), the outer ring's colour (0: black; the inner ring is
+// then white or black, whichever stands out from it) and the corner rounding the rings follow
+// (the control's own "borderround", design units).
+struct FocusStyle {
+  int inset = -1;
+  uint32_t colour = 0;
+  Size round;
 };
 
 // The cue for a control placed at design (design units): inside its face by 3 units where it is
 // at least 30 high (as on a native push button), by 1 on smaller rows; each ring 1 unit, so
 // 2 device pixels at 100 % and twice that at 200 %. Empty rect when the control is too small.
 FocusCue MakeFocusCue(const Rect& design, const Scale& scale, const Appearance& appearance);
+// The same in the skin's style: its inset, its colour (high contrast keeps the highlight colour)
+// and corners rounded as the control's, less the inset, so the rings stay inside its face.
+FocusCue MakeFocusCue(const Rect& design, const Scale& scale, const Appearance& appearance, const FocusStyle& style);
 
 }  // namespace kit

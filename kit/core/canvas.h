@@ -56,8 +56,10 @@ class Canvas {
   // The keyboard-focus cue: its two rings, solid, so it shows on any artwork and at any scale.
   virtual void DrawFocusCue(const FocusCue& cue) {
     const Rect w{cue.width, cue.width, cue.width, cue.width};
-    DrawBorder(cue.rect, w, cue.outer);
-    DrawBorder(cue.InnerRect(), w, cue.inner);
+    DrawBorder(cue.rect, w, cue.outer, cue.roundCx, cue.roundCy);
+    const int inner = 2 * cue.width;  // the inner ring's corners, one ring width further in
+    DrawBorder(cue.InnerRect(), w, cue.inner, cue.roundCx > inner ? cue.roundCx - inner : 0,
+               cue.roundCy > inner ? cue.roundCy - inner : 0);
   }
 
   // The platform's native drawing handle (an HDC on Windows), for components such as the

@@ -1,4 +1,4 @@
-// skin_check [--json] [--werror] [--known FILE] PATH...: checks skins (folders or .zip packages) and prints
+// skin_check [--json] [--werror] [--known FILE] PATH... | --reference: checks skins (folders or .zip packages) and prints
 // one line per finding, as compilers do, then a summary. Exit status: 0 without errors, 1 with
 // errors (or warnings, with --werror), 2 when a PATH cannot be read at all or the command line
 // is wrong; --help prints the usage and exits 0.
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/core/utf8.h"
+#include "attribute_reference.h"
 #include "skin_check_run.h"
 
 namespace {
@@ -18,6 +19,7 @@ constexpr char kUsage[] =
     "  --known    the skin's known findings (default: skin_check.known in the folder or beside the package)\n"
     "  --werror   fail on warnings too\n"
     "  --json     print the findings as JSON\n"
+    "  --reference  print the skin reference (every element and attribute) as Markdown, and end\n"
     "exit status: 0 no errors, 1 errors, 2 a PATH could not be read\n";
 
 int Run(const std::vector<std::wstring>& args) {
@@ -26,6 +28,9 @@ int Run(const std::vector<std::wstring>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == L"--help" || args[i] == L"-h") {
       std::fputs(kUsage, stdout);
+      return 0;
+    } else if (args[i] == L"--reference") {
+      std::fputs(skin_tools::AttributeReference().c_str(), stdout);
       return 0;
     } else if (args[i] == L"--json") {
       options.json = true;

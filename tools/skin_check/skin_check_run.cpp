@@ -5,11 +5,14 @@
 #include <system_error>
 
 #include "kit/core/utf8.h"
+#include "platform_text_metrics.h"
 
 namespace skin_tools {
 
 CheckReport CheckPaths(const std::vector<std::wstring>& paths, const CheckOptions& options) {
   CheckReport report;
+  std::unique_ptr<kit::TextMetrics> platformMetrics = options.metrics ? nullptr : PlatformTextMetrics();
+  kit::TextMetrics* metrics = options.metrics ? options.metrics : platformMetrics.get();
   std::string lines;
   int unreadable = 0;
   for (const std::wstring& path : paths) {
@@ -30,7 +33,7 @@ CheckReport CheckPaths(const std::vector<std::wstring>& paths, const CheckOption
         continue;
       }
     }
-    for (Finding& finding : CheckSkin(*skin, known)) {
+    for (Finding& finding : CheckSkin(*skin, known, metrics)) {
       lines += FormatFinding(finding) + "\n";
       report.findings.push_back(std::move(finding));
     }

@@ -13,6 +13,8 @@ struct CheckOptions {
   // Known findings; empty: "skin_check.known" inside a folder PATH or beside a package, when
   // there is one.
   std::wstring knownFile;
+  // The fonts' measures for whether texts fit; null: the platform's (none in the native build).
+  kit::TextMetrics* metrics = nullptr;
 };
 
 struct CheckReport {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "kit/core/text_metrics.h"
 #include "kit/core/utf8.h"
 #include "skin_check_run.h"
 
@@ -51,9 +52,26 @@ class SkinCopy {
   fs::path root_;
 };
 
+// Fonts for a checker without real ones, sized as the display scale sizes them: a Chinese
+// character as wide as the font is high, other characters half that.
+class ScaledFakeMetrics : public kit::TextMetrics {
+ public:
+  int LineHeight(const kit::FontDesc& font) override { return Pixels(font, font.size + 4); }
+  int TextWidth(const kit::FontDesc& font, const std::wstring& text) override {
+    int halves = 0;
+    for (wchar_t c : text) halves += c < 0x2E80 ? 1 : 2;
+    return Pixels(font, halves * font.size) / 2;
+  }
+
+ private:
+  static int Pixels(const kit::FontDesc& font, int size) { return size * font.dpi / 96; }
+};
+
 std::vector<Finding> Check(const fs::path& path, const fs::path& known = {}) {
+  ScaledFakeMetrics metrics;
   skin_tools::CheckOptions options;
   options.knownFile = known.wstring();
+  options.metrics = &metrics;
   return skin_tools::CheckPaths({path.wstring()}, options).findings;
 }
 
@@ -155,6 +173,32 @@ const BrokenCopy kBrokenCopies[] = {
     // An image-only button without the words its image shows: a screen reader could not name it.
     {"unnamed-control", Severity::kWarning, "configpage.xml", "accessiblename=\"浏览\" ", "", "configpage.xml",
      "name=\"btn_select_dir\"", "Button \"btn_select_dir\" shows no text and has no accessiblename"},
+    // Longer words in a box of fixed width: measured at every scale, with the fix in the message.
+    {"text-too-long", Severity::kWarning, "configpage.xml", "text=\"同意\"", "text=\"我已阅读并同意\"",
+     "configpage.xml", "我已阅读并同意", "does not fit at 100 %, 150 % and 200 %: it needs 84 px of 37 at 100 %; widen it to 102"},
+    // A box widened past its row pushes its neighbours out: the finding is the box that grew.
+    {"outside-parent", Severity::kWarning, "configpage.xml", "width=\"55\" text=\"同意\"",
+     "width=\"320\" text=\"我已阅读并同意\"", "configpage.xml", "width=\"320\"",
+     "CheckBox \"checkbox_agreement\" takes 320 wide and pushes Button \"btn_show_more\" at"},
+    // A dialog's own text at its longest: the largest free space.
+    {"text-too-long", Severity::kWarning, "configpage.xml", "width=\"250\" textcolor=\"#FF999999\"",
+     "width=\"120\" textcolor=\"#FF999999\"", "configpage.xml", "width=\"120\"", "the dialog's text \"可用空间"},
+    // A wrapping box is measured in lines.
+    {"text-too-long", Severity::kWarning, "configpage.xml", "text=\"同意\"", "wordwrap=\"true\" text=\"我已阅读并同意\"",
+     "configpage.xml", "我已阅读并同意", "it takes 3 lines"},
+    // Every control with text, in each state that shows it: a check box on the flat panel...
+    {"low-contrast", Severity::kWarning, "configpage.xml",
+     "textcolor=\"#FF000000\" valign=\"center\" align=\"left\" textpadding=\"18,2,0,0\" />\n\t\t\t\t<Control width=\"100\" />",
+     "textcolor=\"#DDDDDD\" valign=\"center\" align=\"left\" textpadding=\"18,2,0,0\" />\n\t\t\t\t<Control width=\"100\" />",
+     "configpage.xml", "name=\"checkbox_taskbar_shortcut\"", "CheckBox \"checkbox_taskbar_shortcut\": text #DDDDDD on #FFFFFF"},
+    // ...and over the background image, measured against the image behind its text.
+    {"low-contrast", Severity::kWarning, "configpage.xml", "text=\"同意\" selected=\"true\"",
+     "text=\"同意\" selectedtextcolor=\"#E0E0E0\" selected=\"true\"", "configpage.xml", "name=\"checkbox_agreement\"",
+     "text #E0E0E0 over the image \"welcome_background.png\" when selected reaches only"},
+    // A focused image in place of the kit's focus cue leaves keyboard users lost.
+    {"hidden-focus-cue", Severity::kWarning, "configpage.xml", "hotimage=\"btn_installation_hovered.png\"",
+     "hotimage=\"btn_installation_hovered.png\" focusedimage=\"btn_installation_hovered.png\"", "configpage.xml",
+     "name=\"btn_install\"", "focusedimage takes the place of the focus cue"},
     // Colours are printed as written: "#EEEEEE" is no "#00EEEEEE".
     {"low-contrast", Severity::kWarning, "install.xml", "textcolor=\"#FF333333\"", "textcolor=\"#EEEEEE\"",
      "install.xml", "#EEEEEE", "text #EEEEEE on"},
@@ -233,6 +277,22 @@ TEST(SkinCheck, ShippedSkinIsCleanApartFromKnownFindings) {
   EXPECT_EQ(skin_tools::CountOf(findings, Severity::kWarning), 0) << Describe(findings);
   // What the package has on purpose is still reported, as known.
   EXPECT_GT(skin_tools::CountOf(findings, Severity::kKnown), 0);
+}
+
+// Without fonts the checker says once that texts are not measured; "…" makes any text fit.
+TEST(SkinCheck, TextFitNeedsFontsAndHonoursTheEllipsis) {
+  SkinCopy copy("fit");
+  const fs::path page = copy.Root() / "configpage.xml";
+  std::string text = ReadText(page);
+  text.replace(text.find("text=\"同意\""), std::string("text=\"同意\"").size(), "endellipsis=\"true\" text=\"我已阅读并同意\"");
+  WriteText(page, text);
+  for (const Finding& f : Check(copy.Root())) EXPECT_NE(f.kind, "text-too-long") << skin_tools::FormatFinding(f);
+  skin_tools::CheckReport report = skin_tools::CheckPaths({copy.Root().wstring()}, skin_tools::CheckOptions{});
+  EXPECT_EQ(report.exitCode, 0) << report.text;
+  int notes = 0;
+  for (const Finding& f : report.findings) notes += f.kind == "text-not-measured" && f.severity == Severity::kNote;
+  EXPECT_EQ(notes, 1) << report.text;
+  EXPECT_NE(report.text.find(", 1 note\n"), std::string::npos) << report.text;
 }
 
 TEST(SkinCheck, ExitStatusAndJson) {

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "dialoglib/core/longest_texts.h"
 #include "dialoglib/core/uninstall_controls.h"
 #include "dialoglib/core/wizard_controls.h"
 #include "kit/core/image.h"
@@ -22,8 +23,11 @@
 #include "kit/core/ui/dark_variant.h"
 #include "kit/core/ui/layout_builder.h"
 #include "kit/core/ui/resources.h"
+#include "kit/core/ui/rich_edit.h"
 #include "kit/core/utf8.h"
 #include "kit/core/values.h"
+#include "contrast.h"
+#include "text_fit.h"
 
 namespace skin_tools {
 namespace {
@@ -70,10 +74,16 @@ const std::vector<kit::AttributeSyntax>& ScrollBarAttributes() {
 // Gathers findings while the kit builds the skin, and checks what the build leaves behind.
 class Checker : public kit::IBuildObserver {
  public:
-  Checker(SkinFiles& skin, const KnownFindings& known) : skin_(skin), known_(known) {}
+  Checker(SkinFiles& skin, const KnownFindings& known, kit::TextMetrics* metrics)
+      : skin_(skin), known_(known), metrics_(metrics) {}
 
   std::vector<Finding> Run() {
     for (const RootLayout& root : RootLayouts()) CheckRoot(root);
+    if (metrics_ == nullptr && !malformed_) {
+      Add({}, {}, Severity::kNote, "text-not-measured", "",
+          "whether texts fit their boxes is not checked: this checker has no fonts to measure with "
+          "(skin_check.exe and skin_preview measure with the real ones)");
+    }
     CheckFonts();
     CheckImages();
     CheckDarkVariant();
@@ -123,8 +133,10 @@ class Checker : public kit::IBuildObserver {
 
   void ControlBuilt(const std::wstring& document, const kit::XmlElement& element, kit::Control& control) override {
     places_[&control] = Place{document, element.at};
-    if (!FirstSight(document, element)) return;  // the same element of a repeated include
+    // Kept for every control built: a page both windows include is built twice, and a control
+    // may take the address of one of the window built before.
     RememberAsWritten(control, element);
+    if (!FirstSight(document, element)) return;  // the same element of a repeated include
     const std::vector<kit::AttributeSyntax> taken = kit::AttributesTakenBy(control);
     for (const kit::XmlAttribute& attribute : element.attributes) {
       CheckTakenAttribute(document, attribute, control.RecordedAttribute(attribute.name) != nullptr, taken,
@@ -174,6 +186,8 @@ class Checker : public kit::IBuildObserver {
     rootMalformed_ = false;
     kit::ControlTree tree;
     tree.SetImageSource(&skin_);
+    // With text measures, labels without a width take their text's, as in the dialog.
+    tree.SetTextMetrics(metrics_);
     kit::LayoutBuilder builder;
     builder.SetObserver(this);
     kit::Control* root = builder.Create(rootFile_, skin_, nullptr, &tree);
@@ -188,8 +202,10 @@ class Checker : public kit::IBuildObserver {
       CheckNames(*root);
       CheckUnnamedControls(*root);
       CheckPlacement(tree, *root, layout);
-      CheckContrast(*root);
-      CheckDarkContrast(tree, *root);
+      CheckContrast(tree, *root, layout);
+      CheckDarkContrast(tree, *root, layout);
+      CheckFocusCues(*root);
+      CheckTextFit(tree, *root, layout);
     } else if (rootRead_) {
       Add(rootFile_, {}, Severity::kError, "no-root", WideToUtf8(rootFile_),
           "the layout builds no control: the dialog shows \"加载资源文件失败\"");
@@ -372,29 +388,22 @@ class Checker : public kit::IBuildObserver {
     }
   }
 
-  // The checks of contrast again, over the colours the window draws in dark mode: every
-  // background and text colour resolved through dark.xml, as the dark canvas resolves them.
-  // Findings are those of the light checks, their kinds prefixed "dark-".
-  void CheckDarkContrast(kit::ControlTree& tree, kit::Control& root) {
+  // The checks of contrast again, over what the window draws in dark mode: every background and
+  // text colour resolved through dark.xml, as the dark canvas resolves them, and the dark partner
+  // of each image where the skin has one. Findings are those of the light checks, their kinds
+  // prefixed "dark-".
+  void CheckDarkContrast(kit::ControlTree& tree, kit::Control& root, const RootLayout& layout) {
     const kit::DarkColors& dark = tree.Resources().Dark();
     if (dark.Empty()) return;
-    auto hex = [](uint32_t colour) {
-      char text[16];
-      std::snprintf(text, sizeof text, "#%08X", colour);
-      return kit::Utf8ToWide(text);
-    };
-    ForEach(root, [&](kit::Control& control) {
-      if ((control.BkColor() >> 24) != 0) {
-        control.SetAttribute(L"bkcolor", hex(dark.Resolve(kit::ColorRole::kBackground, control.BkColor())));
-      }
-      if (auto* label = dynamic_cast<kit::Label*>(&control)) {
-        const uint32_t text = label->TextColor() != 0 ? label->TextColor() : 0xFF000000u;  // drawn black when unset
-        label->SetAttribute(L"textcolor", hex(dark.Resolve(kit::ColorRole::kText, text)));
-      }
-    });
+    darkColors_ = &dark;
     darkPass_ = true;
-    CheckContrast(root);
+    CheckContrast(tree, root, layout);
     darkPass_ = false;
+    darkColors_ = nullptr;
+  }
+  // A colour as the window draws it in the pass being checked.
+  uint32_t Shown(kit::ColorRole role, uint32_t colour) const {
+    return darkColors_ != nullptr ? darkColors_->Resolve(role, colour) : colour;
   }
 
   // dark.xml read as the window reads it, and the dark images (entries "dark/NAME"): each the
@@ -548,13 +557,8 @@ class Checker : public kit::IBuildObserver {
   // Lays the window out with each page of each tab shown in turn and reports visible controls
   // that stick out of their parents. Of the dialog's page tab only the pages it selects are shown.
   void CheckPlacement(kit::ControlTree& tree, kit::Control& root, const RootLayout& layout) {
-    std::vector<kit::TabLayout*> tabs;
-    ForEach(root, [&](kit::Control& c) {
-      if (auto* tab = dynamic_cast<kit::TabLayout*>(&c)) tabs.push_back(tab);
-    });
     std::set<const kit::Control*> reported;
-    auto check = [&] {
-      tree.UpdateLayout();
+    ForEachShownPage(tree, root, layout, [&] {
       ForEach(root, [&](kit::Control& control) {
         const kit::Control* parent = control.Parent();
         if (parent == nullptr || !control.IsVisible() || reported.count(&control) != 0) return;
@@ -567,47 +571,359 @@ class Checker : public kit::IBuildObserver {
         message << ClassAndName(control) << " at " << r.left << "," << r.top << "," << r.right << "," << r.bottom
                 << " lies outside its parent at " << inner.left << "," << inner.top << "," << inner.right << ","
                 << inner.bottom << " (window " << tree.ClientSize().cx << "x" << tree.ClientSize().cy << ")";
+        // In a row or column the finding is the control that takes the room, not the one pushed out.
+        if (const kit::Control* grower = GrowerBeside(control)) {
+          reported.insert(grower);
+          const bool row = dynamic_cast<const kit::HorizontalLayout*>(parent) != nullptr;
+          const bool textSized = !row && grower->FixedHeight() == 0;
+          const int size = row ? grower->DesignPos().Width() : grower->DesignPos().Height();
+          const std::string pushed = message.str();
+          message.str("");
+          message << ClassAndName(*grower) << (textSized ? " grows to " : " takes ") << size
+                  << (row ? " wide" : " high") << (textSized ? " for its text" : "") << " and pushes " << pushed
+                  << ": " << (textSized ? "give it a height or a smaller font" : row ? "narrow it" : "make it lower")
+                  << ", or make room beside it";
+          AddAt(*grower, Severity::kWarning, "outside-parent", Subject(*grower), message.str());
+          return;
+        }
         AddAt(control, Severity::kWarning, "outside-parent", Subject(control), message.str());
       });
+    });
+  }
+
+  // In a row or column that overflows, the control that takes the room pushed out of it: a
+  // sibling sized by its text (a column's labels without a height take their line's), else the
+  // largest sibling before the one pushed out. Null outside rows and columns.
+  static const kit::Control* GrowerBeside(const kit::Control& pushed) {
+    const auto* parent = dynamic_cast<const kit::Container*>(pushed.Parent());
+    const bool row = dynamic_cast<const kit::HorizontalLayout*>(parent) != nullptr;
+    if (parent == nullptr || pushed.IsFloat()) return nullptr;  // a floating control is placed, not pushed
+    if (!row && dynamic_cast<const kit::VerticalLayout*>(parent) == nullptr) return nullptr;
+    auto sizeOf = [row](const kit::Control* c) { return row ? c->DesignPos().Width() : c->DesignPos().Height(); };
+    const kit::Control* textSized = nullptr;
+    const kit::Control* largest = nullptr;
+    bool before = true;
+    for (int i = 0; i < parent->Count(); ++i) {
+      const kit::Control* child = parent->ItemAt(i);
+      if (child == &pushed) before = false;
+      if (child == &pushed || !child->IsVisible() || child->IsFloat() || sizeOf(child) <= 0) continue;
+      const auto* label = dynamic_cast<const kit::Label*>(child);
+      if (!row && label != nullptr && !label->GetText().empty() && label->FixedHeight() == 0 &&
+          (textSized == nullptr || sizeOf(child) > sizeOf(textSized))) {
+        textSized = child;
+      }
+      if (before && (largest == nullptr || sizeOf(child) > sizeOf(largest))) largest = child;
+    }
+    return textSized != nullptr ? textSized : largest;
+  }
+
+  // Lays the window out with each page of each tab shown in turn and calls visit for each. Of
+  // the dialog's page tab only the pages it selects are shown.
+  void ForEachShownPage(kit::ControlTree& tree, kit::Control& root, const RootLayout& layout,
+                        const std::function<void()>& visit) {
+    std::vector<kit::TabLayout*> tabs;
+    ForEach(root, [&](kit::Control& c) {
+      if (auto* tab = dynamic_cast<kit::TabLayout*>(&c)) tabs.push_back(tab);
+    });
+    auto laidOut = [&] {
+      tree.UpdateLayout();
+      visit();
     };
-    check();
+    laidOut();
     for (kit::TabLayout* tab : tabs) {
       const int selected = tab->SelectedIndex();
       const bool pageTab = tab->Name() == layout.pageTab && layout.shownPages >= 0;
       const int pages = pageTab ? std::min(tab->Count(), layout.shownPages) : tab->Count();
       for (int i = 0; i < pages; ++i) {
         tab->SelectPage(i, false);
-        check();
+        laidOut();
       }
       if (selected >= 0) tab->SelectPage(selected, false);
     }
   }
 
-  void CheckContrast(kit::Control& root) {
-    ForEach(root, [&](kit::Control& control) {
+  // Every text against its box at 100, 150 and 200 %, the dialog's own texts at their longest;
+  // on every page, and with each control the skin hides shown in turn (the dialogs show them:
+  // the options panel, the other arrow button). One finding per control, naming the scales.
+  void CheckTextFit(kit::ControlTree& tree, kit::Control& root, const RootLayout& layout) {
+    if (metrics_ == nullptr) return;
+    std::map<std::wstring, std::vector<std::wstring>> runtime;
+    for (const dialoglib::RuntimeText& text : dialoglib::LongestRuntimeTexts()) {
+      if (kit::EqualsIgnoreCase(text.rootLayout, layout.file)) runtime[text.control] = text.samples;
+    }
+    struct Misfit {
+      std::vector<int> percents;
+      TextFit fit;  // at the first scale it failed
+      std::wstring text;
+      int widenTo = 0, heightTo = 0;
+    };
+    std::map<const kit::Control*, Misfit> misfits;
+    std::vector<const kit::Control*> order;
+    int percent = 100;
+    auto measure = [&](kit::Control& control) {
       auto* label = dynamic_cast<kit::Label*>(&control);
-      if (label == nullptr || label->GetText().empty()) return;
-      // The background is the nearest solid colour, unless an image lies on top of it.
-      uint32_t background = 0;
-      const kit::Control* backdrop = nullptr;
-      for (const kit::Control* c = &control; c != nullptr; c = c->Parent()) {
-        if (c->DrawsImageUnderText()) return;
-        if ((c->BkColor() >> 24) == 0xFF) {
-          background = c->BkColor();
-          backdrop = c;
+      if (label == nullptr) return;
+      const auto samples = runtime.find(control.Name());
+      const std::vector<std::wstring> texts = samples != runtime.end() ? samples->second : std::vector<std::wstring>{L""};
+      for (const std::wstring& text : texts) {
+        const TextFit fit = MeasureTextFit(*label, text);
+        if (fit.fits) continue;
+        auto [it, added] = misfits.try_emplace(&control);
+        Misfit& misfit = it->second;
+        if (added) {
+          order.push_back(&control);
+          misfit.fit = fit;
+          misfit.text = text.empty() ? label->GetText() : text;
+        }
+        if (misfit.percents.empty() || misfit.percents.back() != percent) misfit.percents.push_back(percent);
+        misfit.widenTo = std::max(misfit.widenTo, WidthThatHolds(*label, fit.needWidth));
+        misfit.heightTo = std::max(misfit.heightTo, HeightThatHolds(*label, fit.needHeight));
+      }
+    };
+    for (int scalePercent : {100, 150, 200}) {
+      percent = scalePercent;
+      tree.Rescale(kit::Scale(percent * kit::kDesignDpi / 100));
+      ForEachLaidOut(tree, root, layout, measure);
+    }
+    tree.Rescale(kit::Scale(kit::kDesignDpi));
+    for (const kit::Control* control : order) {
+      const Misfit& m = misfits[control];
+      std::string scales;
+      for (size_t i = 0; i < m.percents.size(); ++i) {
+        scales += (i == 0 ? "" : i + 1 == m.percents.size() ? " and " : ", ") + std::to_string(m.percents[i]) + " %";
+      }
+      std::ostringstream message;
+      message << ClassAndName(*control) << ": " << (control->GetText() == m.text ? "its text " : "the dialog's text ")
+              << Quote(m.text) << " does not fit at " << scales << ": ";
+      if (m.fit.wraps) {
+        message << "it takes " << m.fit.lines << " lines, " << m.fit.needHeight << " px of " << m.fit.haveHeight;
+      } else {
+        message << "it needs " << m.fit.needWidth << " px of " << m.fit.haveWidth;
+      }
+      message << " at " << m.percents.front() << " %; " << TextFitFix(m.fit, m.widenTo, m.heightTo);
+      AddAt(*control, Severity::kWarning, "text-too-long", Subject(*control), message.str());
+    }
+    CheckPathBox(root);
+  }
+
+  // Calls visit on the controls under each control the skin hides, with that control shown and
+  // the window laid out again; hidden again afterwards.
+  void ForEachHiddenShown(kit::ControlTree& tree, kit::Control& root, const std::function<void(kit::Control&)>& visit) {
+    std::vector<kit::Control*> hidden;
+    ForEach(root, [&](kit::Control& control) {
+      const kit::Control* parent = control.Parent();
+      // A tab's pages are shown one at a time, by ForEachShownPage.
+      if (parent == nullptr || dynamic_cast<const kit::TabLayout*>(parent) != nullptr) return;
+      if (parent->IsVisible() && !control.IsVisible()) hidden.push_back(&control);
+    });
+    const kit::Size client = tree.ClientSize();
+    for (kit::Control* control : hidden) {
+      control->SetVisible(true);
+      // A part of a column shown grows the window by its height, as the wizard's options panel does.
+      const bool column = dynamic_cast<const kit::VerticalLayout*>(control->Parent()) != nullptr;
+      if (column && control->FixedHeight() > 0) {
+        tree.SetClientSize(kit::Size{client.cx, client.cy + tree.GetScale().Edge(control->FixedHeight())});
+      }
+      tree.UpdateLayout();
+      ForEach(*control, visit);
+      control->SetVisible(false);
+      tree.SetClientSize(client);
+    }
+    if (!hidden.empty()) tree.UpdateLayout();
+  }
+
+  // The install path box is given paths up to the longest accepted: one line that does not
+  // scroll cuts them.
+  void CheckPathBox(kit::Control& root) {
+    auto* box = dynamic_cast<kit::RichEdit*>(root.FindByName(dialoglib::controls::kPathBox.name));
+    if (box == nullptr || box->Options().autoHScroll || box->Options().multiline) return;
+    AddAt(*box, Severity::kWarning, "text-too-long", Subject(*box),
+          ClassAndName(*box) + ": a path of " + std::to_string(dialoglib::LongestInstallPath().size()) +
+              " characters, the longest the dialog accepts, does not fit on its line and it does not scroll: "
+              "add autohscroll=\"true\"");
+  }
+
+  // The states in which a control shows its text, each with the image attribute it is drawn
+  // with (falling back as the kit does) and its text colour attribute. Disabled states are left
+  // out: text of a control that cannot be used need not stand out (as in WCAG).
+  struct TextState {
+    const char* name;                // "" for a control of one state
+    std::vector<const wchar_t*> images;  // the first one written is drawn
+    const wchar_t* colour;
+  };
+  static std::vector<TextState> StatesOf(const kit::Control& control) {
+    if (dynamic_cast<const kit::Button*>(&control) == nullptr) return {{"", {}, L"textcolor"}};
+    std::vector<TextState> states = {{"", {L"normalimage"}, L"textcolor"},
+                                     {"hot", {L"hotimage", L"normalimage"}, L"textcolor"},
+                                     {"pressed", {L"pushedimage", L"normalimage"}, L"textcolor"},
+                                     {"focused", {L"focusedimage", L"normalimage"}, L"textcolor"}};
+    if (dynamic_cast<const kit::Option*>(&control) != nullptr) {
+      states.push_back({"selected", {L"selectedimage", L"normalimage"}, L"selectedtextcolor"});
+      states.push_back({"selected and hot", {L"selectedhotimage", L"selectedimage", L"normalimage"}, L"selectedtextcolor"});
+    }
+    return states;
+  }
+
+  // The attribute as the skin wrote it on the control's element; "" when it did not.
+  std::wstring Written(const kit::Control& control, const wchar_t* name) const {
+    auto it = written_.find(&control);
+    if (it == written_.end()) return {};
+    auto value = it->second.find(name);
+    return value != it->second.end() ? value->second : std::wstring();
+  }
+
+  // An image of the skin at its own size, decoded once; null when missing or undecodable.
+  const kit::DecodedImage* Decoded(const std::wstring& file) {
+    auto [it, added] = decoded_.try_emplace(LowerAscii(file));
+    if (added) {
+      std::string bytes, error;
+      auto image = std::make_unique<kit::DecodedImage>();
+      if (skin_.Has(file) && skin_.Fetch(file, bytes, error, kit::kMaxImageBytes) == kit::ReadResult::kRead &&
+          kit::DecodeImage(bytes, *image, error, false, 0)) {
+        it->second = std::move(image);
+      }
+    }
+    return it->second.get();
+  }
+
+  // An image attribute's value as a layer over the control's rectangle; false when it draws nothing.
+  bool ImageLayer(const kit::Control& control, const std::wstring& value, BackdropLayer& layer) {
+    if (value.empty()) return false;
+    const kit::ImageString parsed = kit::ParseImageString(value);
+    const kit::DecodedImage* image = nullptr;
+    std::wstring file = parsed.file;
+    if (!file.empty()) {
+      // The light 1x or, in dark mode, its dark 1x partner where the skin has one: the same
+      // design units either way, so the layer's source rectangle holds for both.
+      for (const kit::ImageFileChoice& choice : kit::ImageFilesFor(parsed.file, false, darkColors_ != nullptr)) {
+        if (skin_.Has(choice.file)) {
+          file = choice.file;
           break;
         }
       }
-      if (background == 0) return;
-      const uint32_t text = label->TextColor() != 0 ? label->TextColor() : 0xFF000000u;
-      const double ratio = ContrastRatio(text, background);
-      if (ratio >= kMinimumContrast) return;
+      image = Decoded(file);
+    }
+    if (image == nullptr) return false;
+    const kit::Rect& pos = control.DesignPos();
+    const kit::Rect& d = parsed.dest;
+    layer.dest = d == kit::Rect{} ? pos : kit::Rect{pos.left + d.left, pos.top + d.top, pos.left + d.right, pos.top + d.bottom};
+    layer.source = parsed.source == kit::Rect{} ? kit::Rect{0, 0, image->width, image->height} : parsed.source;
+    layer.image = image;
+    layer.file = file;
+    return true;
+  }
+
+  // What lies under the control's text in a state, front to back: its state image, then its and
+  // each parent's background image and colour.
+  std::vector<BackdropLayer> LayersBehind(const kit::Control& control, const TextState& state) {
+    std::vector<BackdropLayer> layers;
+    BackdropLayer layer;
+    for (const wchar_t* image : state.images) {
+      const std::wstring value = Written(control, image);
+      if (value.empty()) continue;
+      if (ImageLayer(control, value, layer)) layers.push_back(layer);
+      break;
+    }
+    for (const kit::Control* c = &control; c != nullptr; c = c->Parent()) {
+      if (ImageLayer(*c, Written(*c, L"bkimage"), layer)) layers.push_back(layer);
+      if ((c->BkColor() >> 24) != 0) {
+        layers.push_back(BackdropLayer{c->DesignPos(), Shown(kit::ColorRole::kBackground, c->BkColor())});
+      }
+    }
+    return layers;
+  }
+
+  // Where the text's glyphs lie (design units, the window at 100 %): its line as wide as
+  // measured and placed as aligned; the whole text rectangle without measures or when wrapping.
+  static kit::Rect TextRegion(const kit::Label& label) {
+    const kit::Rect box = label.TextRectPixels();
+    const kit::ControlSite* site = label.Site();
+    if (site == nullptr || !site->MeasuresText() || label.Wraps()) return box;
+    const int width = std::min(box.Width(), site->PixelTextWidth(label.FontId(), site->ExpandTexts(label.GetText())));
+    const int height = std::min(box.Height(), site->PixelLineHeight(label.FontId()));
+    const unsigned style = label.TextStyle();
+    const int left = (style & kit::kTextRight) ? box.right - width
+                     : (style & kit::kTextCenter) ? box.left + (box.Width() - width) / 2 : box.left;
+    const int top = (style & kit::kTextBottom) ? box.bottom - height
+                    : (style & kit::kTextVCenter) ? box.top + (box.Height() - height) / 2 : box.top;
+    return kit::Rect{left, top, left + width, top + height};
+  }
+
+  // Every text in each state that shows it, over what lies behind it (laid out at 100 %, on
+  // every page, hidden controls shown in turn). One finding per control: its worst state.
+  void CheckContrast(kit::ControlTree& tree, kit::Control& root, const RootLayout& layout) {
+    std::set<const kit::Control*> checked;
+    ForEachLaidOut(tree, root, layout, [&](kit::Control& control) {
+      auto* label = dynamic_cast<kit::Label*>(&control);
+      if (label == nullptr || label->GetText().empty() || !checked.insert(&control).second) return;
+      // Text pushed out of the window is the placement check's finding; what shows is measured.
+      const kit::Rect region = TextRegion(*label).Intersect(root.DesignPos());
+      if (region.IsEmpty()) return;
+      const TextState* worstState = nullptr;
+      ContrastMeasure worst;
+      uint32_t worstText = 0;
+      const std::vector<TextState> states = StatesOf(control);
+      for (const TextState& state : states) {
+        std::wstring written = Written(control, state.colour);
+        if (written.empty()) written = Written(control, L"textcolor");
+        const uint32_t text = Shown(kit::ColorRole::kText, written.empty() ? 0xFF000000u : kit::ParseColor(written, true));
+        const ContrastMeasure measure = MeasureContrast(text, LayersBehind(control, state), region);
+        if (!measure.measured) {
+          AddAt(control, Severity::kNote, "contrast-not-checked", Subject(control),
+                ClassAndName(control) + ": contrast not checked: nothing opaque lies behind its text, so the colour "
+                                        "there is the window's own");
+          return;
+        }
+        if (worstState == nullptr || measure.ratio < worst.ratio) {
+          worst = measure;
+          worstState = &state;
+          worstText = text;
+        }
+      }
+      if (worstState == nullptr || worst.ratio >= kMinimumContrast) return;
       char figure[16];
-      std::snprintf(figure, sizeof figure, "%.2f", ratio);
-      const std::string colours =
-          WrittenColour(control, L"textcolor", text) + " on " + WrittenColour(*backdrop, L"bkcolor", background);
-      AddAt(control, Severity::kWarning, "low-contrast", Subject(control),
-            ClassAndName(control) + ": text " + colours + " has contrast " + figure + ":1, below 4.5:1");
+      std::snprintf(figure, sizeof figure, "%.2f", worst.ratio);
+      // Dark mode's colours are printed as drawn; the skin wrote only their light partners.
+      std::string colour = darkColors_ != nullptr ? std::string() : WideToUtf8(Written(control, worstState->colour));
+      if (colour.empty()) colour = WrittenColour(control, L"textcolor", worstText);
+      const std::string when = *worstState->name ? std::string(" when ") + worstState->name : std::string();
+      std::string message;
+      if (worst.flat) {
+        char background[16];
+        std::snprintf(background, sizeof background, "#%06X", worst.background & 0xFFFFFF);
+        message = ClassAndName(control) + ": text " + colour + " on " + background + when + " has contrast " + figure +
+                  ":1, below 4.5:1";
+      } else {
+        message = ClassAndName(control) + ": text " + colour + " over the image " + Quote(worst.image) + when +
+                  " reaches only " + figure + ":1 on 90 % of the area behind it, below 4.5:1";
+      }
+      AddAt(control, Severity::kWarning, "low-contrast", Subject(control), message);
+    });
+  }
+
+  // A button whose focus cue the skin hides (a focused image in its place, or focuscue="false"):
+  // keyboard users would not see where the focus is.
+  void CheckFocusCues(kit::Control& root) {
+    ForEach(root, [&](kit::Control& control) {
+      if (dynamic_cast<kit::Button*>(&control) == nullptr || !control.DrawsOwnFocusCue()) return;
+      const bool byImage = Written(control, L"focuscue").empty();
+      AddAt(control, Severity::kWarning, "hidden-focus-cue", Subject(control),
+            ClassAndName(control) + ": " +
+                (byImage ? "focusedimage takes the place of the focus cue" : std::string("focuscue=\"false\" hides the focus cue")) +
+                ", so keyboard users would not see where the focus is: add focuscue=\"true\" (the rings over the "
+                "focused image), styled to the skin with focuscolor, focusinset and focusround=\"true\"");
+    });
+  }
+
+  // Visits each visible control laid out on each shown page, and those the skin hides, shown in turn.
+  void ForEachLaidOut(kit::ControlTree& tree, kit::Control& root, const RootLayout& layout,
+                      const std::function<void(kit::Control&)>& visit) {
+    auto laidOut = [&](kit::Control& control) {
+      if (control.IsVisible() && !control.DesignPos().IsEmpty()) visit(control);
+    };
+    ForEachShownPage(tree, root, layout, [&] {
+      ForEach(root, laidOut);
+      ForEachHiddenShown(tree, root, laidOut);
     });
   }
 
@@ -638,18 +954,16 @@ class Checker : public kit::IBuildObserver {
     return kit::XmlMistake{error, at};
   }
 
-  // How the skin wrote what the messages name: the element, and the colours as spelt.
+  // How the skin wrote what the messages name: the element, and every attribute as spelt.
   void RememberAsWritten(const kit::Control& control, const kit::XmlElement& element) {
     writtenElement_[&control] = element.name;
-    for (const kit::XmlAttribute& attribute : element.attributes) {
-      if (attribute.name == L"textcolor" || attribute.name == L"bkcolor") {
-        writtenColours_[{&control, attribute.name}] = attribute.value;
-      }
-    }
+    std::map<std::wstring, std::wstring>& written = written_[&control];
+    written.clear();
+    for (const kit::XmlAttribute& attribute : element.attributes) written[attribute.name] = attribute.value;
   }
   std::string WrittenColour(const kit::Control& control, const wchar_t* attribute, uint32_t value) const {
-    auto it = writtenColours_.find({&control, attribute});
-    if (it != writtenColours_.end() && !darkPass_) return WideToUtf8(it->second);
+    const std::wstring written = Written(control, attribute);
+    if (!written.empty() && darkColors_ == nullptr) return WideToUtf8(written);
     char figure[16];
     std::snprintf(figure, sizeof figure, "#%08X", value);
     return figure;
@@ -657,6 +971,7 @@ class Checker : public kit::IBuildObserver {
 
   SkinFiles& skin_;
   const KnownFindings& known_;
+  kit::TextMetrics* metrics_;  // null: texts are not measured
   std::vector<Finding> findings_;
   std::map<const kit::Control*, Place> places_;
   std::set<std::tuple<std::wstring, int, int>> checkedElements_;
@@ -670,8 +985,10 @@ class Checker : public kit::IBuildObserver {
   bool rootMalformed_ = false;  // a document of the root being built does not parse
   bool malformed_ = false;      // a document of the skin does not parse
   bool darkPass_ = false;       // checking what dark mode draws: findings are "dark-" ones
+  const kit::DarkColors* darkColors_ = nullptr;  // during that pass: how its colours are resolved
   std::map<const kit::Control*, std::wstring> writtenElement_;
-  std::map<std::pair<const kit::Control*, std::wstring>, std::wstring> writtenColours_;
+  std::map<const kit::Control*, std::map<std::wstring, std::wstring>> written_;  // every attribute as written
+  std::map<std::wstring, std::unique_ptr<kit::DecodedImage>> decoded_;         // null: missing or undecodable
 };
 
 std::string JsonString(const std::string& text) {
@@ -699,18 +1016,10 @@ const char* SeverityName(Severity severity) {
   switch (severity) {
     case Severity::kError: return "error";
     case Severity::kWarning: return "warning";
-    case Severity::kKnown: return "note";
+    case Severity::kKnown:
+    case Severity::kNote: return "note";
   }
   return "error";
-}
-
-double Luminance(uint32_t colour) {
-  auto channel = [](uint32_t value) {
-    const double c = value / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel((colour >> 16) & 0xFF) + 0.7152 * channel((colour >> 8) & 0xFF) +
-         0.0722 * channel(colour & 0xFF);
 }
 
 }  // namespace
@@ -753,7 +1062,9 @@ const std::vector<RootLayout>& RootLayouts() {
   return kRoots;
 }
 
-std::vector<Finding> CheckSkin(SkinFiles& skin, const KnownFindings& known) { return Checker(skin, known).Run(); }
+std::vector<Finding> CheckSkin(SkinFiles& skin, const KnownFindings& known, kit::TextMetrics* metrics) {
+  return Checker(skin, known, metrics).Run();
+}
 
 std::string FormatFinding(const Finding& f) {
   std::string text = f.file.empty() ? std::string("skin") : f.file;
@@ -771,7 +1082,9 @@ std::string FormatSummary(const std::vector<Finding>& findings) {
   auto counted = [](int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
   return counted(CountOf(findings, Severity::kError), "error", "errors") + ", " +
          counted(CountOf(findings, Severity::kWarning), "warning", "warnings") + ", " +
-         std::to_string(CountOf(findings, Severity::kKnown)) + " known";
+         std::to_string(CountOf(findings, Severity::kKnown)) + " known" +
+         (CountOf(findings, Severity::kNote) > 0 ? ", " + counted(CountOf(findings, Severity::kNote), "note", "notes")
+                                                  : std::string());
 }
 
 std::string FormatJson(const std::vector<Finding>& findings) {
@@ -788,12 +1101,6 @@ std::string FormatJson(const std::vector<Finding>& findings) {
          ",\"warnings\":" + std::to_string(CountOf(findings, Severity::kWarning)) +
          ",\"known\":" + std::to_string(CountOf(findings, Severity::kKnown)) + "}";
   return out;
-}
-
-double ContrastRatio(uint32_t a, uint32_t b) {
-  double la = Luminance(a), lb = Luminance(b);
-  if (la < lb) std::swap(la, lb);
-  return (la + 0.05) / (lb + 0.05);
 }
 
 std::wstring NearestName(const std::wstring& word, const std::vector<std::wstring>& candidates) {

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "dialoglib/core/wizard_controls.h"
+#include "contrast.h"
+#include "kit/core/text_metrics.h"
 #include "skin_files.h"
 
 namespace skin_tools {
 
-enum class Severity { kError, kWarning, kKnown };
+// kKnown: a finding the skin has on purpose; kNote: a check that could not be made.
+enum class Severity { kError, kWarning, kKnown, kNote };
 
 struct Finding {
   std::wstring entry;  // the layout file or image, as the package names it ("" for the skin)
@@ -41,10 +44,9 @@ struct RootLayout {
 // The install wizard's window, which also holds the uninstall pages unselected (skins made for
 // it may rely on them), and the uninstall window.
 const std::vector<RootLayout>& RootLayouts();
-// Contrast below this between text and a solid background is hard to read.
-constexpr double kMinimumContrast = 4.5;
 
-std::vector<Finding> CheckSkin(SkinFiles& skin, const KnownFindings& known);
+// metrics: the fonts' measures, for whether texts fit (null: a note says they are not measured).
+std::vector<Finding> CheckSkin(SkinFiles& skin, const KnownFindings& known, kit::TextMetrics* metrics);
 
 // "FILE:LINE:COL: error: MESSAGE" (without LINE:COL for whole files).
 std::string FormatFinding(const Finding& finding);
@@ -54,8 +56,6 @@ std::string FormatSummary(const std::vector<Finding>& findings);
 std::string FormatJson(const std::vector<Finding>& findings);
 int CountOf(const std::vector<Finding>& findings, Severity severity);
 
-// The WCAG contrast ratio of two colours (0xAARRGGBB, alpha ignored), 1 to 21.
-double ContrastRatio(uint32_t a, uint32_t b);
 // The candidate nearest to word by edit distance, when near enough to be a likely slip; "".
 std::wstring NearestName(const std::wstring& word, const std::vector<std::wstring>& candidates);
 

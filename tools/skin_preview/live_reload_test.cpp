@@ -1,12 +1,14 @@
 // The previewer as a designer uses it: started on a copy of the shipped skin, it rebuilds the
 // wizard when a layout file changes (seen here through the accessibility tree, as a screen
-// reader would), and a broken edit leaves the last good window as it was.
+// reader would), and a broken edit leaves the last good window as it was, marked out of date
+// with the first error until a fix.
 #include <windows.h>
 #include <oleacc.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -112,6 +114,24 @@ HWND OtherWizard(HWND old) {
   return nullptr;
 }
 
+// The previewer's out-of-date strip, when one is shown.
+HWND VisibleBanner() {
+  HWND banner = ::FindWindowW(L"skin_preview_stale_banner", nullptr);
+  return banner != nullptr && ::IsWindowVisible(banner) ? banner : nullptr;
+}
+
+std::wstring WindowText(HWND hwnd) {
+  std::vector<wchar_t> text(static_cast<size_t>(::GetWindowTextLengthW(hwnd)) + 1);
+  ::GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()));
+  return text.data();
+}
+
+std::string Utf8Of(const std::wstring& text) {
+  std::string out(static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr)), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
+  return out;
+}
+
 class Previewer {
  public:
   Previewer(const fs::path& skin, const fs::path& log) {
@@ -199,11 +219,30 @@ TEST(SkinPreview, RebuildsOnAnEditAndKeepsTheLastGoodPictureOnABrokenOne) {
     EXPECT_TRUE(previewer.Running());
     EXPECT_EQ(wd::FindWizard(), rebuilt);
     EXPECT_TRUE(ShowsName(L"《Tessaly用户协议》"));
+    // The window says it is out of date, with the first error, in a strip over its top; the
+    // picture below the strip is the last good one.
+    HWND banner = nullptr;
+    ASSERT_TRUE(wd::WaitUntil([&] { return (banner = VisibleBanner()) != nullptr; }, kReloadMs)) << ReadText(log);
+    const std::wstring said = WindowText(banner);
+    EXPECT_NE(said.find(L"Out of date"), std::wstring::npos);
+    EXPECT_NE(said.find(L"configpage.xml:"), std::wstring::npos) << Utf8Of(said);
+    EXPECT_NE(said.find(L"must be in double quotes"), std::wstring::npos);
+    RECT strip = wd::WindowRect(banner);
+    POINT top{0, 0};
+    ::ClientToScreen(rebuilt, &top);
+    EXPECT_EQ(strip.top, top.y);
     wd::Picture after;
     ASSERT_TRUE(wd::CaptureClient(rebuilt, &after));
     EXPECT_EQ(after.width, before.width);
-    EXPECT_EQ(after.height, before.height);
-    EXPECT_TRUE(after.pixels == before.pixels) << "the picture changed after a broken edit";
+    ASSERT_EQ(after.height, before.height);
+    const size_t below = static_cast<size_t>(strip.bottom - top.y) * after.width;
+    EXPECT_TRUE(std::equal(after.pixels.begin() + below, after.pixels.end(), before.pixels.begin() + below))
+        << "the picture below the strip changed after a broken edit";
+
+    // The fix: the window is rebuilt and the strip goes.
+    Replace(skin / "configpage.xml", "<Control height=20 />", "<Control height=\"20\" />");
+    ASSERT_TRUE(wd::WaitUntil([&] { return OtherWizard(rebuilt) != nullptr && VisibleBanner() == nullptr; }, kStartMs))
+        << ReadText(log);
   }
   fs::remove_all(skin);
   fs::remove(log);

@@ -1,5 +1,6 @@
 // skin_preview PATH [--page config|options|installing|finish|update|uninstall|uninstalling|uninstalled]
-//              [--scale 100|125|150|175|200] [--dark] [--shot FILE.png] [--known FILE]
+//              [--scale 100|125|150|175|200] [--dark] [--shot FILE.png] [--sheet FILE.png]
+//              [--known FILE]
 #include <cstdio>
 
 #include "previewer.h"
@@ -9,9 +10,13 @@ namespace {
 constexpr char kUsage[] =
     "usage: skin_preview PATH [--page config|options|installing|finish|update|\n"
     "                                 uninstall|uninstalling|uninstalled]\n"
-    "                    [--scale 100|125|150|175|200] [--dark] [--shot FILE.png] [--known FILE]\n"
+    "                    [--scale 100|125|150|175|200] [--dark] [--shot FILE.png] [--sheet FILE.png]\n"
+    "                    [--known FILE]\n"
     "  PATH     a skin folder (like res/, or flat) or a .zip package\n"
     "  --dark   the skin's dark variant (dark.xml, images/dark/), whatever the system's setting\n"
+    "  --shot   save a picture of the page and end\n"
+    "  --sheet  save every page at 100 and 200 % and the states (hover, pressed, focus, disabled,\n"
+    "           the bars at 50 %) in one labelled picture, and end\n"
     "  --known  the skin's known findings (default: skin_check.known in the folder or beside the package)\n";
 
 }  // namespace

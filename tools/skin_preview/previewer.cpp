@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "contact_sheet.h"
 #include "dialoglib/core/uninstall_controls.h"
 #include "kit/core/scale.h"
 #include "kit/core/ui/control_tree.h"
@@ -15,6 +16,7 @@
 #include "kit/win/dpi_awareness.h"
 #include "preview_window.h"
 #include "skin_check_run.h"
+#include "stale_banner.h"
 #include "wizard_driver.h"
 
 namespace skin_preview {
@@ -49,6 +51,8 @@ bool IsUninstallPage(Page page) {
 }
 // The uninstalling page as a designer sees it first: the bar and the percentage part way.
 constexpr int32_t kUninstallingShown = 42;
+// The bars of the sheet, half way.
+constexpr int32_t kSheetProgress = 50;
 
 const dialoglib::FlowTable* FlowOf(Page page) {
   if (IsUninstallPage(page)) return &dialoglib::kUninstallFlow;
@@ -84,6 +88,7 @@ class Previewer {
     // cannot be read or builds no window has none.
     const bool shown = Check() != kUnreadable && Show(options_.page, 0);
     if (!options_.shotFile.empty()) return shown ? Shot() : 1;
+    if (!options_.sheetFile.empty()) return shown ? Sheet() : 1;
     if (!shown) PrintReport("skin_preview: waiting for the skin to be fixed\n");
     signature_ = skin_tools::SkinSignature(options_.path);
     ::SetTimer(host_, kWatchTimer, kWatchIntervalMs, nullptr);
@@ -135,11 +140,16 @@ class Previewer {
     skin_tools::CheckReport report = skin_tools::CheckPaths({options_.path}, options);
     if (report.exitCode == kUnreadable) {
       PrintReport(report.text);
+      firstError_ = report.text.substr(0, report.text.find('\n'));
       return kUnreadable;
     }
     std::string text;
+    firstError_.clear();
     for (const skin_tools::Finding& finding : report.findings) {
       if (finding.severity != skin_tools::Severity::kKnown) text += skin_tools::FormatFinding(finding) + "\n";
+      if (finding.severity == skin_tools::Severity::kError && firstError_.empty()) {
+        firstError_ = skin_tools::FormatFinding(finding);
+      }
     }
     PrintReport(text + skin_tools::FormatSummary(report.findings) + "\n");
     return report.exitCode;
@@ -185,7 +195,7 @@ class Previewer {
       const kit::Appearance dark = kit::Appearance::Dark();
       window->ForceAppearance(&dark);
     }
-    ApplyScale(hwnd);
+    ApplyScale(hwnd, scalePercent_);
     if (hasPlace_) {
       ::SetWindowPos(hwnd, nullptr, place_.x, place_.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
@@ -210,13 +220,18 @@ class Previewer {
     }
     if (progress > 0) window->ReportPosition(progress);
     if (page == Page::kFinish) window->ReportPosition(100);
+    // The update dialog keeps the skin's tip ("正在安装") until its first tick: a picture of it
+    // waits for its own words.
+    if (page == Page::kUpdate && (!options_.shotFile.empty() || !options_.sheetFile.empty())) {
+      wizard_driver::Pause(dialoglib::kTipIntervalMs + kShotSettleMs);
+    }
     return true;
   }
 
   // The wizard's pages follow the display scale of its window; here the scale is the one asked
   // for, whatever the display's: the window hears of it as of a move to a monitor at that DPI.
-  void ApplyScale(HWND hwnd) {
-    const int dpi = options_.scalePercent * 96 / 100;
+  void ApplyScale(HWND hwnd, int percent) {
+    const int dpi = percent * 96 / 100;
     const kit::Scale current(kit::WindowDpi(hwnd));
     if (dpi == kit::WindowDpi(hwnd)) return;
     RECT client, frame;
@@ -259,8 +274,10 @@ class Previewer {
     if (status == kUnreadable || (status == kErrors && showing)) {
       PrintReport(showing ? "skin_preview: keeping the last good picture\n"
                           : "skin_preview: waiting for the skin to be fixed\n");
+      if (Alive()) banner_.Show(window_->Hwnd(), L"Out of date, the last good picture: " + kit::Utf8ToWide(firstError_));
       return;
     }
+    banner_.Hide();
     const DWORD checked = ::GetTickCount();
     Page page = options_.page;
     int32_t progress = 0;
@@ -315,27 +332,90 @@ class Previewer {
   }
 
   int Shot() {
+    wizard_driver::Picture picture;
+    const bool saved = Capture(&picture) && wizard_driver::SavePng(picture, options_.shotFile);
+    if (!saved) PrintReport("skin_preview: error: cannot save " + kit::WideToUtf8(options_.shotFile) + "\n");
+    return saved ? 0 : 1;
+  }
+
+  // Takes the picture of the window shown and closes it.
+  bool Capture(wizard_driver::Picture* picture) {
     HWND hwnd = window_->Hwnd();
     // The picture is taken from the screen: centred again, as the wizard centres itself, since
     // a page may have grown the window (the options panel) past the screen's bottom edge.
     window_->CenterWindow();
     ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     wizard_driver::Pause(kShotSettleMs);
-    wizard_driver::Picture picture;
-    const bool saved = wizard_driver::CaptureClient(hwnd, &picture) && wizard_driver::SavePng(picture, options_.shotFile);
-    if (!saved) PrintReport("skin_preview: error: cannot save " + kit::WideToUtf8(options_.shotFile) + "\n");
+    const bool captured = wizard_driver::CaptureClient(hwnd, picture);
     ::DestroyWindow(hwnd);
     DropQuit();
-    return saved ? 0 : 1;
+    window_ = nullptr;
+    return captured;
+  }
+
+  // Every page at 100 and 200 %, then the interactive states at 100 %, in one labelled picture.
+  int Sheet() {
+    wizard_driver::Picture picture;
+    if (!Capture(&picture)) return 1;  // the window Run showed: taken again below, in order
+    ContactSheet sheet;
+    struct Shown {
+      const wchar_t* caption;
+      Page page;
+      int32_t progress;
+    };
+    static const Shown kPages[] = {
+        {L"config", Page::kConfig, 0},          {L"options", Page::kOptions, 0},
+        {L"installing 50 %", Page::kInstalling, kSheetProgress}, {L"finish", Page::kFinish, 0},
+        {L"update 50 %", Page::kUpdate, kSheetProgress},         {L"uninstall", Page::kUninstall, 0},
+        {L"uninstalling 50 %", Page::kUninstalling, kSheetProgress}, {L"uninstalled", Page::kUninstalled, 0}};
+    int row = 0;
+    for (int percent : {100, 200}) {
+      scalePercent_ = percent;
+      for (const Shown& shown : kPages) {
+        if (!Show(shown.page, shown.progress) || !Capture(&picture)) return SheetFailed(shown.caption);
+        sheet.Add(row, std::wstring(shown.caption) + L" · " + std::to_wstring(percent) + L" %", std::move(picture));
+      }
+      ++row;
+    }
+    scalePercent_ = 100;
+    using Look = PreviewWindow::Look;
+    const wchar_t* install = dialoglib::controls::kInstallButton.name;
+    const wchar_t* agreement = dialoglib::controls::kAgreementBox.name;
+    const struct {
+      const wchar_t* caption;
+      const wchar_t* const* control;
+      Look look;
+    } kStates[] = {{L"hover: btn_install", &install, Look::kHot},
+                   {L"pressed: btn_install", &install, Look::kPressed},
+                   {L"focus: checkbox_agreement", &agreement, Look::kFocused},
+                   {L"disabled: btn_install (terms unticked)", &agreement, Look::kClicked}};
+    for (const auto& state : kStates) {
+      if (!Show(Page::kConfig, 0) || !window_->ShowLook(*state.control, state.look)) return SheetFailed(state.caption);
+      if (!Capture(&picture)) return SheetFailed(state.caption);
+      sheet.Add(row, state.caption, std::move(picture));
+    }
+    if (!sheet.Save(options_.sheetFile)) {
+      PrintReport("skin_preview: error: cannot save " + kit::WideToUtf8(options_.sheetFile) + "\n");
+      return 1;
+    }
+    return 0;
+  }
+
+  int SheetFailed(const wchar_t* what) {
+    PrintReport("skin_preview: error: the sheet could not show " + kit::WideToUtf8(what) + "\n");
+    return 1;
   }
 
   PreviewOptions options_;
+  int scalePercent_ = options_.scalePercent;  // the scale windows are shown at
   HWND host_ = nullptr;
   PreviewWindow* window_ = nullptr;
   std::string signature_;
   POINT place_{};
   bool hasPlace_ = false;
   int progressTarget_ = 0;
+  std::string firstError_;  // of the latest check, as its line reads
+  StaleBanner banner_;      // over the window while the latest save has errors
 };
 
 }  // namespace
@@ -385,6 +465,8 @@ bool ParsePreviewArguments(int argc, wchar_t** argv, PreviewOptions& options, st
       options.dark = true;
     } else if (arg == L"--shot" && hasValue) {
       options.shotFile = argv[++i];
+    } else if (arg == L"--sheet" && hasValue) {
+      options.sheetFile = argv[++i];
     } else if (arg == L"--known" && hasValue) {
       options.knownFile = argv[++i];
     } else if (arg.rfind(L"--", 0) == 0 || !options.path.empty()) {

@@ -17,6 +17,7 @@ struct PreviewOptions {
   // --dark: the skin's dark variant whatever the system's setting (otherwise the window follows
   // the setting, as the wizard does).
   bool dark = false;
+  std::wstring sheetFile;  // non-empty: save every page at 100 and 200 % and the states in one PNG, and end
   // The skin's known findings; empty: skin_check.known in the folder or beside the package.
   std::wstring knownFile;
   bool help = false;  // --help: print the usage and end

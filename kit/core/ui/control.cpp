@@ -242,7 +242,7 @@ void Control::PaintHighContrast(Canvas& canvas, const Rect& dirty, const SystemC
 
 void Control::PaintFocusCue(Canvas& canvas) {
   if (!focused_ || site_ == nullptr || !site_->FocusCueShown() || !AcceptsFocus() || DrawsOwnFocusCue()) return;
-  const FocusCue cue = MakeFocusCue(designPos_, CurrentScale(), CurrentAppearance());
+  const FocusCue cue = MakeFocusCue(designPos_, CurrentScale(), CurrentAppearance(), FocusCueStyle());
   if (!cue.rect.IsEmpty()) canvas.DrawFocusCue(cue);
 }
 

@@ -159,6 +159,8 @@ class Control {
   // Whether the control shows its focus itself (a focused image, a caret); otherwise the kit
   // draws its focus cue while the window shows keyboard cues.
   virtual bool DrawsOwnFocusCue() const { return false; }
+  // The skin's own style for the kit's focus cue on this control; the kit's by default.
+  virtual FocusStyle FocusCueStyle() const { return FocusStyle{}; }
 
   // True when the control's drawing may reach outside its rectangle (an image dest with a
   // negative left or top; in labels a negative text padding): its parent must clip it even when

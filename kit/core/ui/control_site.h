@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "kit/core/appearance.h"
 #include "kit/core/edit_backend.h"
@@ -42,6 +43,9 @@ class ControlContext {
   // Text measures of a font in design units (measured at the window's scale, rounded up).
   virtual int DesignLineHeight(int fontId) const = 0;
   virtual int DesignTextWidth(int fontId, const std::wstring& text) const = 0;
+  // The same in device pixels at the window's scale, where a line is filled to the pixel.
+  virtual int PixelLineHeight(int fontId) const = 0;
+  virtual int PixelTextWidth(int fontId, std::wstring_view text) const = 0;
   // The text with every %{N} whose number the window's skin gives a text replaced.
   virtual std::wstring ExpandTexts(const std::wstring& text) const = 0;
   // What the window code tells assistive technology about its controls; may be null.

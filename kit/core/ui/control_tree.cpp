@@ -192,11 +192,15 @@ class ControlTree::Site final : public ControlSite {
     return font;
   }
   bool MeasuresText() const override { return tree_.Metrics() != nullptr; }
-  int DesignLineHeight(int fontId) const override {
-    return MeasuresText() ? tree_.GetScale().CeilToDesign(tree_.Metrics()->LineHeight(DrawingFont(fontId))) : 0;
-  }
+  int DesignLineHeight(int fontId) const override { return tree_.GetScale().CeilToDesign(PixelLineHeight(fontId)); }
   int DesignTextWidth(int fontId, const std::wstring& text) const override {
-    return MeasuresText() ? tree_.GetScale().CeilToDesign(tree_.Metrics()->TextWidth(DrawingFont(fontId), text)) : 0;
+    return tree_.GetScale().CeilToDesign(PixelTextWidth(fontId, text));
+  }
+  int PixelLineHeight(int fontId) const override {
+    return MeasuresText() ? tree_.Metrics()->LineHeight(DrawingFont(fontId)) : 0;
+  }
+  int PixelTextWidth(int fontId, std::wstring_view text) const override {
+    return MeasuresText() ? tree_.Metrics()->TextWidth(DrawingFont(fontId), std::wstring(text)) : 0;
   }
   std::wstring ExpandTexts(const std::wstring& text) const override { return tree_.Resources().ExpandTexts(text); }
   const IAccessibleAnnotator* Annotator() const override { return tree_.Annotator(); }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "kit/core/text_wrap.h"
 #include "kit/core/ui/control_class.h"
 #include "kit/core/values.h"
 
@@ -12,7 +13,8 @@ using S = ValueSyntax;
 
 const ControlClass Label::kClass{L"Label", &Control::kClass, NewControl<Label>,
     {{L"font", S::kFontId}, {L"textcolor", S::kColor}, {L"disabledtextcolor", S::kColor}, {L"align", S::kText},
-     {L"valign", S::kText}, {L"textpadding", S::kRect}, {L"showhtml", S::kBool}},
+     {L"valign", S::kText}, {L"textpadding", S::kRect}, {L"showhtml", S::kBool}, {L"endellipsis", S::kBool},
+     {L"wordwrap", S::kBool}},
     true, AccessibleRole::kStaticText, true};
 // Text blocks, buttons and options take the mouse inside the caption band; a check box, whose
 // box is small beside its caption, lets the band drag through it.
@@ -20,7 +22,8 @@ const ControlClass Text::kClass{L"Text", &Label::kClass, NewControl<Text>,
     {}, true, AccessibleRole::kStaticText, false};
 const ControlClass Button::kClass{L"Button", &Label::kClass, NewControl<Button>,
     {{L"normalimage", S::kImage}, {L"hotimage", S::kImage}, {L"pushedimage", S::kImage},
-     {L"focusedimage", S::kImage}, {L"disabledimage", S::kImage}, {L"foreimage", S::kImage}},
+     {L"focusedimage", S::kImage}, {L"disabledimage", S::kImage}, {L"foreimage", S::kImage},
+     {L"focuscue", S::kBool}, {L"focuscolor", S::kColor}, {L"focusinset", S::kInt}, {L"focusround", S::kBool}},
     true, AccessibleRole::kPushButton, false};
 const ControlClass Option::kClass{L"Option", &Button::kClass, NewControl<Option>,
     {{L"selected", S::kBool}, {L"selectedimage", S::kImage}, {L"selectedhotimage", S::kImage},
@@ -80,6 +83,12 @@ void Label::SetAttribute(const std::wstring& name, const std::wstring& value) {
     NeedParentUpdate();
   } else if (name == L"showhtml") {
     showHtml_ = ParseControlBool(value);
+  } else if (name == L"endellipsis") {
+    endEllipsis_ = ParseControlBool(value);
+    Invalidate();
+  } else if (name == L"wordwrap") {
+    wordWrap_ = ParseControlBool(value);
+    Invalidate();
   } else {
     Control::SetAttribute(name, value);
   }
@@ -111,14 +120,51 @@ uint32_t Label::CurrentTextColor() const {
 
 void Label::PaintText(Canvas& canvas) { DrawTextIn(canvas, GetText(), CurrentTextColor()); }
 
+Rect Label::TextRectPixels() const {
+  const Rect& p = designPos_;
+  return ToDevice(Rect{p.left + textPadding_.left, p.top + textPadding_.top, p.right - textPadding_.right,
+                       p.bottom - textPadding_.bottom});
+}
+
+std::vector<std::wstring> Label::WrapLines(const std::wstring& text) const {
+  if (site_ == nullptr) return {};
+  const int font = font_;
+  const ControlSite* site = site_;
+  return BreakIntoLines(text, TextRectPixels().Width(),
+                        [site, font](std::wstring_view piece) { return site->PixelTextWidth(font, piece); });
+}
+
 void Label::DrawTextIn(Canvas& canvas, const std::wstring& text, uint32_t color) {
   if (text.empty() || site_ == nullptr) return;
-  const Rect& p = designPos_;
-  Rect rect{p.left + textPadding_.left, p.top + textPadding_.top, p.right - textPadding_.right,
-            p.bottom - textPadding_.bottom};
+  const Rect rect = TextRectPixels();
   if (rect.IsEmpty()) return;
-  canvas.DrawText(ToDevice(rect), site_->ExpandTexts(text), site_->DrawingFont(font_), color,
-                  textStyle_ | kTextNoPrefix);
+  if (wordWrap_ && site_->MeasuresText()) {
+    DrawWrapped(canvas, rect, site_->ExpandTexts(text), color);
+    return;
+  }
+  unsigned style = textStyle_ | kTextNoPrefix;
+  if (endEllipsis_) style |= kTextEndEllipsis;
+  canvas.DrawText(rect, site_->ExpandTexts(text), site_->DrawingFont(font_), color, style);
+}
+
+void Label::DrawWrapped(Canvas& canvas, const Rect& rect, const std::wstring& text, uint32_t color) {
+  const std::vector<std::wstring> lines = WrapLines(text);
+  const int lineHeight = site_->PixelLineHeight(font_);
+  const int height = lineHeight * static_cast<int>(lines.size());
+  int top = rect.top;
+  if ((textStyle_ & kTextVCenter) != 0) top += (rect.Height() - height) / 2;
+  else if ((textStyle_ & kTextBottom) != 0) top = rect.bottom - height;
+  // Lines that do not fit below are cut by the rectangle; the first line always shows.
+  top = std::max(top, rect.top);
+  const unsigned style = (textStyle_ & (kTextCenter | kTextRight)) | kTextSingleLine | kTextNoPrefix |
+                         (endEllipsis_ ? kTextEndEllipsis : 0u);
+  canvas.PushClip(rect);
+  for (const std::wstring& line : lines) {
+    if (top >= rect.bottom) break;
+    canvas.DrawText(Rect{rect.left, top, rect.right, top + lineHeight}, line, site_->DrawingFont(font_), color, style);
+    top += lineHeight;
+  }
+  canvas.PopClip();
 }
 
 Text::Text() {
@@ -136,11 +182,29 @@ void Button::SetAttribute(const std::wstring& name, const std::wstring& value) {
   else if (name == L"focusedimage") image = &focusedImage_;
   else if (name == L"disabledimage") image = &disabledImage_;
   else if (name == L"foreimage") image = &foreImage_;
-  if (image == nullptr) {
+  if (image != nullptr) {
+    SetImage(*image, value);
+  } else if (name == L"focuscue") {
+    focusCue_ = ParseControlBool(value) ? 1 : 0;
+    Invalidate();
+  } else if (name == L"focuscolor") {
+    focusStyle_.colour = ParseColor(value, true);
+    Invalidate();
+  } else if (name == L"focusinset") {
+    focusStyle_.inset = std::max(0, ParseInt(value));
+    Invalidate();
+  } else if (name == L"focusround") {
+    focusRound_ = ParseControlBool(value);
+    Invalidate();
+  } else {
     Label::SetAttribute(name, value);
-    return;
   }
-  SetImage(*image, value);
+}
+
+FocusStyle Button::FocusCueStyle() const {
+  FocusStyle style = focusStyle_;
+  if (focusRound_) style.round = borderRound_;
+  return style;
 }
 
 Size Button::EstimateSize(Size) {

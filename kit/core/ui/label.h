@@ -1,5 +1,8 @@
 #pragma once
 // Text-drawing controls: labels, text blocks, buttons, check boxes, progress bars and sliders.
+#include <string>
+#include <vector>
+
 #include "kit/core/ui/control.h"
 
 namespace kit {
@@ -18,6 +21,16 @@ class Label : public Control {
   unsigned TextStyle() const { return textStyle_; }
   const Rect& TextPadding() const { return textPadding_; }
   uint32_t TextColor() const { return textColor_; }
+  // "endellipsis": a single line that does not fit ends in "…".
+  bool EndsInEllipsis() const { return endEllipsis_; }
+  // Whether the text is drawn on as many lines as it needs: "wordwrap", or a style that breaks
+  // words (a Text block's).
+  bool Wraps() const { return wordWrap_ || (textStyle_ & (kTextWordBreak | kTextSingleLine)) == kTextWordBreak; }
+  // Where the text goes, in client pixels: the rectangle less the text padding.
+  Rect TextRectPixels() const;
+  // The lines a wrapping label shows text on in its text rectangle (see text_wrap.h); the
+  // window's text measures must be there.
+  std::vector<std::wstring> WrapLines(const std::wstring& text) const;
 
  protected:
   void PaintText(Canvas& canvas) override;
@@ -34,6 +47,12 @@ class Label : public Control {
   Rect textPadding_;
   unsigned textStyle_;
   bool showHtml_ = false;
+  bool endEllipsis_ = false;
+  bool wordWrap_ = false;
+
+ private:
+  // "wordwrap": the kit breaks the lines itself, so Chinese text breaks between any characters.
+  void DrawWrapped(Canvas& canvas, const Rect& rect, const std::wstring& text, uint32_t color);
 };
 
 class Text : public Label {
@@ -57,7 +76,10 @@ class Button : public Label {
   bool WantsHandCursor() const override { return true; }
   bool AcceptsFocus() const override { return true; }
   bool TakesEnter() const override { return true; }
-  bool DrawsOwnFocusCue() const override { return !focusedImage_.IsEmpty(); }
+  // A focused image stands in for the kit's cue unless the skin asks for both (focuscue="true").
+  bool DrawsOwnFocusCue() const override { return focusCue_ == 0 || (focusCue_ < 0 && !focusedImage_.IsEmpty()); }
+  // focuscolor, focusinset and focusround="true" (the rings follow borderround).
+  FocusStyle FocusCueStyle() const override;
   bool DrawsImageUnderText() const override { return Label::DrawsImageUnderText() || !normalImage_.IsEmpty(); }
   // Sends "click" when visible and enabled; check boxes then toggle.
   virtual bool Activate();
@@ -78,6 +100,9 @@ class Button : public Label {
 
   unsigned state_ = 0;
   ImageAttr normalImage_, hotImage_, pushedImage_, focusedImage_, disabledImage_, foreImage_;
+  int focusCue_ = -1;  // "focuscue": 1 shown, 0 hidden, -1 as the focused image decides
+  FocusStyle focusStyle_;
+  bool focusRound_ = false;
 };
 
 class Option : public Button {

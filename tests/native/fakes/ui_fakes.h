@@ -32,7 +32,7 @@ struct DrawOp {
   const kit::DecodedImage* image = nullptr;
   kit::Rect corners;      // image only: nine-grid borders in image pixels
   kit::Rect destCorners;  // image only: the same borders on the screen
-  int round = 0;          // border, roundclip: the corner width
+  int round = 0;          // border, roundclip, focus: the corner width
   int width = 0;          // focus: the width of each ring
   uint32_t innerColor = 0;  // focus: the inner ring (color: the outer one)
 };
@@ -70,6 +70,7 @@ class RecordingCanvas : public kit::Canvas {
     DrawOp op{"focus", cue.rect, {}, cue.outer};
     op.width = cue.width;
     op.innerColor = cue.inner;
+    op.round = cue.roundCx;
     Add(op);
   }
 
