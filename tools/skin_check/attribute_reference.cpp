@@ -43,6 +43,7 @@ const AttributeDoc kDocs[] = {
     {L"Control", L"bordersize", "0", "border width, one number or one per side"},
     {L"Control", L"bordercolor", "(none)", "border colour"},
     {L"Control", L"borderround", "0,0", "corner rounding of the background and border (ellipse width,height); focusround makes the focus cue follow it"},
+    {L"Control", L"accessiblename", "(none)", "what a screen reader calls a control that shows no text (the words its image shows); a control with text is read by its text"},
     {L"Container", L"inset", "0,0,0,0", "space inside the container's edges"},
     {L"Container", L"childpadding", "0", "space between children"},
     {L"Container", L"childalign", "left", "children across a column: left, center or right"},

@@ -218,7 +218,7 @@ const BrokenCopy kBrokenCopies[] = {
      "at 100 % dark mode shows the light \"cancel.png\""},
     {"dark-low-contrast", Severity::kWarning, "dark.xml", "light=\"#FF666666\" dark=\"#FFBDC1C6\"",
      "light=\"#FF666666\" dark=\"#FF3A3A3A\"", "configpage.xml", "安装位置：",
-     "in dark mode: Label \"安装位置：\": text #FF3A3A3A on #FF202124 has contrast"},
+     "in dark mode: Label \"安装位置：\": text #FF3A3A3A on #202124 has contrast"},
 };
 
 TEST(SkinCheck, EachBreakIsReportedWhereItIs) {
