@@ -240,7 +240,7 @@ TEST(SkinPreview, RebuildsOnAnEditAndKeepsTheLastGoodPictureOnABrokenOne) {
         << "the picture below the strip changed after a broken edit";
 
     // The fix: the window is rebuilt and the strip goes.
-    Replace(skin / "configpage.xml", "<Control height=20 />", "<Control height=\"20\" />");
+    Replace(skin / "configpage.xml", {{"<Control height=20 />", "<Control height=\"20\" />"}});
     ASSERT_TRUE(wd::WaitUntil([&] { return OtherWizard(rebuilt) != nullptr && VisibleBanner() == nullptr; }, kStartMs))
         << ReadText(log);
   }
