@@ -27,4 +27,12 @@ bool ResamplePixelsInto(const uint32_t* pixels, int stride, const Rect& part, in
 bool ResampleRegionInto(const uint32_t* pixels, int stride, const Rect& part, int width, int height,
                         const Rect& region, uint32_t* out, int outStride);
 
+// How the filter's arithmetic is carried out: plain C++, or SSE2 (every x64 processor has it),
+// four channels at once. Both give the same pixels, bit for bit; ResampleRegionInto takes the
+// fastest the build has.
+enum class ResampleKernel { kPlain, kSse2 };
+bool HasResampleKernel(ResampleKernel kernel);
+bool ResampleRegionIntoWith(ResampleKernel kernel, const uint32_t* pixels, int stride, const Rect& part, int width,
+                            int height, const Rect& region, uint32_t* out, int outStride);
+
 }  // namespace kit
