@@ -195,7 +195,7 @@ void ResampleRowsSse2(const uint32_t* pixels, int stride, const Rect& part, cons
 
 bool HasResampleKernel(ResampleKernel kernel) {
 #if defined(__SSE2__)
-  return true;
+  return kernel == ResampleKernel::kPlain || kernel == ResampleKernel::kSse2;
 #else
   return kernel == ResampleKernel::kPlain;
 #endif
