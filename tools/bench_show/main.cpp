@@ -186,8 +186,8 @@ HBITMAP MakeBackground() {
   return bitmap;
 }
 
-// What one more thread costs this process: a thread started as the wizard starts its worker (the
-// same stack reservation), ended and waited for, measured as private memory before and after.
+// What one more thread would cost this process: a thread with a 512 KB stack reservation, started,
+// ended and waited for, measured as private memory before and after.
 size_t OneThreadKb(size_t before) {
   HANDLE thread = ::CreateThread(nullptr, 512 * 1024, [](void*) -> DWORD { return 0; }, nullptr,
                                  STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
@@ -418,11 +418,11 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("private memory after showing: wizard %.0f KB, floor %.0f KB, text floor %.0f KB\n", wizardKb,
               floorKb, textFloorKb);
   const double threadKb = Median(samples[1], &Sample::threadKb);
-  std::printf("memory difference: %.0f KB over the floor\n", wizardKb - floorKb);
-  std::printf("the wizard's worker thread: %.0f KB (one thread started and ended, measured in the floor process)\n",
-              threadKb);
-  std::printf("memory difference without the worker thread: %.0f KB over the floor (target <= 512)\n",
-              wizardKb - floorKb - threadKb);
+  std::printf("memory difference: %.0f KB over the floor (target <= 512)\n", wizardKb - floorKb);
+  // What one more thread would cost here: Wine keeps about a megabyte for each thread, started
+  // and ended, where Windows commits tens of kilobytes; a design that adds a thread is judged
+  // without it.
+  std::printf("one extra thread: %.0f KB (started and ended, measured in the floor process)\n", threadKb);
   std::printf("Show call to first paint: first dialog %.1f ms, second dialog in the same process %.1f ms\n",
               Median(samples[0], &Sample::showMs), Median(samples[0], &Sample::secondShowMs));
   return 0;
