@@ -28,6 +28,12 @@ BOOL CALLBACK MatchDialogBox(HWND hwnd, LPARAM param) {
 
 }  // namespace
 
+std::wstring UnixPathUnderWine(const std::string& path) {
+  std::wstring windows = L"Z:";
+  for (char c : path) windows += c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c));
+  return windows;
+}
+
 void Pause(DWORD ms) {
   DWORD start = ::GetTickCount();
   for (;;) {

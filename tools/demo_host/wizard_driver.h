@@ -39,6 +39,10 @@ constexpr int kProgressTrackY = 313;
 constexpr int kProgressTrackLeft = 26;
 constexpr int kProgressTrackWidth = 530;
 
+// A path of the Linux side (a source folder the build names) as a Wine program opens it: on Wine's
+// Z: drive, which maps the root of the file system.
+std::wstring UnixPathUnderWine(const std::string& path);
+
 // Waits ms while handling the calling thread's messages. Under Wine a thread that has posted to
 // the wizard is sent messages when the wizard is destroyed; one that merely sleeps would stall
 // the wizard's DestroyWindow until it pumps or exits.

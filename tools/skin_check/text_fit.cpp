@@ -27,23 +27,24 @@ TextFit MeasureTextFit(const kit::Label& label, const std::wstring& text) {
   return fit;
 }
 
+// The design length from start whose scaled span holds need pixels. Edges, not lengths, are
+// scaled: the first length whose scaled span is long enough.
+static int DesignLengthThatHolds(const kit::Scale& scale, int start, int need) {
+  int length = scale.CeilToDesign(need);
+  while (scale.Edge(start + length) - scale.Edge(start) < need) ++length;
+  return length;
+}
+
 int WidthThatHolds(const kit::Label& label, int needWidth) {
-  const kit::Scale& scale = label.Site()->GetScale();
   const kit::Rect& padding = label.TextPadding();
   const int left = label.DesignPos().left + padding.left;
-  // Edges, not lengths, are scaled: the first width whose scaled text rectangle is wide enough.
-  int width = scale.CeilToDesign(needWidth);
-  while (scale.Edge(left + width) - scale.Edge(left) < needWidth) ++width;
-  return width + padding.left + padding.right;
+  return DesignLengthThatHolds(label.Site()->GetScale(), left, needWidth) + padding.left + padding.right;
 }
 
 int HeightThatHolds(const kit::Label& label, int needHeight) {
-  const kit::Scale& scale = label.Site()->GetScale();
   const kit::Rect& padding = label.TextPadding();
   const int top = label.DesignPos().top + padding.top;
-  int height = scale.CeilToDesign(needHeight);
-  while (scale.Edge(top + height) - scale.Edge(top) < needHeight) ++height;
-  return height + padding.top + padding.bottom;
+  return DesignLengthThatHolds(label.Site()->GetScale(), top, needHeight) + padding.top + padding.bottom;
 }
 
 std::string TextFitFix(const TextFit& fit, int widenTo, int heightTo) {

@@ -30,14 +30,6 @@ constexpr DWORD kStartMs = 30000;
 // bound only keeps a lost reload from hanging the test, so it leaves room for a loaded machine.
 constexpr DWORD kReloadMs = 10000;
 
-fs::path UnixToWine(const std::string& path) {
-  std::string windows = "Z:" + path;
-  for (char& c : windows) {
-    if (c == '/') c = '\\';
-  }
-  return fs::path(windows);
-}
-
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -174,7 +166,7 @@ TEST(SkinPreview, RebuildsOnAnEditAndKeepsTheLastGoodPictureOnABrokenOne) {
   const fs::path skin = fs::temp_directory_path() / "skin_preview_live";
   fs::remove_all(skin);
   fs::create_directories(skin);
-  const fs::path res = UnixToWine(TESSALY_RES_DIR);
+  const fs::path res = fs::path(wizard_driver::UnixPathUnderWine(TESSALY_RES_DIR));
   for (const auto& item : fs::directory_iterator(res)) {
     if (item.path().extension() == ".xml" || item.path().filename() == "skin_check.known")
       fs::copy_file(item.path(), skin / item.path().filename());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/core/image.h"
+#include "wizard_driver.h"
 
 namespace fs = std::filesystem;
 
@@ -19,14 +20,6 @@ namespace {
 
 constexpr uint32_t kBackground = 0xE8E8E8;  // the sheet's own grey between tiles
 constexpr int kGap = 12;
-
-fs::path UnixToWine(const std::string& path) {
-  std::string windows = "Z:" + path;
-  for (char& c : windows) {
-    if (c == '/') c = '\\';
-  }
-  return fs::path(windows);
-}
 
 bool RunPreviewer(const std::wstring& arguments, DWORD timeoutMs) {
   wchar_t self[MAX_PATH];
@@ -85,7 +78,7 @@ struct Sheet {
 TEST(SkinPreview, TheSheetHoldsEveryPageAtBothScalesAndEveryState) {
   const fs::path sheetFile = fs::temp_directory_path() / "skin_preview_sheet.png";
   fs::remove(sheetFile);
-  const fs::path res = UnixToWine(TESSALY_RES_DIR);
+  const fs::path res = fs::path(wizard_driver::UnixPathUnderWine(TESSALY_RES_DIR));
   ASSERT_TRUE(RunPreviewer(L"\"" + res.wstring() + L"\" --sheet \"" + sheetFile.wstring() + L"\"", 240000));
   std::stringstream bytes;
   {
