@@ -38,6 +38,22 @@ BarState OneByOne(BarState s, const std::vector<Report>& reports) {
   return s;
 }
 
+// An update dialog's flow, opened: its progress page takes reports at once.
+struct OpenedUpdateFlow {
+  OpenedUpdateFlow() { flow.Open(true); }
+  fakes::FakeMachine machine;
+  int tipDots = 0;
+  FlowSettings settings = UpdateSettings();
+  WizardFlow flow{settings, machine, tipDots};
+
+ private:
+  static FlowSettings UpdateSettings() {
+    FlowSettings update;
+    update.table = &kUpdateFlow;
+    return update;
+  }
+};
+
 // A wizard on its progress page whose bar stands as before says.
 void Prepare(WizardFlow& flow, const BarState& before) {
   ProgressMailbox mailbox;
@@ -49,12 +65,8 @@ void Prepare(WizardFlow& flow, const BarState& before) {
 
 // The same reports put into the mailbox and taken as one batch by the wizard.
 BarState Coalesced(BarState before, const std::vector<Report>& reports) {
-  fakes::FakeMachine machine;
-  int tipDots = 0;
-  FlowSettings settings;
-  settings.table = &kUpdateFlow;
-  WizardFlow flow(settings, machine, tipDots);
-  flow.Open(true);
+  OpenedUpdateFlow opened;
+  WizardFlow& flow = opened.flow;
   Prepare(flow, before);
   ProgressMailbox mailbox;
   for (const Report& r : reports) mailbox.Put(r.position, r.target);
@@ -131,12 +143,8 @@ TEST(ProgressMailbox, FloodFromTwoThreadsLosesNoFinalReport) {
     --producing;
   };
   std::thread a(produce, 0), b(produce, 1);
-  fakes::FakeMachine machine;
-  int tipDots = 0;
-  FlowSettings settings;
-  settings.table = &kUpdateFlow;
-  WizardFlow flow(settings, machine, tipDots);
-  flow.Open(true);
+  OpenedUpdateFlow opened;
+  WizardFlow& flow = opened.flow;
   while (producing > 0 || wakes > 0) {
     if (wakes == 0) {
       std::this_thread::yield();
