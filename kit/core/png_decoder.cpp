@@ -125,7 +125,9 @@ bool DecodeAnyPng(const unsigned char* data, int length, uint32_t* pixels, const
   int width = 0, height = 0, channels = 0;
   unsigned char* rgba = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
   if (rgba == nullptr) {
-    error = std::string("Could not decode image: ") + stbi_failure_reason();
+    // stb_image gives no reason for some failures (a broken IDAT stream, say): null, not a text.
+    const char* reason = stbi_failure_reason();
+    error = std::string("Could not decode image: ") + (reason != nullptr ? reason : "the image data is damaged");
     return false;
   }
   const bool sameSize = width == out.width && height == out.height;

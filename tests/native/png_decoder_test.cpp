@@ -70,6 +70,14 @@ TEST(PngDecoder, RejectsBadInputBeforeReservingMemory) {
       {"width past 2^31", PngClaiming(0x80000001u, 1)},
       {"chunk claiming 2 GiB", hugeChunk},
       {"truncated", valid.substr(0, valid.size() - 20)},
+      // A zlib stream with a bad header bit, for which the general decoder gives no reason.
+      {"image data the general decoder fails without a reason",
+       std::string(
+                   "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x04\x00\x00\x00\x03"
+                   "\x08\x02\x00\x00\x00\x3b\x96\x39\x91\x00\x00\x00\x19\x49\x44\x41\x54\x78\xda\x67\xf8\xcf\xf0\x1f"
+                   "\x8e\x18\xfe\x6b\xfc\x87\x23\x86\xff\x01\xff\xe1\x08\x00\xe6\xb2\x19\xc9\xe3\x33\x8a\xc6\x00\x00"
+                   "\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82\x00",
+           83)},
       {"corrupt image data", [&valid] {
          std::string b = valid;
          b[45] ^= 0x55;
