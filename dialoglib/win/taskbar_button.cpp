@@ -3,7 +3,6 @@
 
 #include "dialoglib/core/taskbar_progress.h"
 #include "kit/win/dpi_awareness.h"
-#include "kit/win/system_library.h"
 
 namespace dialoglib {
 
@@ -17,7 +16,10 @@ const IID kIidTaskbarList3 = {0xEA1AFB91, 0x9E28, 0x4B86, {0x90, 0xE9, 0x9E, 0x9
 // Windows 7 and later; looked up, so that a system without it still loads the library.
 void AllowMessageFromTheShell(HWND hwnd, UINT message) {
   using Filter = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
-  auto filter = kit::SystemFunction<Filter>(L"user32.dll", "ChangeWindowMessageFilterEx");
+  HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+  auto filter = user32 != nullptr ? reinterpret_cast<Filter>(reinterpret_cast<void*>(
+                                        ::GetProcAddress(user32, "ChangeWindowMessageFilterEx")))
+                                  : nullptr;
   if (filter != nullptr) filter(hwnd, message, 1 /* MSGFLT_ALLOW */, nullptr);
 }
 
